@@ -1,0 +1,19 @@
+// Biteline Prediction. Without arguments the interactive program; with arguments the commands.
+#include <cstdio>
+#include <string>
+
+#include "app/shell.h"
+#include "cli/commands.h"
+#include "platform/backend.h"
+
+int main(int argc, char** argv) {
+  if (argc > 1) return cli::run(argc, argv);
+  std::string message;
+  if (!platform::start(&message)) {
+    std::fprintf(stderr, "biteline: %s\n", message.c_str());
+    return 2;
+  }
+  const int status = app::runShell();
+  platform::finish();
+  return status;
+}

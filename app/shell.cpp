@@ -1,0 +1,7 @@
+#include "app/shell.h"
+
+namespace app {
+
+int runShell() { return 0; }
+
+}  // namespace app

@@ -1,0 +1,131 @@
+#include "platform/backend.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "platform/video.h"
+
+namespace platform {
+
+namespace {
+std::unique_ptr<Backend> current;
+bool started = false;
+bool finished = false;
+
+Backend& fallback() {
+  if (!current) current = makeHeadlessBackend(nullptr);
+  return *current;
+}
+
+bool writeFile(const std::string& path, const std::string& contents, std::string* error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << contents;
+  if (out) out.flush();
+  if (!out) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+Backend& backend() { return fallback(); }
+
+std::unique_ptr<Backend> installBackend(std::unique_ptr<Backend> replacement) {
+  fallback();
+  std::swap(current, replacement);
+  return replacement;
+}
+
+bool start(std::string* message) {
+  const char* choice = std::getenv("BITELINE_DISPLAY");
+  std::string why;
+  std::unique_ptr<Backend> chosen;
+  if (choice && *choice) {
+    if (std::strcmp(choice, "terminal") == 0) {
+      chosen = makeTerminalBackend(&why);
+    } else if (std::strcmp(choice, "window") == 0) {
+      chosen = makeWindowBackend(&why);
+    } else if (std::strcmp(choice, "headless") == 0) {
+      chosen = makeHeadlessBackend(&why);
+    } else {
+      why = std::string("BITELINE_DISPLAY=") + choice +
+            " is not one of terminal, window or headless";
+    }
+  } else {
+    chosen = makeWindowBackend(&why);
+    if (!chosen) {
+      if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        chosen = makeTerminalBackend(&why);
+      } else {
+        why = "no display and no terminal: run it in a terminal or a desktop session, or set "
+              "BITELINE_DISPLAY=headless with a BITELINE_SCRIPT";
+      }
+    }
+  }
+  if (!chosen) {
+    if (message) *message = why;
+    return false;
+  }
+  current = std::move(chosen);
+  started = true;
+  finished = false;
+  return true;
+}
+
+void finish() {
+  if (finished) return;
+  finished = true;
+  if (const char* path = std::getenv("BITELINE_EXIT_DUMP"); path && *path) {
+    std::string error;
+    if (!dumpScreen(path, &error)) std::fprintf(stderr, "biteline: %s\n", error.c_str());
+  }
+  if (started) backend().restore();
+}
+
+void exitProgram(int status) {
+  finish();
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+void waitForInput() {
+  keyboard::dispatchBreak();
+  backend().pump(true);
+  keyboard::dispatchBreak();
+}
+
+void delay(int milliseconds) { backend().delay(milliseconds); }
+
+void alertSound() { backend().bell(); }
+
+bool dumpScreen(const std::string& path, std::string* error) {
+  if (video::inGraphics()) return writePng(video::framebuffer(), path + ".png", error);
+  const TextScreen& screen = textScreen();
+  std::string text, attributes;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const TextCell& cell = screen.at(row, column);
+      appendUtf8(text, cell.character);
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", cell.attribute);
+      attributes += hex;
+    }
+    text += '\n';
+    attributes += '\n';
+  }
+  const std::string cursor = std::to_string(screen.cursorRow) + " " +
+                             std::to_string(screen.cursorColumn) + " " +
+                             (screen.cursorVisible() ? "1" : "0") + "\n";
+  return writeFile(path + ".txt", text, error) && writeFile(path + ".attr", attributes, error) &&
+         writeFile(path + ".cursor", cursor, error);
+}
+
+}  // namespace platform
