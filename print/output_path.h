@@ -1,0 +1,78 @@
+// Where expanded templates and image data go: a byte sink with the job's values that the
+// templates read, the printer's image byte transformation and the job's status.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "print/printer_table.h"
+
+namespace print {
+
+// The job's status: 0 while all is well. Once it is set nothing more is written.
+inline constexpr int kStatusNoRecord = 1;       // the chosen printer's id has no record
+inline constexpr int kStatusNoRunTable = 6;     // no memory for the run table
+inline constexpr int kStatusCannotCreate = 15;  // the output cannot be created
+inline constexpr int kStatusBadToken = 513;     // a template token with an undefined format
+inline constexpr int kStatusShortWrite = 516;   // the output took fewer bytes than given
+
+// What the template tokens read of the job they are sent in.
+struct TemplateValues {
+  int columns = 0;        // "C": dot columns of the current head pass or raster row
+  int horizontalDpi = 0;  // "R"
+  int lineBytes = 0;      // "W": image data bytes of the current pass, row or plane
+  int positionX = 0;      // "X": set by the positioning field
+  int positionY = 0;      // "Y": set by the positioning field
+  int screenPlanes = 1;   // colour planes of the screen mode: "U" and the "<Z>" block
+  int planeCount = 1;     // planes the raster dump sends per row; "U" sets it to screenPlanes
+  int currentPlane = 1;   // the plane being sent, counted from 1: "<S>"
+};
+
+// The printer's treatment of image data bytes, applied in field order.
+struct ByteTransform {
+  std::uint8_t reverseBits = 0;
+  std::uint8_t shiftCount = 0;
+  std::uint8_t orMask = 0;
+  std::uint8_t addValue = 0;
+  std::uint8_t doubledByte = 0;
+};
+
+ByteTransform transformOf(const PrinterRecord& record);
+// An image data byte as the printer wants it (the doubling is the output path's).
+std::uint8_t transformImageByte(const ByteTransform& transform, std::uint8_t byte);
+
+// The output of one printout. A sink provides put(); the dump engine's sink buffers and writes to
+// the device or file and sets kStatusShortWrite when a write falls short.
+struct OutputPath {
+  TemplateValues values;
+  ByteTransform transform;
+  int status = 0;
+
+  virtual ~OutputPath() = default;
+
+  // A command byte of a template: sent unchanged.
+  void templateByte(std::uint8_t byte) {
+    if (status == 0) put(byte);
+  }
+  // An image data byte, or a digit or letter of the "<T>" palette: transformed, and sent twice
+  // when the result is nonzero and equals doubledByte.
+  void imageByte(std::uint8_t byte);
+  // Records a failure; the first one stays.
+  void fail(int code) {
+    if (status == 0) status = code;
+  }
+
+ protected:
+  // Called only while status is 0.
+  virtual void put(std::uint8_t byte) = 0;
+};
+
+// A sink that keeps every byte, for tests and measurements.
+struct ByteVectorOutput final : OutputPath {
+  std::vector<std::uint8_t> bytes;
+
+ protected:
+  void put(std::uint8_t byte) override { bytes.push_back(byte); }
+};
+
+}  // namespace print

@@ -1,0 +1,113 @@
+// The output path: image data bytes are transformed and perhaps doubled, template bytes are not,
+// and nothing is written once the job has failed.
+#include "print/output_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using print::ByteTransform;
+using Bytes = std::vector<std::uint8_t>;
+
+struct TransformCase {
+  const char* what;
+  ByteTransform transform;
+  std::uint8_t in;
+  Bytes out;
+};
+
+const TransformCase kTransformCases[] = {
+    {"none", {}, 0xA5, {0xA5}},
+    {"reverse low bit", {.reverseBits = 1}, 0x01, {0x80}},
+    {"reverse pattern", {.reverseBits = 1}, 0x35, {0xAC}},
+    {"shift drops high bits", {.shiftCount = 1}, 0x81, {0x02}},
+    {"shift of eight clears", {.shiftCount = 8}, 0xFF, {0x00}},
+    {"or", {.orMask = 0x40}, 0x05, {0x45}},
+    {"add wraps", {.addValue = 0x20}, 0xF0, {0x10}},
+    // Order: reverse, shift, or, add.
+    {"shift before or", {.shiftCount = 2, .orMask = 0x01}, 0x40, {0x01}},
+    {"or before add", {.orMask = 0x80, .addValue = 0x80}, 0x00, {0x00}},
+    {"reverse before shift", {.reverseBits = 1, .shiftCount = 1, .orMask = 0x80}, 0x01, {0x80}},
+    {"reverse then add", {.reverseBits = 1, .addValue = 63}, 0x80, {0x40}},
+    // Doubling looks at the transformed byte.
+    {"doubled after reverse", {.reverseBits = 1, .doubledByte = 0x03}, 0xC0, {0x03, 0x03}},
+    {"not doubled", {.reverseBits = 1, .doubledByte = 0x03}, 0x03, {0xC0}},
+    {"zero never doubled", {}, 0x00, {0x00}},
+};
+
+TEST(OutputPath, ImageBytesAreTransformedAndDoubled) {
+  for (const TransformCase& c : kTransformCases) {
+    SCOPED_TRACE(c.what);
+    print::ByteVectorOutput out;
+    out.transform = c.transform;
+    out.imageByte(c.in);
+    EXPECT_EQ(out.bytes, c.out);
+    ASSERT_FALSE(c.out.empty());
+    EXPECT_EQ(print::transformImageByte(c.transform, c.in), c.out.front());
+  }
+}
+
+TEST(OutputPath, TemplateBytesPassUnchanged) {
+  print::ByteVectorOutput out;
+  out.transform = {
+      .reverseBits = 1, .shiftCount = 1, .orMask = 0x80, .addValue = 3, .doubledByte = 0x1B};
+  for (std::uint8_t byte : {0x1B, 0x00, 0x03, 0xFF}) out.templateByte(byte);
+  EXPECT_EQ(out.bytes, (Bytes{0x1B, 0x00, 0x03, 0xFF}));
+}
+
+TEST(OutputPath, TransformComesFromTheRecord) {
+  const print::PrinterRecord& tandy = *print::findPrinterRecord(128);
+  const ByteTransform t = print::transformOf(tandy);
+  EXPECT_EQ(t.reverseBits, 1);
+  EXPECT_EQ(t.shiftCount, 1);
+  EXPECT_EQ(t.orMask, 0x80);
+  EXPECT_EQ(t.addValue, 0);
+  EXPECT_EQ(t.doubledByte, 0);
+  const ByteTransform ids = print::transformOf(*print::findPrinterRecord(74));
+  EXPECT_EQ(ids.doubledByte, 0x03);
+}
+
+TEST(OutputPath, NothingIsWrittenAfterAFailureAndTheFirstCauseStays) {
+  print::ByteVectorOutput out;
+  out.templateByte('a');
+  out.fail(print::kStatusBadToken);
+  out.fail(print::kStatusShortWrite);
+  out.templateByte('b');
+  out.imageByte('c');
+  EXPECT_EQ(out.bytes, Bytes{'a'});
+  EXPECT_EQ(out.status, print::kStatusBadToken);
+}
+
+// A sink that takes a limited number of bytes, as a full disk would, and notes any byte offered
+// after the job has failed.
+struct ShortSink final : print::OutputPath {
+  Bytes bytes;
+  std::size_t room = 0;
+  int offeredAfterFailure = 0;
+
+ protected:
+  void put(std::uint8_t byte) override {
+    if (status != 0) ++offeredAfterFailure;
+    if (bytes.size() == room) {
+      fail(print::kStatusShortWrite);
+      return;
+    }
+    bytes.push_back(byte);
+  }
+};
+
+TEST(OutputPath, SinkFailureStopsTheDoubledCopy) {
+  ShortSink out;
+  out.room = 0;
+  out.transform.doubledByte = 0x03;
+  out.imageByte(0x03);
+  out.templateByte('x');
+  EXPECT_TRUE(out.bytes.empty());
+  EXPECT_EQ(out.status, print::kStatusShortWrite);
+  EXPECT_EQ(out.offeredAfterFailure, 0);
+}
+
+}  // namespace
