@@ -1,7 +1,170 @@
 #include "app/shell.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+#include "app/selection_state.h"
+#include "places/place_database.h"
+#include "platform/backend.h"
+#include "platform/text_screen.h"
+#include "textui/input.h"
+#include "textui/menu.h"
+#include "textui/screen.h"
+
 namespace app {
 
-int runShell() { return 0; }
+namespace {
+
+constexpr const char* kMainMenuTitle = "\xB9 Biteline Predictions \xCC";
+constexpr std::array<const char*, 8> kMainMenuItems = {
+    "Pick a location for predictions",     "Set the date for the predictions",
+    "Graphically display the predictions", "Search DataBase for a Specific name",
+    "Add or Remove a Special selection",   "Assign a printer and output port",
+    "Read information about this program", "\x04 Quit/Exit/End/Abort/Stop/Escape \x04",
+};
+constexpr int kMenuRow = 7;
+constexpr int kMenuColumn = 18;
+constexpr int kQuitItem = 7;
+// The mouse is held to the item area of the first seven items, one row and column inside.
+constexpr int kMouseAreaRow = 10;
+constexpr int kMouseAreaColumn = 19;
+
+// The item highlighted when the main menu comes back, by the item chosen last.
+constexpr int kFirstHighlight = 2;
+constexpr std::array<int, kQuitItem> kHighlightAfter = {1, 2, 0, 2, 0, 2, 6};
+
+constexpr int kBackground = 0x1E;        // yellow on blue
+constexpr int kStartMouseEvents = 0x55;  // movement and the release of each button
+constexpr int kChartSettleMilliseconds = 500;
+
+constexpr const char* kProfileName = "userpro.fil";
+constexpr const char* kProfileMessage = "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
+
+// userpro.fil, opened for writing at start-up and held open to the end, so that a profile that
+// cannot be saved is known before the user changes anything. Opening keeps the contents: the
+// file is rewritten only at the end of a normal run.
+class ProfileFile {
+ public:
+  ProfileFile() : descriptor_(::open(kProfileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) {}
+  ~ProfileFile() {
+    if (descriptor_ != -1) ::close(descriptor_);
+  }
+  ProfileFile(const ProfileFile&) = delete;
+  ProfileFile& operator=(const ProfileFile&) = delete;
+  bool isOpen() const { return descriptor_ != -1; }
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+void resetMenuColors() { textui::setMenuColors(0x70, 0x6E, 0x4E); }
+
+// The chart screen, once it exists: it returns normally, or abandons its work by throwing
+// ChartAbandoned after closing the graphics mode.
+void (*const showChart)() = nullptr;
+
+// The chart runs over a saved copy of the text screen (the graphics mode wipes it) and comes
+// back to the menu the same way whether it ended normally or was abandoned.
+void runGuardedChart() {
+  textui::saveScreen();
+  try {
+    if (showChart) showChart();
+  } catch (const ChartAbandoned&) {
+  }
+  platform::delay(kChartSettleMilliseconds);
+  textui::restoreScreen();
+}
+
+// What each main menu item runs, and what is redone after it. Dialogs not yet built leave the
+// menu at once.
+struct MenuAction {
+  void (*run)();
+  void (*afterwards)();
+};
+constexpr std::array<MenuAction, kQuitItem> kMenuActions = {{
+    {nullptr, nullptr},          // pick a location
+    {nullptr, nullptr},          // set the date; then the printer status line
+    {runGuardedChart, nullptr},  // the chart
+    {nullptr, resetMenuColors},  // search by name
+    {nullptr, resetMenuColors},  // the special places editor
+    {nullptr, nullptr},          // printer and port choice; then the printer status line
+    {nullptr, nullptr},          // the information screen
+}};
+
+void runMainMenu(int menu) {
+  const auto mouseItems = std::span(kMainMenuItems).first(kQuitItem);
+  int lastChoice = -1;
+  // Closing the window asks for the end: the dialogs unwind as after Esc, and so does this loop.
+  while (!platform::quitRequested()) {
+    textui::confineMouseToMenu(kMouseAreaRow, kMouseAreaColumn, mouseItems);
+    const int start = lastChoice < 0 ? kFirstHighlight : kHighlightAfter[lastChoice];
+    const int choice = textui::runMenu(menu, start);
+    if (choice < 0 || choice >= kQuitItem) return;  // Esc, the right button or Quit
+    const MenuAction& action = kMenuActions[choice];
+    if (action.run) action.run();
+    if (action.afterwards) action.afterwards();
+    lastChoice = choice;
+  }
+}
+
+}  // namespace
+
+int runShell() {
+  constexpr int lastRow = platform::kTextRows - 1;
+  constexpr int lastColumn = platform::kTextColumns - 1;
+
+  // The screen and cursor as the user had them, given back at the end.
+  const int userCursor = textui::saveCursorPosition();
+  textui::hideCursor();
+  const std::vector<textui::TextCell> userScreen = textui::saveRegion(0, 0, lastRow, lastColumn);
+
+  textui::startMouse(kStartMouseEvents);
+  textui::setMouseTextCursor(0, 0x0000, 0x3EE8);
+
+  textui::clearScreen(textui::setTextColor(kBackground));
+  textui::drawBox(0, 0, lastRow, lastColumn, textui::kDoubleFrame);
+
+  fixFebruaryLength();
+
+  // Until the profile is read, the first place of the first inland area.
+  selection.regionIndex = 0;
+  selection.areaIndex = 0;
+  selection.placeIndex = 0;
+  places::applySelection();
+  // The printer status line (row 19) goes here.
+
+  resetMenuColors();
+  const int menu = textui::createMenu(kMenuRow, kMenuColumn, kMainMenuTitle, kMainMenuItems,
+                                      textui::kDoubleFrame);
+
+  const ProfileFile profile;
+  if (profile.isOpen()) {
+    setDateToToday();
+    // The selection status lines go here.
+    runMainMenu(menu);
+  }
+
+  textui::startMouse(0);
+  textui::setMouseSpeed(8, 16);
+  textui::closeMenu(menu);
+  textui::restoreRegion(0, 0, lastRow, lastColumn, userScreen);
+  textui::setCursorPosition(userCursor / 256, userCursor % 256);
+  textui::showCursor();
+
+  if (profile.isOpen()) {
+    // The profile is rewritten here, through profile.descriptor().
+    return 0;
+  }
+  platform::finish();  // the message goes to the user's own screen
+  std::fputs(kProfileMessage, stdout);
+  std::fflush(stdout);
+  return 1;
+}
 
 }  // namespace app

@@ -3,7 +3,13 @@
 
 namespace app {
 
-// Runs the interactive program on the started display backend; returns the exit status.
+// Runs the interactive program on the started display backend; returns the exit status: 0, or
+// 1 when userpro.fil cannot be opened for writing (the message is printed after the display
+// was given back, and the menu is never run).
 int runShell();
+
+// Thrown by the chart to abandon its work (its Ctrl-Break handler throws it after closing the
+// graphics mode); the main menu's chart item catches it and carries on as after a normal end.
+struct ChartAbandoned {};
 
 }  // namespace app

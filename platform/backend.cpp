@@ -18,6 +18,7 @@ namespace {
 std::unique_ptr<Backend> current;
 bool started = false;
 bool finished = false;
+bool quitting = false;
 
 Backend& fallback() {
   if (!current) current = makeHeadlessBackend(nullptr);
@@ -45,6 +46,8 @@ std::unique_ptr<Backend> installBackend(std::unique_ptr<Backend> replacement) {
 }
 
 bool start(std::string* message) {
+  // The run's text mode is in effect before the program first looks at the screen.
+  resetTextScreen(configuredTextMode());
   const char* choice = std::getenv("BITELINE_DISPLAY");
   std::string why;
   std::unique_ptr<Backend> chosen;
@@ -95,6 +98,10 @@ void exitProgram(int status) {
   std::fflush(stdout);
   std::exit(status);
 }
+
+void requestQuit() { quitting = true; }
+
+bool quitRequested() { return quitting; }
 
 void waitForInput() {
   keyboard::dispatchBreak();

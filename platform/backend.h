@@ -41,6 +41,12 @@ void finish();
 // finish(), then ends the program with `status`.
 [[noreturn]] void exitProgram(int status);
 
+// The user asked to end the program from outside it (the window was closed). From then on the
+// keyboard reads as Esc whenever no key is queued, so that every dialog unwinds the way Esc
+// leaves it; the shell's loop checks quitRequested() and shuts down as Quit does.
+void requestQuit();
+bool quitRequested();
+
 // Blocks until some input has arrived (platform::keyboard and platform::mouse then hold it).
 // Notices Ctrl-Break.
 void waitForInput();

@@ -55,14 +55,19 @@ void dispatchBreak() {
 bool keyWaiting() {
   backend().pump(false);
   dispatchBreak();
-  return !queue.empty();
+  return !queue.empty() || quitRequested();
 }
 
 int readByte() {
   for (;;) {
     dispatchBreak();
     if (!queue.empty()) break;
-    backend().pump(true);
+    if (quitRequested()) {
+      backend().pump(false);  // keeps the display answering while the program unwinds
+      if (queue.empty()) return kEscape;
+    } else {
+      backend().pump(true);
+    }
   }
   const int code = queue.front();
   queue.pop_front();

@@ -1,0 +1,122 @@
+#include "app/shell.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/selection_state.h"
+#include "places/place_database.h"
+#include "platform/backend.h"
+#include "platform/headless_backend.h"
+#include "platform/mouse.h"
+#include "platform/text_screen.h"
+#include "textui/input.h"
+#include "textui/menu.h"
+#include "textui/window.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the shell in a directory of its own, where it keeps its profile.
+class Shell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "biteline-shell-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    setenv("BITELINE_TODAY", "06-15", 1);
+    platform::resetTextScreen(platform::kColourTextMode);
+    platform::mouse::setPresent(true);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+    unsetenv("BITELINE_TODAY");
+  }
+  void script(const std::string& text) {
+    auto backend = platform::makeScriptedBackend(text);
+    ASSERT_NE(backend, nullptr);
+    platform::installBackend(std::move(backend));
+  }
+
+  fs::path dir_;
+  fs::path previous_;
+};
+
+TEST_F(Shell, QuitGivesBackTheScreenCursorAndMouseAsTheyWere) {
+  auto& screen = platform::textScreen();
+  for (std::size_t i = 0; i < screen.cells.size(); ++i)
+    screen.cells[i] = {static_cast<std::uint8_t>('0' + i % 43), static_cast<std::uint8_t>(i % 251)};
+  const auto before = screen.cells;
+  platform::bios::setCursorPosition(5, 7);
+  platform::bios::setCursorShape(platform::kCursorOffLine, 0);
+  daysInMonth[1] = 29;
+
+  script("Down \"h\"");
+  EXPECT_EQ(runShell(), 0);
+
+  EXPECT_EQ(screen.cells, before);
+  EXPECT_EQ(screen.cursorRow, 5);
+  EXPECT_EQ(screen.cursorColumn, 7);
+  EXPECT_TRUE(screen.cursorVisible());
+  EXPECT_EQ(textui::openWindowCount(), 0);
+  EXPECT_EQ(textui::menuRecord(0).itemCount, 0);
+  EXPECT_EQ(platform::mouse::horizontalSpeed(), 8);
+  EXPECT_EQ(platform::mouse::verticalSpeed(), 16);
+  platform::mouse::feedButtonRelease(0);
+  EXPECT_EQ(textui::mouseEvent.mask, 0) << "no events after the end";
+  EXPECT_EQ(daysInMonth[1], 28);
+}
+
+TEST_F(Shell, StartUpSelectsTheFirstPlaceAndToday) {
+  script("Esc");
+  selection = SelectionState{};
+  EXPECT_EQ(runShell(), 0);
+  EXPECT_EQ(selection.regionIndex, 0);
+  EXPECT_EQ(selection.areaIndex, 0);
+  EXPECT_EQ(selection.placeIndex, 0);
+  EXPECT_EQ(selection.placeName, places::regions[0].areas[0].places[0].name);
+  EXPECT_EQ(selection.areaName, places::regions[0].areas[0].name);
+  EXPECT_EQ(selection.month, 5);
+  EXPECT_EQ(selection.day, 15);
+}
+
+TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {
+  script("Esc");
+  EXPECT_EQ(runShell(), 0);
+  ASSERT_TRUE(fs::is_regular_file(dir_ / "userpro.fil"));
+
+  fs::remove(dir_ / "userpro.fil");
+  fs::create_directory(dir_ / "userpro.fil");
+  script("");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runShell(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+  EXPECT_EQ(textui::openWindowCount(), 0);
+}
+
+// A quit request (the window closed) ends the run as Quit does, without waiting for a key. The
+// request cannot be taken back, so it is made in a child process.
+TEST_F(Shell, AQuitRequestEndsTheRunAsQuitDoes) {
+  EXPECT_EXIT(
+      {
+        script("");
+        const auto before = platform::textScreen().cells;
+        platform::requestQuit();
+        const bool ended = runShell() == 0 && platform::textScreen().cells == before &&
+                           fs::is_regular_file("userpro.fil");
+        std::exit(ended ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace app
