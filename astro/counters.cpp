@@ -1,0 +1,7 @@
+#include "astro/counters.h"
+
+namespace astro {
+
+EvaluationCounts evaluationCounts;
+
+}  // namespace astro

@@ -1,0 +1,137 @@
+#include "astro/rise_set.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astro/moon.h"
+#include "astro/sun.h"
+#include "astro/time_base.h"
+
+namespace astro {
+
+EvaluationState evaluationState;
+
+namespace {
+
+constexpr double kSolarPerSiderealHour = 0.9972695677;
+constexpr double kSiderealDayHours = 23.9344696248;
+constexpr double kConvergenceHours = 0.004166666666666667;  // 15 seconds
+constexpr int kEvaluationLimit = 5;
+constexpr double kMoonSemidiameterFactor = 0.27249;
+
+void doNothing() {}
+ProgressHook progressHook = doNothing;
+
+}  // namespace
+
+void setProgressHook(ProgressHook hook) { progressHook = hook ? hook : doNothing; }
+
+SiderealRiseSet riseSetSiderealTimes(double rightAscension, double declination, double latitude,
+                                     double shift) {
+  static double cachedLatitude = 0.0;
+  static double sinLatitude = 0.0;
+  static double cosLatitude = 1.0;
+  if (latitude != cachedLatitude) {
+    sinLatitude = std::sin(latitude);
+    cosLatitude = std::cos(latitude);
+    cachedLatitude = latitude;
+  }
+  SiderealRiseSet result;
+  const double cosDeclination = std::cos(declination);
+  if (std::fabs(cosDeclination * cosLatitude) < 1e-10) {
+    result.status = kDegenerate;
+    return result;
+  }
+  const double q = std::clamp(sinLatitude / cosDeclination, -1.0, 1.0);
+  const double psi = std::acos(q);
+  const double cosH = -sinLatitude * std::tan(declination + shift * q) / cosLatitude;
+  if (cosH < -1.0) {
+    result.status = kNeverSets;
+    return result;
+  }
+  if (cosH > 1.0) {
+    result.status = kNeverRises;
+    return result;
+  }
+  const double h = std::acos(cosH) + shift * std::sin(psi);
+  result.rise = wrapToRange((rightAscension - h) * kDegreesPerRadian / 15.0 + 24.0, 24.0);
+  result.set = wrapToRange((rightAscension + h) * kDegreesPerRadian / 15.0, 24.0);
+  return result;
+}
+
+void evaluateBody(Body body, double dayNumber, double latitude) {
+  EquatorialPosition position;
+  double shift = kSunHorizonShift;
+  if (body == Body::sun) {
+    position = eclipticToEquatorial(dayNumber, sunApparentLongitude(dayNumber), 0.0);
+  } else {
+    const MoonPosition moon = moonPosition(dayNumber);
+    position = eclipticToEquatorial(dayNumber, moon.longitude + nutation(dayNumber).longitude,
+                                    moon.latitude);
+    shift = kSunHorizonShift + kMoonSemidiameterFactor * std::sin(moon.parallax) - moon.parallax;
+    evaluationState.moonParallax = static_cast<float>(moon.parallax);
+  }
+  const SiderealRiseSet times =
+      riseSetSiderealTimes(position.rightAscension, position.declination, latitude, shift);
+  evaluationState.status = times.status;
+  if (times.status == kRisesAndSets) {
+    evaluationState.riseSiderealTime = times.rise;
+    evaluationState.setSiderealTime = times.set;
+  }
+}
+
+EventEstimate refineEvent(Body body, Event event, double noonSiderealTime, double noonDayNumber,
+                          double latitude) {
+  EventEstimate estimate;
+  double previous = 1000.0;
+  int count = 1;
+  while (count <= kEvaluationLimit) {
+    progressHook();
+    const double eventSidereal =
+        event == Event::rise ? evaluationState.riseSiderealTime : evaluationState.setSiderealTime;
+    double dt = (eventSidereal - noonSiderealTime) * kSolarPerSiderealHour;
+    // Fold into the local day about noon.
+    if (dt > 12.0) {
+      dt = dt - kSiderealDayHours;
+    } else if (dt < -12.0) {
+      dt = dt + kSiderealDayHours;
+    }
+    estimate.offsetHours = dt;
+    evaluateBody(body, noonDayNumber + dt / 24.0, latitude);
+    progressHook();
+    if (evaluationState.status != kRisesAndSets) return estimate;
+    if (std::fabs(dt - previous) < kConvergenceHours) return estimate;
+    previous = dt;
+    count = count + 1;
+  }
+  estimate.failed = true;
+  return estimate;
+}
+
+RiseSetResult dayRiseSet(Body body, double dayNumber, double utOffsetHours, double longitude,
+                         double latitude) {
+  RiseSetResult result;
+  const double noon = zeroHoursUt(dayNumber - utOffsetHours / 24.0) + (12.0 + utOffsetHours) / 24.0;
+  const double noonSidereal = localSiderealTime(noon, longitude);
+  evaluateBody(body, noon, latitude);
+  if (evaluationState.status != kRisesAndSets) {
+    result.noEvent = true;
+    return result;
+  }
+  // The set starts from the sidereal times of the rise's last evaluation.
+  const EventEstimate rise = refineEvent(body, Event::rise, noonSidereal, noon, latitude);
+  if (rise.failed) {
+    result.riseFailed = true;
+  } else {
+    result.rise = 12.0 + rise.offsetHours;
+  }
+  const EventEstimate set = refineEvent(body, Event::set, noonSidereal, noon, latitude);
+  if (set.failed) {
+    result.setFailed = true;
+  } else {
+    result.set = 12.0 + set.offsetHours;
+  }
+  return result;
+}
+
+}  // namespace astro
