@@ -31,9 +31,16 @@ const std::map<std::string, ScriptEvent>& namedKeys() {
         {"click-left", {K::Click, 0}},              {"click-right", {K::Click, 1}},
         {"click-middle", {K::Click, 2}},            {"break", {K::Break}},
     };
-    for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = {K::Extended, scan::kF1 + i - 1};
-    for (char c = 'A'; c <= 'Z'; ++c)
-      m[std::string("Alt-") + c] = {K::Extended, scan::altLetter(c)};
+    for (int i = 1; i <= 10; ++i) {
+      std::string name = "F";
+      name += std::to_string(i);
+      m[name] = {K::Extended, scan::kF1 + i - 1};
+    }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+      std::string name = "Alt-";
+      name += c;
+      m[name] = {K::Extended, scan::altLetter(c)};
+    }
     return m;
   }();
   return keys;
