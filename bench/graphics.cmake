@@ -1,0 +1,5 @@
+# Benchmarks of the graphics library and of the window backend's present().
+biteline_benchmark(graphics_bench SOURCES graphics_bench.cpp LIBS biteline_platform)
+if(TARGET PkgConfig::SDL2)
+  biteline_benchmark(window_bench SOURCES window_bench.cpp LIBS biteline_platform)
+endif()

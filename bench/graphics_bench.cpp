@@ -1,0 +1,51 @@
+// The chart's heaviest drawing: clearing the screen, a screenful of vertical lines (the curve
+// and the tide fills are drawn column by column), and the stroked heading.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/video.h"
+
+namespace {
+
+using namespace platform::graphics;
+
+void startVga() {
+  setenv("BITELINE_GRAPHICS", "vga", 1);
+  registerBuiltinDriver(kVga);
+  registerBuiltinFont(kTriplexFont);
+  int driver = kDetect, mode = 0;
+  initGraph(driver, mode);
+}
+
+void BM_ClearAnd640VerticalLines(benchmark::State& state) {
+  startVga();
+  setWriteMode(state.range(0) ? kXorPut : kCopyPut);
+  setColor(9);
+  for (auto _ : state) {
+    clearDevice();
+    for (int x = 0; x < 640; ++x) line(x, 479, x, 80);
+    benchmark::DoNotOptimize(platform::video::framebuffer().pixels.data());
+  }
+  closeGraph();
+}
+BENCHMARK(BM_ClearAnd640VerticalLines)->Arg(0)->Arg(1)->ArgNames({"xor"});
+
+void BM_StrokedHeading(benchmark::State& state) {
+  startVga();
+  setTextStyle(kTriplexFont, kHorizontalDirection, static_cast<int>(state.range(0)));
+  setTextJustify(kCentreText, kTopText);
+  setColor(15);
+  const std::string heading = "Biteline Prediction: Chart of Chatham (inside) { 1994 } ABCD";
+  static_assert(sizeof "Biteline Prediction: Chart of Chatham (inside) { 1994 } ABCD" == 60 + 1);
+  for (auto _ : state) {
+    outTextXY(320, 16, heading);
+    benchmark::DoNotOptimize(platform::video::framebuffer().pixels.data());
+  }
+  closeGraph();
+}
+BENCHMARK(BM_StrokedHeading)->Arg(1)->Arg(4)->ArgNames({"size"});
+
+}  // namespace

@@ -1,0 +1,419 @@
+// The window backend: one SDL2 window showing the text screen or the graphics framebuffer as a
+// 4:3 picture, with the keyboard and mouse of the window as the PC's.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/text_screen.h"
+#include "platform/video.h"
+#include "platform/window_frame.h"
+
+namespace platform {
+
+namespace {
+
+namespace scan = keyboard::scan;
+
+constexpr Uint32 kBlinkHalfPeriodMs = 267;  // the adapter's blink: 16 frames on, 16 off
+
+struct SdlDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// Unicode -> code page 437, for typed text; the control-code glyphs are not typed.
+int cp437FromUnicode(char32_t c) {
+  static const std::vector<std::pair<char32_t, int>> table = [] {
+    std::vector<std::pair<char32_t, int>> t;
+    for (int code = 0x20; code < 256; ++code)
+      t.emplace_back(cp437ToUnicode(static_cast<std::uint8_t>(code)), code);
+    return t;
+  }();
+  for (const auto& [unicode, code] : table)
+    if (unicode == c) return code;
+  return -1;
+}
+
+std::vector<char32_t> decodeUtf8(const char* text) {
+  std::vector<char32_t> out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    int extra = *p >= 0xF0 ? 3 : *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 3 ? *p & 0x07 : extra == 2 ? *p & 0x0F : extra == 1 ? *p & 0x1F : *p;
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = c << 6 | (*p & 0x3F);
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The extended key of a navigation key, or 0. Ctrl turns Left and Right into word moves.
+int navigationScan(SDL_Keycode key, bool ctrl, bool numLock) {
+  switch (key) {
+    case SDLK_UP:
+      return scan::kUp;
+    case SDLK_DOWN:
+      return scan::kDown;
+    case SDLK_LEFT:
+      return ctrl ? scan::kCtrlLeft : scan::kLeft;
+    case SDLK_RIGHT:
+      return ctrl ? scan::kCtrlRight : scan::kRight;
+    case SDLK_HOME:
+      return scan::kHome;
+    case SDLK_END:
+      return scan::kEnd;
+    case SDLK_PAGEUP:
+      return scan::kPageUp;
+    case SDLK_PAGEDOWN:
+      return scan::kPageDown;
+    case SDLK_INSERT:
+      return scan::kInsert;
+    case SDLK_DELETE:
+      return scan::kDelete;
+    default:
+      break;
+  }
+  if (numLock) return 0;  // the keypad types digits then, through text input
+  switch (key) {
+    case SDLK_KP_8:
+      return scan::kUp;
+    case SDLK_KP_2:
+      return scan::kDown;
+    case SDLK_KP_4:
+      return ctrl ? scan::kCtrlLeft : scan::kLeft;
+    case SDLK_KP_6:
+      return ctrl ? scan::kCtrlRight : scan::kRight;
+    case SDLK_KP_7:
+      return scan::kHome;
+    case SDLK_KP_1:
+      return scan::kEnd;
+    case SDLK_KP_9:
+      return scan::kPageUp;
+    case SDLK_KP_3:
+      return scan::kPageDown;
+    case SDLK_KP_0:
+      return scan::kInsert;
+    case SDLK_KP_PERIOD:
+      return scan::kDelete;
+    default:
+      return 0;
+  }
+}
+
+class WindowBackend : public Backend {
+ public:
+  ~WindowBackend() override { close(); }
+  const char* name() const override { return "window"; }
+  bool open(std::string* message);
+
+  void present() override;
+  void pump(bool wait) override;
+  void delay(int milliseconds) override;
+  void bell() override;
+  void videoModeChanged() override { dirty_ = true; }
+  void restore() override { close(); }
+
+ private:
+  bool handle(const SDL_Event& event);
+  bool handleKey(const SDL_Keysym& key);
+  bool handleText(const char* text);
+  bool blinkVisible() const { return SDL_GetTicks() / kBlinkHalfPeriodMs % 2 == 0; }
+  int waitTimeout() const;
+  void close();
+
+  std::unique_ptr<SDL_Window, SdlDeleter> window_;
+  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  window::Image image_;
+  bool integerScaling_ = true;
+  bool dirty_ = true;
+  // What the window shows now, to skip presenting an unchanged screen.
+  bool shownGraphics_ = false;
+  std::vector<std::uint8_t> shownPixels_;
+  TextScreen shownText_;
+  bool shownBlink_ = true;
+  window::MickeyCounter mickeys_;
+  bool swallowText_ = false;  // the text of the key press just handled as a key
+  SDL_AudioDeviceID audio_ = 0;
+  bool audioTried_ = false;
+  bool sdlStarted_ = false;
+};
+
+bool WindowBackend::open(std::string* message) {
+  const auto fail = [&](const std::string& why) {
+    if (message) *message = why;
+    close();
+    return false;
+  };
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(driver && *driver) && !(x11 && *x11) && !(wayland && *wayland))
+    return fail("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
+  if (const char* scaling = std::getenv("BITELINE_WINDOW_SCALE"); scaling && *scaling) {
+    if (std::strcmp(scaling, "fit") == 0) {
+      integerScaling_ = false;
+    } else if (std::strcmp(scaling, "integer") != 0) {
+      return fail(std::string("BITELINE_WINDOW_SCALE=") + scaling +
+                  " is not one of integer or fit");
+    }
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("cannot open a window: ") + SDL_GetError());
+  sdlStarted_ = true;
+
+  // The largest whole multiple of 640 x 480 (up to 3) that leaves room on the desktop.
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::max(1, std::min({3, usable.w * 9 / 10 / window::kPictureWidth,
+                                  usable.h * 9 / 10 / window::kPictureHeight}));
+  window_.reset(SDL_CreateWindow("Biteline Prediction", SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, scale * window::kPictureWidth,
+                                 scale * window::kPictureHeight, SDL_WINDOW_RESIZABLE));
+  if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_.get(), window::kPictureWidth / 2, window::kPictureHeight / 2);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) return fail(std::string("cannot draw in a window: ") + SDL_GetError());
+  SDL_StartTextInput();
+  mouse::setPresent(true);
+  return true;
+}
+
+void WindowBackend::close() {
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  if (audioTried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioTried_ = false;
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  sdlStarted_ = false;
+}
+
+void WindowBackend::present() {
+  if (!renderer_) return;
+  const bool graphics = video::inGraphics();
+  const TextScreen& text = textScreen();
+  const Framebuffer& fb = video::framebuffer();
+  const bool blink = graphics || !window::anyBlinking(text) || blinkVisible();
+  const bool unchanged = graphics ? shownGraphics_ && shownPixels_ == fb.pixels
+                                  : !shownGraphics_ && shownBlink_ == blink &&
+                                        shownText_.cells == text.cells &&
+                                        shownText_.cursorRow == text.cursorRow &&
+                                        shownText_.cursorColumn == text.cursorColumn &&
+                                        shownText_.cursorStartLine == text.cursorStartLine &&
+                                        shownText_.cursorEndLine == text.cursorEndLine &&
+                                        shownText_.videoMode == text.videoMode;
+  if (unchanged && !dirty_) return;
+  if (graphics) {
+    window::composeGraphics(fb, image_);
+    shownPixels_ = fb.pixels;
+  } else {
+    window::composeText(text, blink, image_);
+    shownText_ = text;
+    shownBlink_ = blink;
+  }
+  shownGraphics_ = graphics;
+  dirty_ = false;
+
+  if (!texture_ || textureWidth_ != image_.width || textureHeight_ != image_.height) {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                     SDL_TEXTUREACCESS_STREAMING, image_.width, image_.height));
+    if (!texture_) return;
+    textureWidth_ = image_.width;
+    textureHeight_ = image_.height;
+  }
+  SDL_UpdateTexture(texture_.get(), nullptr, image_.pixels.data(),
+                    image_.width * static_cast<int>(sizeof(std::uint32_t)));
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  const window::Viewport v = window::placePicture(outputWidth, outputHeight, integerScaling_);
+  const SDL_Rect target{v.x, v.y, v.width, v.height};
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+  SDL_RenderPresent(renderer_.get());
+}
+
+bool WindowBackend::handleKey(const SDL_Keysym& key) {
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  // Only the left Alt: the right one is AltGr on many layouts and types characters.
+  const bool alt = (key.mod & KMOD_LALT) != 0;
+  const SDL_Keycode k = key.sym;
+  if (k == SDLK_PAUSE || (ctrl && k == SDLK_c)) {
+    keyboard::raiseBreak();
+  } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+    keyboard::pushKey(keyboard::kEnter);
+  } else if (k == SDLK_ESCAPE) {
+    keyboard::pushKey(keyboard::kEscape);
+  } else if (k == SDLK_BACKSPACE) {
+    keyboard::pushKey(keyboard::kBackspace);
+  } else if (k == SDLK_TAB) {
+    keyboard::pushKey(keyboard::kTab);
+  } else if (k >= SDLK_F1 && k <= SDLK_F10) {
+    keyboard::pushExtended(scan::kF1 + static_cast<int>(k - SDLK_F1));
+  } else if (k == SDLK_F11) {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty_ = true;
+    swallowText_ = true;
+    return false;
+  } else if (const int extended = navigationScan(k, ctrl, (key.mod & KMOD_NUM) != 0)) {
+    keyboard::pushExtended(extended);
+  } else if (alt && k >= SDLK_a && k <= SDLK_z) {
+    keyboard::pushExtended(scan::altLetter(static_cast<char>(k)));
+  } else if (ctrl && !alt && k >= SDLK_a && k <= SDLK_z) {
+    keyboard::pushKey(static_cast<int>(k - SDLK_a) + 1);
+  } else {
+    return false;  // an ordinary character: it comes as text input
+  }
+  swallowText_ = true;
+  return true;
+}
+
+bool WindowBackend::handleText(const char* text) {
+  if (swallowText_) return false;
+  bool typed = false;
+  for (char32_t c : decodeUtf8(text)) {
+    if (const int code = cp437FromUnicode(c); code > 0) {
+      keyboard::pushKey(code);
+      typed = true;
+    }
+  }
+  return typed;
+}
+
+bool WindowBackend::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // A second request (the window closed again while the program is still winding down)
+      // ends it at once.
+      if (quitRequested()) exitProgram(0);
+      requestQuit();
+      return true;
+    case SDL_TEXTINPUT:
+      return handleText(event.text.text);
+    case SDL_TEXTEDITING:  // an input method composing: its result comes as text input
+      return false;
+    default:
+      break;
+  }
+  // The text of a key press comes between its key down and key up.
+  swallowText_ = false;
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      dirty_ = true;
+      return false;
+    case SDL_KEYDOWN:
+      return handleKey(event.key.keysym);
+    case SDL_MOUSEMOTION: {
+      int windowWidth = 0, windowHeight = 0;
+      SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+      int dx = 0, dy = 0;
+      mickeys_.add(event.motion.xrel, event.motion.yrel,
+                   window::placePicture(windowWidth, windowHeight, integerScaling_),
+                   mouse::horizontalSpeed(), mouse::verticalSpeed(), dx, dy);
+      if (dx == 0 && dy == 0) return false;
+      mouse::feedMickeys(dx, dy);
+      return true;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                    : -1;
+      if (button < 0) return false;
+      mouse::feedButtonRelease(button);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+int WindowBackend::waitTimeout() const {
+  if (video::inGraphics() || !window::anyBlinking(textScreen())) return 1000;
+  return static_cast<int>(kBlinkHalfPeriodMs - SDL_GetTicks() % kBlinkHalfPeriodMs) + 1;
+}
+
+void WindowBackend::pump(bool wait) {
+  if (!renderer_) return;
+  bool arrived = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) arrived |= handle(event);
+  if (!wait) return;
+  present();
+  while (!arrived && !quitRequested()) {
+    if (SDL_WaitEventTimeout(&event, waitTimeout())) {
+      arrived |= handle(event);
+      while (SDL_PollEvent(&event)) arrived |= handle(event);
+    }
+    present();
+  }
+}
+
+void WindowBackend::delay(int milliseconds) {
+  if (!renderer_) return;
+  present();
+  const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(std::max(0, milliseconds));
+  while (!quitRequested()) {
+    const Uint32 now = SDL_GetTicks();
+    if (static_cast<Sint32>(end - now) <= 0) break;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::min<int>(static_cast<int>(end - now), waitTimeout())))
+      handle(event);
+    present();
+  }
+}
+
+void WindowBackend::bell() {
+  if (!audioTried_) {
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{}, have{};
+      want.freq = 22050;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    }
+  }
+  if (!audio_) {
+    if (window_) SDL_FlashWindow(window_.get(), SDL_FLASH_BRIEFLY);
+    return;
+  }
+  // A short square wave, like the PC speaker's.
+  constexpr int kRate = 22050, kHertz = 800, kMilliseconds = 120;
+  std::vector<Sint16> samples(kRate * kMilliseconds / 1000);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = (i * 2 * kHertz / kRate) % 2 ? 3000 : -3000;
+  SDL_ClearQueuedAudio(audio_);
+  SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(std::string* message) {
+  auto backend = std::make_unique<WindowBackend>();
+  if (!backend->open(message)) return nullptr;
+  return backend;
+}
+
+}  // namespace platform
