@@ -1,2 +1,5 @@
 # The terminal backend (ncursesw; sixel graphics with libsixel).
-target_sources(biteline_platform PRIVATE terminal_backend.cpp)
+pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+pkg_check_modules(SIXEL REQUIRED IMPORTED_TARGET libsixel)
+target_sources(biteline_platform PRIVATE terminal_backend.cpp terminal_input.cpp terminal_render.cpp)
+target_link_libraries(biteline_platform PRIVATE PkgConfig::NCURSESW PkgConfig::SIXEL)

@@ -1,10 +1,766 @@
+// The terminal backend: the text screen drawn with ncursesw in the middle of the terminal, the
+// graphics modes drawn as sixel images (or as coloured quadrant blocks where the terminal has no
+// sixel graphics), and keys, xterm mouse reports and Ctrl-C read from the terminal.
+//
+// Input is read from the terminal directly and decoded by terminal::InputParser rather than by
+// ncurses, so that every key arrives as the PC code the program expects, mouse motion can be
+// followed cell by cell and a lone Esc waits only kEscapeDelayMs. The terminal runs in raw mode:
+// Ctrl-C arrives as a byte and raises Ctrl-Break; a SIGINT from elsewhere does the same.
+//
+// Every way out gives the terminal back. restore() does at the end (also from atexit and the
+// destructor). SIGTERM and SIGHUP, and a terminal that goes away, ask the program to quit
+// (platform::requestQuit), so that it winds down as on Quit, keeping the user's settings; a
+// second SIGTERM or SIGHUP, SIGQUIT and the fatal signals end it at once: their handler writes
+// the prepared reset sequences and the saved terminal modes with async-signal-safe calls, then
+// lets the signal take its previous course.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
 #include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/terminal_input.h"
+#include "platform/terminal_render.h"
+#include "platform/text_screen.h"
+#include "platform/video.h"
+
+// curses and terminfo last: their macros would reach into the headers above.
+#include <curses.h>
+#include <sixel.h>
+#include <term.h>
+
+#undef timeout  // macros that clash with ordinary names
+#undef clear
+#undef erase
+#undef bell
+#undef lines
+#undef columns
 
 namespace platform {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using terminal::InputEvent;
+
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+// How long start-up waits for the terminal to describe itself.
+constexpr int kAttributesWaitMs = 200;
+// The cell size assumed when the terminal does not tell its pixel size.
+constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+// xterm sends Alt+letter as Esc and the letter only with metaSendsEscape; its state is saved
+// and put back (XTSAVE / XTRESTORE). Other terminals ignore both.
+constexpr const char* kMetaOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* kMetaRestore = "\x1b[?1036r";
+constexpr const char* kAskAttributes = "\x1b[c";
+constexpr const char* kGraphicsNote =
+    "Rough picture only: a sixel terminal or the window backend shows the full chart.";
+
+// --- What the signal handlers may touch: plain data, set up before they are installed. -------
+struct Emergency {
+  volatile std::sig_atomic_t active = 0;  // the terminal is in the program's modes
+  char reset[256] = {};
+  std::size_t resetLength = 0;
+  termios saved{};
+  bool haveSaved = false;
+};
+Emergency emergency;
+volatile std::sig_atomic_t resizePending = 0;
+volatile std::sig_atomic_t interruptPending = 0;
+int wakePipe[2] = {-1, -1};
+
+// Signals that end the program at once; SIGTERM and SIGHUP first ask it to quit (the program
+// unwinds as after Esc and keeps the user's settings), and end it at once when they come again.
+constexpr int kEndingSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kQuitSignals[] = {SIGTERM, SIGHUP};
+constexpr int kWakingSignals[] = {SIGWINCH, SIGINT};
+volatile std::sig_atomic_t quitPending = 0;
+struct sigaction previousActions[NSIG];
+
+void writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void emergencyRestore() {
+  if (!emergency.active) return;
+  emergency.active = 0;
+  writeAll(kOutputFd, emergency.reset, emergency.resetLength);
+  if (emergency.haveSaved) tcsetattr(kInputFd, TCSANOW, &emergency.saved);
+}
+
+void onEndingSignal(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  emergencyRestore();
+  sigaction(signal, &previousActions[signal], nullptr);
+  // A fault raised by the processor repeats when the handler returns and then reaches the
+  // previous handler with its own details; anything else is raised again.
+  const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+  if (!fault || info == nullptr || info->si_code <= 0) raise(signal);
+  errno = savedErrno;
+}
+
+// SIGWINCH, SIGINT and the quit signals: a flag and a byte down the pipe that wakes the pump.
+void onSignal(int signal) {
+  const int savedErrno = errno;
+  if (signal == SIGWINCH) {
+    resizePending = 1;
+  } else if (signal == SIGINT) {
+    interruptPending = 1;
+  } else if (quitPending) {
+    errno = savedErrno;
+    onEndingSignal(signal, nullptr, nullptr);
+    return;
+  } else {
+    quitPending = 1;
+  }
+  const char byte = 0;
+  if (wakePipe[1] >= 0) writeAll(wakePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+void installSignalHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_sigaction = onEndingSignal;
+  action.sa_flags = SA_SIGINFO;
+  for (int signal : kEndingSignals) sigaction(signal, &action, &previousActions[signal]);
+  struct sigaction flagging {};
+  sigemptyset(&flagging.sa_mask);
+  flagging.sa_handler = onSignal;
+  flagging.sa_flags = SA_RESTART;
+  for (int signal : kWakingSignals) sigaction(signal, &flagging, &previousActions[signal]);
+  for (int signal : kQuitSignals) sigaction(signal, &flagging, &previousActions[signal]);
+}
+
+void removeSignalHandlers() {
+  for (int signal : kEndingSignals) sigaction(signal, &previousActions[signal], nullptr);
+  for (int signal : kWakingSignals) sigaction(signal, &previousActions[signal], nullptr);
+  for (int signal : kQuitSignals) sigaction(signal, &previousActions[signal], nullptr);
+}
+
+// A terminfo string capability, empty when the terminal has none.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+// ncursesw writes wide characters in the locale's encoding; terminals today take UTF-8, so a
+// C or POSIX locale is upgraded to C.UTF-8 (only LC_CTYPE: numbers keep their C form).
+void useUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flushWord = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += line.empty() ? word : " " + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      flushWord();
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+int collectSixel(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+  return 0;
+}
+
+// A picture of `width` x `height` colour indices as a sixel image in the standard palette, or ""
+// when libsixel fails.
+std::string encodeSixel(std::vector<std::uint8_t>& pixels, int width, int height) {
+  std::string out;
+  if (width <= 0 || height <= 0) return out;
+  sixel_output_t* rawOutput = nullptr;
+  sixel_dither_t* rawDither = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&rawOutput, collectSixel, &out, nullptr))) return {};
+  const std::unique_ptr<sixel_output_t, void (*)(sixel_output_t*)> output(rawOutput,
+                                                                          sixel_output_unref);
+  if (SIXEL_FAILED(sixel_dither_new(&rawDither, 16, nullptr))) return {};
+  const std::unique_ptr<sixel_dither_t, void (*)(sixel_dither_t*)> dither(rawDither,
+                                                                          sixel_dither_unref);
+  unsigned char palette[16 * 3];
+  for (int i = 0; i < 16; ++i) {
+    palette[3 * i] = static_cast<unsigned char>(kPalette[i] >> 16);
+    palette[3 * i + 1] = static_cast<unsigned char>(kPalette[i] >> 8);
+    palette[3 * i + 2] = static_cast<unsigned char>(kPalette[i]);
+  }
+  sixel_dither_set_palette(dither.get(), palette);
+  sixel_dither_set_pixelformat(dither.get(), SIXEL_PIXELFORMAT_PAL8);
+  sixel_dither_set_diffusion_type(dither.get(), SIXEL_DIFFUSE_NONE);
+  if (SIXEL_FAILED(sixel_encode(pixels.data(), width, height, 0, dither.get(), output.get())))
+    return {};
+  return out;
+}
+
+class TerminalBackend;
+TerminalBackend* liveBackend = nullptr;
+void restoreAtExit();
+
+class TerminalBackend final : public Backend {
+ public:
+  static std::unique_ptr<Backend> create(std::string* message);
+  ~TerminalBackend() override { restore(); }
+
+  const char* name() const override { return "terminal"; }
+  void present() override;
+  void pump(bool wait) override;
+  void delay(int milliseconds) override;
+  void bell() override;
+  void videoModeChanged() override;
+  void restore() override;
+
+ private:
+  bool start(std::string* message);
+
+  // Input.
+  void waitForBytes(int timeoutMs);
+  int gather();
+  int deliver(const InputEvent& event);
+  int handleSignals();
+  int escapeWaitMs() const;
+
+  // Output.
+  void measure();
+  void writeRaw(const std::string& bytes);
+  void setCursorVisible(bool visible);
+  int pairFor(int foreground, int background);
+  void putCell(int row, int column, char32_t glyph, const terminal::CellLook& look);
+  void drawTooSmall();
+  void drawText();
+  void drawGraphics();
+  void drawBlocks(bool full);
+  void drawSixel(bool full);
+
+  SCREEN* screen_ = nullptr;
+  bool active_ = false;
+  terminal::ColourDepth depth_ = terminal::ColourDepth::None;
+  std::map<std::pair<int, int>, int> pairs_;
+  bool mouseTracking_ = false;
+  bool sixel_ = false;
+  bool attributesAnswered_ = false;
+
+  terminal::InputParser parser_;
+  bool hungUp_ = false;
+  Clock::time_point lastBytes_{};
+  bool haveMousePosition_ = false;
+  int mouseColumn_ = 0, mouseRow_ = 0;
+
+  int rows_ = 0, columns_ = 0;
+  int cellWidth_ = kDefaultCellWidth, cellHeight_ = kDefaultCellHeight;
+  bool pixelSizeKnown_ = false;
+  bool tooSmall_ = false;
+  bool messageShown_ = false;
+
+  std::array<TextCell, kTextCells> shown_{};
+  bool shownValid_ = false;
+  bool shownMonochrome_ = false;
+  int cursorShown_ = -1;  // curs_set state: -1 unknown, 0 hidden, 1 shown
+
+  std::vector<std::uint8_t> shownPixels_;
+  int shownWidth_ = 0, shownHeight_ = 0, shownColours_ = 0;
+  bool graphicsValid_ = false;
+};
+
+std::unique_ptr<Backend> TerminalBackend::create(std::string* message) {
+  if (liveBackend) {
+    if (message) *message = "the terminal is already in use by this program";
+    return nullptr;
+  }
+  auto backend = std::make_unique<TerminalBackend>();
+  if (!backend->start(message)) return nullptr;
+  return backend;
+}
+
+bool TerminalBackend::start(std::string* message) {
+  auto fail = [&](const std::string& why) {
+    if (message) *message = why;
+    return false;
+  };
+  if (!isatty(kInputFd) || !isatty(kOutputFd))
+    return fail("the terminal display needs a terminal on standard input and output");
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) return fail("TERM is not set, so the kind of terminal is unknown");
+  useUtf8Locale();
+
+  // The terminal's description first, on its own: a failed newterm leaks inside ncurses.
+  int found = 0;
+  if (setupterm(nullptr, kOutputFd, &found) != OK)
+    return fail(std::string("the terminal type TERM=") + term + " is not known to terminfo");
+  const bool placesCursor = !capability("cup").empty();
+  del_curterm(cur_term);
+  if (!placesCursor)
+    return fail(std::string("the terminal type TERM=") + term + " cannot place the cursor");
+
+  emergency.haveSaved = tcgetattr(kInputFd, &emergency.saved) == 0;
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    return fail("cannot create a pipe for signals");
+  // Handlers first: ncurses then leaves SIGINT, SIGTERM and SIGWINCH to them.
+  installSignalHandlers();
+  use_tioctl(TRUE);
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (!screen_) {
+    removeSignalHandlers();
+    return fail(std::string("the terminal TERM=") + term + " cannot be set up");
+  }
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  typeahead(-1);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  if (has_colors() && start_color() == OK) {
+    use_default_colors();  // around the screen and for messages: the terminal's own colours
+    depth_ = terminal::colourDepth(COLORS, tigetflag("RGB") > 0);
+  }
+  mouseTracking_ = !capability("kmous").empty();
+
+  std::string reset;
+  if (mouseTracking_) reset += kMouseOff;
+  reset += kMetaRestore;
+  reset += capability("sgr0") + capability("cnorm") + capability("rmcup");
+  emergency.resetLength = std::min(reset.size(), sizeof emergency.reset);
+  std::memcpy(emergency.reset, reset.data(), emergency.resetLength);
+  emergency.active = 1;
+  active_ = true;
+  liveBackend = this;
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) atExitRegistered = std::atexit(restoreAtExit) == 0;
+
+  measure();
+  refresh();  // enters the alternate screen and clears it
+  std::string setup = kMetaOn;
+  if (mouseTracking_) setup += kMouseOn;
+  setup += kAskAttributes;
+  writeRaw(setup);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kAttributesWaitMs);
+  while (!attributesAnswered_) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    waitForBytes(static_cast<int>(left));
+    gather();
+  }
+  mouse::setPresent(mouseTracking_);
+  return true;
+}
+
+void TerminalBackend::restore() {
+  if (!active_) return;
+  active_ = false;
+  std::string off = kMetaRestore;
+  if (mouseTracking_) off += kMouseOff;
+  writeRaw(off);
+  curs_set(1);
+  endwin();
+  // Mouse reports still on their way would otherwise land at the shell prompt.
+  tcflush(kInputFd, TCIFLUSH);
+  emergency.active = 0;
+  delscreen(screen_);
+  screen_ = nullptr;
+  removeSignalHandlers();
+  if (liveBackend == this) liveBackend = nullptr;
+}
+
+void restoreAtExit() {
+  if (liveBackend) liveBackend->restore();
+}
+
+// --- Input --------------------------------------------------------------------------------
+
+void TerminalBackend::waitForBytes(int timeoutMs) {
+  pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {kInputFd, POLLIN, 0}};
+  if (poll(fds, hungUp_ ? 1 : 2, timeoutMs) > 0 && (fds[0].revents & POLLIN)) {
+    char drain[64];
+    [[maybe_unused]] ssize_t ignored = ::read(wakePipe[0], drain, sizeof drain);
+  }
+}
+
+int TerminalBackend::escapeWaitMs() const {
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastBytes_).count();
+  return std::max(0, terminal::kEscapeDelayMs - static_cast<int>(waited));
+}
+
+// Reads what the terminal has sent, without waiting, and hands out the events; then a resize or
+// SIGINT that came meanwhile (keys typed before a resize count under the old size).
+int TerminalBackend::gather() {
+  int delivered = 0;
+  char buffer[4096];
+  while (!hungUp_) {
+    pollfd fd = {kInputFd, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) break;
+    ssize_t n = 0;
+    if (fd.revents & POLLIN) {
+      n = ::read(kInputFd, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    }
+    if (n <= 0) {  // the terminal is gone: the program winds down as when asked to quit
+      hungUp_ = true;
+      requestQuit();
+      ++delivered;
+      break;
+    }
+    parser_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    lastBytes_ = Clock::now();
+  }
+  std::vector<InputEvent> events;
+  parser_.drain(events, parser_.partial() && escapeWaitMs() == 0);
+  for (const InputEvent& event : events) delivered += deliver(event);
+  return delivered + handleSignals();
+}
+
+int TerminalBackend::deliver(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::Break:
+      keyboard::raiseBreak();
+      return 1;
+    case Kind::DeviceAttributes:
+      attributesAnswered_ = true;
+      sixel_ = sixel_ || event.code == 1;
+      return 0;
+    case Kind::Key:
+      if (tooSmall_) return 0;  // nothing to see what the keys would do
+      keyboard::pushKey(event.code);
+      return 1;
+    case Kind::Extended:
+      if (tooSmall_) return 0;
+      keyboard::pushExtended(event.code);
+      return 1;
+    case Kind::Mouse: {
+      const int dx = haveMousePosition_ ? event.column - mouseColumn_ : 0;
+      const int dy = haveMousePosition_ ? event.row - mouseRow_ : 0;
+      haveMousePosition_ = true;
+      mouseColumn_ = event.column;
+      mouseRow_ = event.row;
+      if (tooSmall_) return 0;
+      int count = 0;
+      if (dx != 0 || dy != 0) {
+        mouse::feedCellMotion(dx, dy);
+        ++count;
+      }
+      if (event.button >= 0) {
+        mouse::feedButtonRelease(event.button);
+        ++count;
+      }
+      return count;
+    }
+  }
+  return 0;
+}
+
+int TerminalBackend::handleSignals() {
+  int events = 0;
+  if (quitPending && !quitRequested()) {
+    requestQuit();
+    ++events;
+  }
+  if (interruptPending) {
+    interruptPending = 0;
+    keyboard::raiseBreak();
+    ++events;
+  }
+  if (resizePending) {
+    resizePending = 0;
+    measure();
+    present();
+  }
+  return events;
+}
+
+void TerminalBackend::pump(bool wait) {
+  if (!active_) return;
+  if (wait) present();
+  for (;;) {
+    const int delivered = gather();
+    if (!wait || delivered > 0 || quitRequested()) return;
+    waitForBytes(parser_.partial() ? escapeWaitMs() : -1);
+  }
+}
+
+void TerminalBackend::delay(int milliseconds) {
+  if (!active_) return;
+  present();
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+  while (!quitRequested()) {
+    gather();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    if (parser_.partial()) left = std::min<long long>(left, escapeWaitMs());
+    waitForBytes(static_cast<int>(left));
+  }
+}
+
+void TerminalBackend::bell() {
+  if (active_) beep();
+}
+
+void TerminalBackend::videoModeChanged() {
+  shownValid_ = false;
+  graphicsValid_ = false;
+}
+
+// --- Output -------------------------------------------------------------------------------
+
+void TerminalBackend::measure() {
+  winsize size{};
+  if (ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+    pixelSizeKnown_ = size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row;
+    cellWidth_ = pixelSizeKnown_ ? size.ws_xpixel / size.ws_col : kDefaultCellWidth;
+    cellHeight_ = pixelSizeKnown_ ? size.ws_ypixel / size.ws_row : kDefaultCellHeight;
+  }
+  rows_ = LINES;
+  columns_ = COLS;
+  tooSmall_ = rows_ < kTextRows || columns_ < kTextColumns;
+  messageShown_ = false;
+  shownValid_ = false;
+  graphicsValid_ = false;
+}
+
+void TerminalBackend::writeRaw(const std::string& bytes) {
+  std::fflush(stdout);
+  writeAll(kOutputFd, bytes.data(), bytes.size());
+}
+
+void TerminalBackend::setCursorVisible(bool visible) {
+  const int state = visible ? 1 : 0;
+  if (cursorShown_ == state) return;
+  curs_set(state);
+  cursorShown_ = state;
+}
+
+int TerminalBackend::pairFor(int foreground, int background) {
+  if (depth_ == terminal::ColourDepth::None) return 0;
+  const auto key = std::make_pair(foreground, background);
+  if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
+  const int pair = static_cast<int>(pairs_.size()) + 1;
+  if (pair >= COLOR_PAIRS || pair > 0x7FFF ||
+      init_extended_pair(pair, foreground, background) != OK)
+    return 0;
+  pairs_.emplace(key, pair);
+  return pair;
+}
+
+void TerminalBackend::putCell(int row, int column, char32_t glyph, const terminal::CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.underline) attributes |= A_UNDERLINE;
+  if (look.reverse) attributes |= A_REVERSE;
+  const wchar_t text[2] = {static_cast<wchar_t>(look.invisible ? U' ' : glyph), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, static_cast<short>(pairFor(look.foreground, look.background)),
+           nullptr);
+  mvadd_wch(row, column, &cell);
+}
+
+void TerminalBackend::drawTooSmall() {
+  if (messageShown_) return;
+  ::erase();
+  const std::string text = "Biteline needs a terminal of at least 80 x 25; this one is " +
+                           std::to_string(columns_) + " x " + std::to_string(rows_) +
+                           ". Please enlarge it.";
+  const std::vector<std::string> lines = wrapWords(text, std::max(columns_, 1));
+  const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows_; ++i) {
+    const int width = static_cast<int>(lines[i].size());
+    mvaddnstr(top + static_cast<int>(i), std::max(0, (columns_ - width) / 2), lines[i].c_str(),
+              columns_);
+  }
+  setCursorVisible(false);
+  clearok(curscr, TRUE);
+  refresh();
+  messageShown_ = true;
+}
+
+void TerminalBackend::drawText() {
+  const TextScreen& screen = textScreen();
+  const bool monochrome = screen.videoMode == kMonochromeTextMode;
+  const bool full = !shownValid_ || monochrome != shownMonochrome_;
+  const int top = (rows_ - kTextRows) / 2, left = (columns_ - kTextColumns) / 2;
+  if (full) {
+    ::erase();
+    clearok(curscr, TRUE);
+  }
+  for (int i = 0; i < kTextCells; ++i) {
+    const TextCell& cell = screen.cells[i];
+    if (!full && cell == shown_[i]) continue;
+    putCell(top + i / kTextColumns, left + i % kTextColumns, cp437ToUnicode(cell.character),
+            terminal::cellLook(cell.attribute, depth_, monochrome));
+    shown_[i] = cell;
+  }
+  shownValid_ = true;
+  shownMonochrome_ = monochrome;
+  const bool visible = screen.cursorVisible();
+  move(visible ? top + screen.cursorRow : 0, visible ? left + screen.cursorColumn : 0);
+  setCursorVisible(visible);
+  refresh();
+}
+
+void TerminalBackend::drawGraphics() {
+  const Framebuffer& fb = video::framebuffer();
+  const bool same = graphicsValid_ && fb.width == shownWidth_ && fb.height == shownHeight_ &&
+                    fb.colours == shownColours_;
+  if (same && fb.pixels == shownPixels_) return;
+  if (sixel_) {
+    drawSixel(!same);
+  } else {
+    drawBlocks(!same);
+  }
+  shownPixels_ = fb.pixels;
+  shownWidth_ = fb.width;
+  shownHeight_ = fb.height;
+  shownColours_ = fb.colours;
+  graphicsValid_ = true;
+}
+
+void TerminalBackend::drawBlocks(bool full) {
+  const Framebuffer& fb = video::framebuffer();
+  const terminal::ChartPlacement place =
+      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
+  if (full) {
+    ::erase();
+    clearok(curscr, TRUE);
+    const int width = static_cast<int>(std::strlen(kGraphicsNote));
+    mvaddnstr(rows_ - 1, std::max(0, (columns_ - width) / 2), kGraphicsNote, columns_);
+  }
+  const std::vector<terminal::BlockCell> cells =
+      terminal::blockCells(fb, place.columns, place.rows);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const terminal::BlockCell& cell = cells[i];
+    terminal::CellLook look;
+    look.foreground = terminal::terminalColour(cell.foreground, depth_);
+    look.background = terminal::terminalColour(cell.background, depth_);
+    look.bold = depth_ == terminal::ColourDepth::Eight && cell.foreground >= 8;
+    const int row = place.row + static_cast<int>(i) / place.columns;
+    const int column = place.column + static_cast<int>(i) % place.columns;
+    putCell(row, column, cell.glyph, look);
+  }
+  move(rows_ - 1, 0);
+  setCursorVisible(false);
+  refresh();
+}
+
+void TerminalBackend::drawSixel(bool full) {
+  const Framebuffer& fb = video::framebuffer();
+  const terminal::ChartPlacement place =
+      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
+  if (place.width <= 0 || place.height <= 0) return;
+  if (full) {
+    ::erase();
+    clearok(curscr, TRUE);
+  }
+  move(0, 0);
+  setCursorVisible(false);
+  refresh();
+
+  // The changed part, widened by a pixel for the scaling and then to whole cells, so that the
+  // piece starts on a cell; without a known cell size only whole pictures are safe.
+  int left = 0, top = 0, right = place.width, bottom = place.height;
+  if (!full && pixelSizeKnown_ && shownPixels_.size() == fb.pixels.size()) {
+    int minX = fb.width, maxX = -1, minY = fb.height, maxY = -1;
+    for (int y = 0; y < fb.height; ++y) {
+      for (int x = 0; x < fb.width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * fb.width + x;
+        if (fb.pixels[i] == shownPixels_[i]) continue;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    }
+    if (maxX < 0) return;
+    const int x0 = std::max(0, minX * place.width / fb.width - 1);
+    const int x1 = std::min(place.width, ((maxX + 1) * place.width + fb.width - 1) / fb.width + 1);
+    const int y0 = std::max(0, minY * place.height / fb.height - 1);
+    const int y1 =
+        std::min(place.height, ((maxY + 1) * place.height + fb.height - 1) / fb.height + 1);
+    left = x0 / cellWidth_ * cellWidth_;
+    top = y0 / cellHeight_ * cellHeight_;
+    right = std::min(place.width, (x1 + cellWidth_ - 1) / cellWidth_ * cellWidth_);
+    bottom = std::min(place.height, (y1 + cellHeight_ - 1) / cellHeight_ * cellHeight_);
+  }
+  std::vector<std::uint8_t> pixels =
+      terminal::scaleChart(fb, place.width, place.height, left, top, right, bottom);
+  const std::string image = encodeSixel(pixels, right - left, bottom - top);
+  if (image.empty()) return;
+  const std::string at = "\x1b[" + std::to_string(place.row + top / cellHeight_ + 1) + ";" +
+                         std::to_string(place.column + left / cellWidth_ + 1) + "H";
+  // Saved and restored around the image, so that ncurses' idea of the cursor stays true.
+  writeRaw(
+      "\x1b"
+      "7" +
+      at + image +
+      "\x1b"
+      "8");
+}
+
+void TerminalBackend::present() {
+  if (!active_) return;
+  if (tooSmall_) {
+    drawTooSmall();
+  } else if (video::inGraphics()) {
+    drawGraphics();
+  } else {
+    drawText();
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<Backend> makeTerminalBackend(std::string* message) {
-  if (message) *message = "the terminal backend is not available yet";
-  return nullptr;
+  return TerminalBackend::create(message);
 }
 
 }  // namespace platform

@@ -1,0 +1,143 @@
+// The terminal backend through a pseudo-terminal of 100 x 30 (TERM=xterm-256color): the bytes
+// one highlight move writes, and the time from start to the first screen, for the demo program
+// and for the program's own main menu.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "tests/platform/pty_session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWaitMs = 10000;
+constexpr const char* kAnswer = "\x1b[?62;22c";
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kMenuTitle = " Biteline Predictions ";
+
+std::unique_ptr<ptytest::PtySession> startDemo(benchmark::State& state) {
+  auto session = std::make_unique<ptytest::PtySession>();
+  std::string error;
+  if (!session->start({TERMINAL_DEMO_PATH, "3"}, 100, 30, {"BITELINE_DISPLAY=terminal"}, kAnswer,
+                      &error) ||
+      !session->waitForReport("shown", kWaitMs)) {
+    state.SkipWithError(("the demo did not start: " + error).c_str());
+    return nullptr;
+  }
+  return session;
+}
+
+std::unique_ptr<ptytest::PtySession> startProgram(benchmark::State& state,
+                                                  const std::string& directory) {
+  auto session = std::make_unique<ptytest::PtySession>();
+  std::string error;
+  // The program keeps its profile in the current directory: run it in a scratch one.
+  if (!session->start({"/bin/sh", "-c", "cd '" + directory + "' && exec " BITELINE_PROGRAM_PATH},
+                      100, 30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-04"}, kAnswer,
+                      &error) ||
+      !session->waitUntil(
+          [&] { return session->screen().text().find(kMenuTitle) != std::string::npos; },
+          kWaitMs)) {
+    state.SkipWithError("the main menu did not appear");
+    return nullptr;
+  }
+  return session;
+}
+
+// Waits until the program has written nothing for `quietMs`.
+void waitForQuiet(ptytest::PtySession& session, int quietMs) {
+  std::size_t size = session.output().size();
+  auto last = Clock::now();
+  session.waitUntil(
+      [&] {
+        if (session.output().size() != size) {
+          size = session.output().size();
+          last = Clock::now();
+        }
+        return Clock::now() - last > std::chrono::milliseconds(quietMs);
+      },
+      kWaitMs);
+}
+
+std::string scratchDirectory() {
+  char pattern[] = "/tmp/biteline-bench-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  return made ? made : "/tmp";
+}
+
+void BM_DemoHighlightMove(benchmark::State& state) {
+  auto session = startDemo(state);
+  if (!session) return;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::size_t before = session->output().size();
+    const auto start = Clock::now();
+    session->send(kDown);
+    if (!session->waitForReport("shown", kWaitMs)) {
+      state.SkipWithError("no redraw");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    session->waitUntil([] { return false; }, 5);  // the rest of what is already in the pty
+    bytes += session->output().size() - before;
+  }
+  state.counters["bytes_per_move"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  session->send("q");
+  session->waitForExit(kWaitMs);
+}
+BENCHMARK(BM_DemoHighlightMove)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_DemoStartToFirstScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto session = startDemo(state);
+    if (!session) return;
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    session->send("q");
+    session->waitForExit(kWaitMs);
+  }
+}
+BENCHMARK(BM_DemoStartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuHighlightMove(benchmark::State& state) {
+  const std::string directory = scratchDirectory();
+  auto session = startProgram(state, directory);
+  if (!session) return;
+  waitForQuiet(*session, 100);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::size_t before = session->output().size();
+    const auto start = Clock::now();
+    session->send(kDown);
+    // The time to the first byte of the redraw; then the whole of it, outside the time.
+    session->waitUntil([&] { return session->output().size() != before; }, kWaitMs);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    waitForQuiet(*session, 30);
+    bytes += session->output().size() - before;
+  }
+  state.counters["bytes_per_move"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  session->send("\x1b");
+  session->waitForExit(kWaitMs);
+}
+BENCHMARK(BM_MainMenuHighlightMove)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+void BM_MainMenuStartToFirstScreen(benchmark::State& state) {
+  const std::string directory = scratchDirectory();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto session = startProgram(state, directory);
+    if (!session) return;
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    session->send("\x1b");
+    session->waitForExit(kWaitMs);
+  }
+}
+BENCHMARK(BM_MainMenuStartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,628 @@
+#include "tests/platform/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+extern char** environ;
+
+namespace ptytest {
+
+namespace {
+
+int parameter(const std::vector<int>& p, std::size_t i, int fallback) {
+  return i < p.size() && p[i] > 0 ? p[i] : fallback;
+}
+
+std::vector<int> parameters(std::string_view text) {
+  std::vector<int> values;
+  if (text.empty()) return values;
+  values.push_back(0);
+  for (char c : text) {
+    if (c == ';') {
+      values.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      values.back() = values.back() * 10 + (c - '0');
+    }
+  }
+  return values;
+}
+
+}  // namespace
+
+// --- VtScreen -------------------------------------------------------------------------------
+
+VtScreen::VtScreen(int columns, int rows)
+    : columns_(columns),
+      rows_(rows),
+      mainCells_(static_cast<std::size_t>(columns) * rows),
+      alternateCells_(static_cast<std::size_t>(columns) * rows),
+      bottom_(rows - 1) {}
+
+void VtScreen::resize(int columns, int rows) {
+  for (std::vector<VtCell>* cells : {&mainCells_, &alternateCells_}) {
+    std::vector<VtCell> resized(static_cast<std::size_t>(columns) * rows);
+    for (int r = 0; r < std::min(rows, rows_); ++r)
+      for (int c = 0; c < std::min(columns, columns_); ++c)
+        resized[r * columns + c] = (*cells)[r * columns_ + c];
+    *cells = std::move(resized);
+  }
+  columns_ = columns;
+  rows_ = rows;
+  top_ = 0;
+  bottom_ = rows - 1;
+  cursorRow_ = std::min(cursorRow_, rows - 1);
+  cursorColumn_ = std::min(cursorColumn_, columns - 1);
+  wrapPending_ = false;
+}
+
+const VtCell& VtScreen::at(int row, int column) const {
+  return screen()[static_cast<std::size_t>(row) * columns_ + column];
+}
+
+std::string VtScreen::rowText(int row) const {
+  std::string out;
+  for (int c = 0; c < columns_; ++c) platform::appendUtf8Codepoint(out, at(row, c).character);
+  return out;
+}
+
+std::string VtScreen::text() const {
+  std::string out;
+  for (int r = 0; r < rows_; ++r) out += rowText(r) + "\n";
+  return out;
+}
+
+void VtScreen::put(char32_t c) {
+  if (wrapPending_) {
+    cursorColumn_ = 0;
+    lineFeed();
+    wrapPending_ = false;
+  }
+  VtCell cell = pen_;
+  cell.character = c;
+  screen()[static_cast<std::size_t>(cursorRow_) * columns_ + cursorColumn_] = cell;
+  last_ = c;
+  if (cursorColumn_ == columns_ - 1) {
+    wrapPending_ = true;
+  } else {
+    ++cursorColumn_;
+  }
+}
+
+void VtScreen::lineFeed() {
+  if (cursorRow_ == bottom_) {
+    scrollUp(top_, bottom_, 1);
+  } else if (cursorRow_ < rows_ - 1) {
+    ++cursorRow_;
+  }
+}
+
+void VtScreen::eraseCells(int row, int from, int to) {
+  VtCell blank;
+  blank.background = pen_.background;
+  for (int c = std::max(0, from); c < std::min(to, columns_); ++c)
+    screen()[static_cast<std::size_t>(row) * columns_ + c] = blank;
+}
+
+void VtScreen::scrollUp(int top, int bottom, int lines) {
+  auto& cells = screen();
+  for (int r = top; r <= bottom; ++r) {
+    if (r + lines <= bottom) {
+      std::copy_n(cells.begin() + (r + lines) * columns_, columns_, cells.begin() + r * columns_);
+    } else {
+      eraseCells(r, 0, columns_);
+    }
+  }
+}
+
+void VtScreen::scrollDown(int top, int bottom, int lines) {
+  auto& cells = screen();
+  for (int r = bottom; r >= top; --r) {
+    if (r - lines >= top) {
+      std::copy_n(cells.begin() + (r - lines) * columns_, columns_, cells.begin() + r * columns_);
+    } else {
+      eraseCells(r, 0, columns_);
+    }
+  }
+}
+
+void VtScreen::setMode(bool isPrivate, const std::vector<int>& p, bool on) {
+  if (!isPrivate) return;
+  for (int mode : p) {
+    switch (mode) {
+      case 1049:
+        if (on && !alternate_) {
+          mainSavedRow_ = cursorRow_;
+          mainSavedColumn_ = cursorColumn_;
+          alternate_ = true;
+          std::fill(alternateCells_.begin(), alternateCells_.end(), VtCell{});
+        } else if (!on && alternate_) {
+          alternate_ = false;
+          cursorRow_ = mainSavedRow_;
+          cursorColumn_ = mainSavedColumn_;
+        }
+        break;
+      case 25:
+        cursorVisible_ = on;
+        break;
+      case 1003:
+        mouseAnyMotion_ = on;
+        break;
+      case 1006:
+        mouseSgr_ = on;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void VtScreen::selectGraphicRendition(const std::vector<int>& p) {
+  if (p.empty()) {
+    pen_ = VtCell{};
+    return;
+  }
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int v = p[i];
+    if (v == 0) {
+      pen_ = VtCell{};
+    } else if (v == 1) {
+      pen_.bold = true;
+    } else if (v == 4) {
+      pen_.underline = true;
+    } else if (v == 5) {
+      pen_.blink = true;
+    } else if (v == 7) {
+      pen_.reverse = true;
+    } else if (v == 22) {
+      pen_.bold = false;
+    } else if (v == 24) {
+      pen_.underline = false;
+    } else if (v == 25) {
+      pen_.blink = false;
+    } else if (v == 27) {
+      pen_.reverse = false;
+    } else if (v >= 30 && v <= 37) {
+      pen_.foreground = v - 30;
+    } else if (v >= 40 && v <= 47) {
+      pen_.background = v - 40;
+    } else if (v >= 90 && v <= 97) {
+      pen_.foreground = v - 90 + 8;
+    } else if (v >= 100 && v <= 107) {
+      pen_.background = v - 100 + 8;
+    } else if (v == 39) {
+      pen_.foreground = -1;
+    } else if (v == 49) {
+      pen_.background = -1;
+    } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (v == 38 ? pen_.foreground : pen_.background) = p[i + 2];
+      i += 2;
+    } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+      (v == 38 ? pen_.foreground : pen_.background) = p[i + 2] << 16 | p[i + 3] << 8 | p[i + 4];
+      i += 4;
+    } else if (v == 2 || v == 8 || v == 28) {
+      // dim and hidden: not used by the backend, nothing to model
+    } else {
+      unknown_.push_back("SGR " + std::to_string(v));
+    }
+  }
+}
+
+void VtScreen::controlSequence(std::string_view s) {
+  char marker = 0;
+  if (!s.empty() && std::strchr("?<>=", s[0])) {
+    marker = s[0];
+    s.remove_prefix(1);
+  }
+  const char final = s.back();
+  std::string_view body = s.substr(0, s.size() - 1);
+  std::string_view intermediates;
+  while (!body.empty() && body.back() >= 0x20 && body.back() <= 0x2F) {
+    intermediates = body.substr(body.size() - 1);
+    body.remove_suffix(1);
+  }
+  const std::vector<int> p = parameters(body);
+  const int n = parameter(p, 0, 1);
+  auto& cells = screen();
+  auto row = [&](int r) { return cells.begin() + static_cast<std::ptrdiff_t>(r) * columns_; };
+  if (!intermediates.empty()) return;  // cursor style, mode requests: nothing to model
+  if (marker == '?' || marker == '>') {
+    if (final == 'h' || final == 'l') setMode(true, p, final == 'h');
+    return;  // XTSAVE, XTRESTORE, modifyKeys and the like
+  }
+  switch (final) {
+    case '@': {
+      const int count = std::min(n, columns_ - cursorColumn_);
+      std::copy_backward(row(cursorRow_) + cursorColumn_, row(cursorRow_) + columns_ - count,
+                         row(cursorRow_) + columns_);
+      eraseCells(cursorRow_, cursorColumn_, cursorColumn_ + count);
+      break;
+    }
+    case 'A':
+      cursorRow_ = std::max(0, cursorRow_ - n);
+      break;
+    case 'B':
+      cursorRow_ = std::min(rows_ - 1, cursorRow_ + n);
+      break;
+    case 'C':
+      cursorColumn_ = std::min(columns_ - 1, cursorColumn_ + n);
+      break;
+    case 'D':
+      cursorColumn_ = std::max(0, cursorColumn_ - n);
+      break;
+    case 'E':
+      cursorRow_ = std::min(rows_ - 1, cursorRow_ + n);
+      cursorColumn_ = 0;
+      break;
+    case 'F':
+      cursorRow_ = std::max(0, cursorRow_ - n);
+      cursorColumn_ = 0;
+      break;
+    case 'G':
+      cursorColumn_ = std::min(columns_ - 1, n - 1);
+      break;
+    case 'd':
+      cursorRow_ = std::min(rows_ - 1, n - 1);
+      break;
+    case 'H':
+    case 'f':
+      cursorRow_ = std::min(rows_ - 1, parameter(p, 0, 1) - 1);
+      cursorColumn_ = std::min(columns_ - 1, parameter(p, 1, 1) - 1);
+      break;
+    case 'J': {
+      const int mode = p.empty() ? 0 : p[0];
+      if (mode == 0) {
+        eraseCells(cursorRow_, cursorColumn_, columns_);
+        for (int r = cursorRow_ + 1; r < rows_; ++r) eraseCells(r, 0, columns_);
+      } else if (mode == 1) {
+        for (int r = 0; r < cursorRow_; ++r) eraseCells(r, 0, columns_);
+        eraseCells(cursorRow_, 0, cursorColumn_ + 1);
+      } else {
+        for (int r = 0; r < rows_; ++r) eraseCells(r, 0, columns_);
+      }
+      break;
+    }
+    case 'K': {
+      const int mode = p.empty() ? 0 : p[0];
+      if (mode == 0) eraseCells(cursorRow_, cursorColumn_, columns_);
+      if (mode == 1) eraseCells(cursorRow_, 0, cursorColumn_ + 1);
+      if (mode == 2) eraseCells(cursorRow_, 0, columns_);
+      break;
+    }
+    case 'L':
+      if (cursorRow_ >= top_ && cursorRow_ <= bottom_) scrollDown(cursorRow_, bottom_, n);
+      break;
+    case 'M':
+      if (cursorRow_ >= top_ && cursorRow_ <= bottom_) scrollUp(cursorRow_, bottom_, n);
+      break;
+    case 'P': {
+      const int count = std::min(n, columns_ - cursorColumn_);
+      std::copy(row(cursorRow_) + cursorColumn_ + count, row(cursorRow_) + columns_,
+                row(cursorRow_) + cursorColumn_);
+      eraseCells(cursorRow_, columns_ - count, columns_);
+      break;
+    }
+    case 'S':
+      scrollUp(top_, bottom_, n);
+      break;
+    case 'T':
+      scrollDown(top_, bottom_, n);
+      break;
+    case 'X':
+      eraseCells(cursorRow_, cursorColumn_, cursorColumn_ + n);
+      break;
+    case 'b':
+      for (int i = 0; i < n; ++i) put(last_);
+      return;  // keeps a pending wrap
+    case 'h':
+    case 'l':
+      setMode(false, p, final == 'h');
+      break;
+    case 'm':
+      selectGraphicRendition(p);
+      return;
+    case 'r':
+      top_ = parameter(p, 0, 1) - 1;
+      bottom_ = std::min(rows_ - 1, parameter(p, 1, rows_) - 1);
+      cursorRow_ = cursorColumn_ = 0;
+      break;
+    case 't':
+    case 'c':
+    case 'n':
+      return;
+    default:
+      unknown_.push_back("CSI " + std::string(s));
+      return;
+  }
+  wrapPending_ = false;
+}
+
+void VtScreen::feed(std::string_view bytes) {
+  pending_.append(bytes);
+  std::string_view s = pending_;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b == 0x1B) {
+      if (i + 1 >= s.size()) break;
+      const char kind = s[i + 1];
+      if (kind == '[') {
+        std::size_t j = i + 2;
+        while (j < s.size() && !(s[j] >= 0x40 && s[j] <= 0x7E)) ++j;
+        if (j >= s.size()) break;
+        controlSequence(s.substr(i + 2, j - i - 1));
+        i = j + 1;
+      } else if (kind == 'P' || kind == ']') {
+        const std::size_t st = s.find("\x1b\\", i + 2);
+        const std::size_t bel = kind == ']' ? s.find('\a', i + 2) : std::string_view::npos;
+        const std::size_t end = std::min(st, bel);
+        if (end == std::string_view::npos) break;
+        if (kind == 'P') {
+          const std::string_view body = s.substr(i + 2, end - i - 2);
+          const std::size_t q = body.find_first_not_of("0123456789;");
+          if (q != std::string_view::npos && body[q] == 'q') ++sixelImages_;
+        }
+        i = end + (end == st ? 2 : 1);
+      } else if (kind == '(' || kind == ')') {
+        if (i + 2 >= s.size()) break;
+        i += 3;
+      } else {
+        switch (kind) {
+          case '7':
+            savedRow_ = cursorRow_;
+            savedColumn_ = cursorColumn_;
+            savedPen_ = pen_;
+            break;
+          case '8':
+            cursorRow_ = savedRow_;
+            cursorColumn_ = savedColumn_;
+            pen_ = savedPen_;
+            wrapPending_ = false;
+            break;
+          case 'M':
+            if (cursorRow_ == top_) {
+              scrollDown(top_, bottom_, 1);
+            } else if (cursorRow_ > 0) {
+              --cursorRow_;
+            }
+            break;
+          case 'D':
+            lineFeed();
+            break;
+          case 'E':
+            cursorColumn_ = 0;
+            lineFeed();
+            break;
+          case '=':
+          case '>':
+            break;
+          default:
+            unknown_.push_back(std::string("ESC ") + kind);
+            break;
+        }
+        i += 2;
+      }
+      continue;
+    }
+    if (b < 0x20) {
+      switch (b) {
+        case '\r':
+          cursorColumn_ = 0;
+          wrapPending_ = false;
+          break;
+        case '\n':
+        case '\v':
+        case '\f':
+          lineFeed();
+          wrapPending_ = false;
+          break;
+        case '\b':
+          cursorColumn_ = std::max(0, cursorColumn_ - 1);
+          wrapPending_ = false;
+          break;
+        case '\t':
+          cursorColumn_ = std::min(columns_ - 1, (cursorColumn_ / 8 + 1) * 8);
+          break;
+        default:
+          break;
+      }
+      ++i;
+      continue;
+    }
+    std::size_t length = 1;
+    char32_t c = b;
+    if (b >= 0xF0) {
+      length = 4;
+      c = b & 0x07;
+    } else if (b >= 0xE0) {
+      length = 3;
+      c = b & 0x0F;
+    } else if (b >= 0xC0) {
+      length = 2;
+      c = b & 0x1F;
+    }
+    if (i + length > s.size()) break;
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (s[i + k] & 0x3F);
+    put(c);
+    i += length;
+  }
+  pending_.erase(0, i);
+}
+
+// --- PtySession ---------------------------------------------------------------------------
+
+namespace {
+using Clock = std::chrono::steady_clock;
+}  // namespace
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && status_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (reportFd_ >= 0) close(reportFd_);
+}
+
+bool PtySession::start(const std::vector<std::string>& argv, int columns, int rows,
+                       const std::vector<std::string>& environment, std::string attributesAnswer,
+                       std::string* error) {
+  attributesAnswer_ = std::move(attributesAnswer);
+  screen_ = VtScreen(columns, rows);
+  int reportPipe[2];
+  if (pipe2(reportPipe, O_CLOEXEC) != 0) {
+    *error = "pipe failed";
+    return false;
+  }
+  // Everything the child needs is built before the fork.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("TERM=", 0) == 0 || entry.rfind("LINES=", 0) == 0 ||
+        entry.rfind("COLUMNS=", 0) == 0 || entry.rfind("BITELINE_", 0) == 0)
+      continue;
+    env.push_back(entry);
+  }
+  env.push_back("TERM=xterm-256color");
+  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<char*> envp, args;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argCopy = argv;
+  for (std::string& a : argCopy) args.push_back(a.data());
+  args.push_back(nullptr);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_xpixel = static_cast<unsigned short>(cellPixelWidth_ * columns);
+  size.ws_ypixel = static_cast<unsigned short>(cellPixelHeight_ * rows);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) {
+    *error = std::string("forkpty failed: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid_ == 0) {
+    dup2(reportPipe[1], 3);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  close(reportPipe[1]);
+  reportFd_ = reportPipe[0];
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fcntl(reportFd_, F_SETFL, fcntl(reportFd_, F_GETFL) | O_NONBLOCK);
+  return true;
+}
+
+void PtySession::send(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      return;
+    } else {
+      readAvailable(5);
+    }
+  }
+}
+
+void PtySession::resize(int columns, int rows) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_xpixel = static_cast<unsigned short>(cellPixelWidth_ * columns);
+  size.ws_ypixel = static_cast<unsigned short>(cellPixelHeight_ * rows);
+  screen_.resize(columns, rows);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
+}
+
+void PtySession::signal(int number) { kill(pid_, number); }
+
+void PtySession::readAvailable(int timeoutMs) {
+  pollfd fds[2] = {{master_, POLLIN, 0}, {reportFd_, POLLIN, 0}};
+  if (poll(fds, 2, timeoutMs) <= 0) return;
+  char buffer[65536];
+  if (fds[0].revents & POLLIN) {
+    for (;;) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      const std::size_t before = output_.size();
+      output_.append(buffer, static_cast<std::size_t>(n));
+      screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      // Answer each new device attributes query (searching a little before the new bytes, in
+      // case a query was split between reads).
+      std::size_t at = before >= 2 ? before - 2 : 0;
+      while ((at = output_.find("\x1b[c", at)) != std::string::npos) {
+        if (at + 3 > queriesAnswered_) {
+          queriesAnswered_ = at + 3;
+          if (!attributesAnswer_.empty()) send(attributesAnswer_);
+        }
+        at += 3;
+      }
+    }
+  }
+  if (fds[1].revents & POLLIN) {
+    for (;;) {
+      const ssize_t n = read(reportFd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      reportText_.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::size_t newline;
+    while ((newline = reportText_.find('\n')) != std::string::npos) {
+      reports_.push_back(reportText_.substr(0, newline));
+      reportText_.erase(0, newline + 1);
+    }
+  }
+}
+
+bool PtySession::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    readAvailable(static_cast<int>(std::min<long long>(left, 20)));
+  }
+}
+
+bool PtySession::waitForReport(const std::string& line, int timeoutMs) {
+  return waitUntil(
+      [&] {
+        for (std::size_t k = reportsConsumed_; k < reports_.size(); ++k) {
+          if (reports_[k] == line) {
+            reportsConsumed_ = k + 1;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+}
+
+int PtySession::waitForExit(int timeoutMs) {
+  if (status_ >= 0) return status_;
+  waitUntil(
+      [&] {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        return status_ >= 0;
+      },
+      timeoutMs);
+  readAvailable(0);
+  return status_;
+}
+
+}  // namespace ptytest

@@ -1,0 +1,403 @@
+// The terminal backend run for real: the demo program (and the program itself) in a
+// pseudo-terminal of 100 x 30 with TERM=xterm-256color; what it writes is replayed on a model
+// of the terminal's screen.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sixel.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/cp437.h"
+#include "tests/platform/pty_session.h"
+
+namespace {
+
+using ptytest::PtySession;
+using ptytest::VtScreen;
+
+constexpr int kWaitMs = 5000;
+constexpr const char* kNoSixel = "\x1b[?62;22c";
+constexpr const char* kSixel = "\x1b[?62;4;22c";
+constexpr const char* kEnterAlternate = "\x1b[?1049h";
+constexpr const char* kLeaveAlternate = "\x1b[?1049l";
+// The 80 x 25 screen in a 100 x 30 terminal.
+constexpr int kTop = 2, kLeft = 10;
+
+// The screen's text with every run of blanks made one space.
+std::string squeezed(const VtScreen& screen) {
+  std::string out;
+  for (char c : screen.text()) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c));
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+// The terminal is as the user left it: normal screen with its text, cursor shown, no mouse.
+// `shellText`: nothing was printed after the program gave the terminal back, so the text from
+// before it is where it was.
+void expectRestored(PtySession& session, bool shellText = true) {
+  const std::string& out = session.output();
+  const std::size_t entered = out.find(kEnterAlternate);
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_NE(out.find(kLeaveAlternate, entered), std::string::npos);
+  EXPECT_FALSE(session.screen().alternateScreen());
+  EXPECT_TRUE(session.screen().cursorVisible());
+  EXPECT_FALSE(session.screen().mouseTracking());
+  if (shellText) {
+    EXPECT_EQ(session.screen().rowText(0).substr(0, 29), "shell text before the program");
+  }
+}
+
+class TerminalBackendTest : public ::testing::Test {
+ protected:
+  void startDemo(int columns, int rows, const std::string& answer) {
+    std::string error;
+    ASSERT_TRUE(session.start({TERMINAL_DEMO_PATH, "3"}, columns, rows,
+                              {"BITELINE_DISPLAY=terminal"}, answer, &error))
+        << error;
+  }
+  void expectReport(const std::string& line) {
+    EXPECT_TRUE(session.waitForReport(line, kWaitMs))
+        << "no report \"" << line << "\"; got " << testing::PrintToString(session.reports());
+  }
+  PtySession session;
+};
+
+TEST_F(TerminalBackendTest, DrawsTheScreenCentredWithItsColoursGlyphsAndCursor) {
+  startDemo(100, 30, kNoSixel);
+  expectReport("backend terminal mouse");
+  expectReport("shown");
+  const VtScreen& screen = session.screen();
+  EXPECT_TRUE(screen.alternateScreen());
+  EXPECT_TRUE(screen.mouseTracking());
+  EXPECT_EQ(screen.rowText(kTop).substr(kLeft + 1, 22), "Biteline terminal demo");
+  // 0x1E: yellow on blue, in the 256-colour palette's own entries of those PC colours.
+  EXPECT_EQ(screen.at(kTop, kLeft + 1).foreground, 227);
+  EXPECT_EQ(screen.at(kTop, kLeft + 1).background, 19);
+  // The menu: frame 0x6E, highlight 0x4E, other items 0x70.
+  EXPECT_EQ(screen.at(kTop + 4, kLeft + 30).character, U'\u2554');
+  EXPECT_EQ(screen.at(kTop + 4, kLeft + 30).background, 130);
+  EXPECT_EQ(screen.at(kTop + 5, kLeft + 32).character, U'I');
+  EXPECT_EQ(screen.at(kTop + 5, kLeft + 32).background, 124);
+  EXPECT_EQ(screen.at(kTop + 6, kLeft + 32).background, 248);
+  EXPECT_EQ(screen.at(kTop + 6, kLeft + 32).foreground, 16);
+  // Nothing is drawn around the 80 x 25 screen.
+  EXPECT_EQ(screen.at(kTop, kLeft - 1).character, U' ');
+  EXPECT_EQ(screen.at(kTop, kLeft - 1).background, -1);
+  // All 256 codes of the code page, 0 as a blank, and the blink bit.
+  for (int code = 0; code < 256; ++code) {
+    const ptytest::VtCell& cell = screen.at(kTop + 16 + code / 64, kLeft + 8 + code % 64);
+    ASSERT_EQ(cell.character, platform::cp437ToUnicode(static_cast<std::uint8_t>(code))) << code;
+  }
+  EXPECT_EQ(screen.at(kTop + 16, kLeft + 8).character, U' ');
+  EXPECT_TRUE(screen.at(kTop + 21, kLeft + 8).blink);
+  EXPECT_FALSE(screen.at(kTop + 20, kLeft + 8).blink);
+  EXPECT_EQ(screen.cursorRow(), kTop + 2);
+  EXPECT_EQ(screen.cursorColumn(), kLeft + 11);
+  EXPECT_TRUE(screen.cursorVisible());
+  EXPECT_TRUE(screen.unknown().empty()) << testing::PrintToString(screen.unknown());
+
+  // A highlight move touches the two lines only.
+  const std::size_t before = session.output().size();
+  session.send("\x1b[B");
+  expectReport("ext 80");
+  expectReport("shown");
+  EXPECT_EQ(screen.at(kTop + 5, kLeft + 32).background, 248);
+  EXPECT_EQ(screen.at(kTop + 6, kLeft + 32).background, 124);
+  EXPECT_LT(session.output().size() - before, 400u);
+
+  session.send("q");
+  expectReport("done");
+  const int status = session.waitForExit(kWaitMs);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectRestored(session);
+}
+
+TEST_F(TerminalBackendTest, KeysArriveAsPcCodes) {
+  startDemo(100, 30, kNoSixel);
+  expectReport("shown");
+  struct Case {
+    const char* bytes;
+    const char* report;
+  };
+  for (const Case& c : {
+           Case{"\x1b[A", "ext 72"},  Case{"\x1bOB", "ext 80"},     Case{"\x1b[D", "ext 75"},
+           Case{"\x1b[C", "ext 77"},  Case{"\x1b[H", "ext 71"},     Case{"\x1b[F", "ext 79"},
+           Case{"\x1b[5~", "ext 73"}, Case{"\x1b[6~", "ext 81"},    Case{"\x1b[2~", "ext 82"},
+           Case{"\x1b[3~", "ext 83"}, Case{"\x1bOP", "ext 59"},     Case{"\x1b[21~", "ext 68"},
+           Case{"\x1bx", "ext 45"},   Case{"\x1b[1;5D", "ext 115"}, Case{"\x1b[1;5C", "ext 116"},
+           Case{"\x1b", "key 27"},    Case{"\r", "key 13"},         Case{"\x7f", "key 8"},
+           Case{"\t", "key 9"},       Case{"a", "key 97"},
+       }) {
+    session.send(c.bytes);
+    expectReport(c.report);
+  }
+  session.send("\x03");  // Ctrl-C in raw mode
+  expectReport("break");
+  session.signal(SIGINT);  // and a SIGINT from elsewhere
+  expectReport("break");
+  session.send("q");
+  expectReport("done");
+}
+
+TEST_F(TerminalBackendTest, MouseMotionByCellsAndButtonReleases) {
+  startDemo(100, 30, kNoSixel);
+  expectReport("shown");
+  session.send("\x1b[<35;10;5M");  // the first report only tells where the pointer is
+  session.send("\x1b[<35;12;5M");
+  expectReport("move 16 0");  // two cells at 8 mickeys each
+  session.send("\x1b[<35;12;8M");
+  expectReport("move 0 24");
+  session.send("\x1b[<0;12;8M\x1b[<0;12;8m");
+  expectReport("mouse 4");
+  session.send("\x1b[<2;12;8m");
+  expectReport("mouse 16");
+  session.send("\x1b[<1;12;8m");
+  expectReport("mouse 64");
+  session.send("q");
+  expectReport("done");
+  EXPECT_EQ(std::count(session.reports().begin(), session.reports().end(), "mouse 4"), 1);
+}
+
+TEST_F(TerminalBackendTest, KeysTypedDuringADelayStayQueued) {
+  startDemo(100, 30, kNoSixel);
+  expectReport("shown");
+  session.send("dab");
+  expectReport("delayed");
+  expectReport("key 97");
+  expectReport("key 98");
+  const std::vector<std::string>& r = session.reports();
+  const auto delayed = std::find(r.begin(), r.end(), "delayed");
+  const auto a = std::find(r.begin(), r.end(), "key 97");
+  EXPECT_LT(delayed, a);
+  session.send("q");
+  expectReport("done");
+}
+
+TEST_F(TerminalBackendTest, GraphicsWithoutSixelAreQuadrantBlocksWithANote) {
+  startDemo(100, 30, kNoSixel);
+  expectReport("shown");
+  session.send("g");
+  expectReport("key 103");
+  expectReport("shown");
+  const VtScreen& screen = session.screen();
+  EXPECT_NE(squeezed(screen).find(
+                "Rough picture only: a sixel terminal or the window backend shows the full chart."),
+            std::string::npos)
+      << screen.text();
+  EXPECT_EQ(screen.sixelImages(), 0);
+  // Left half blue, right half red, the one-pixel line across the middle kept as half blocks.
+  EXPECT_EQ(screen.at(20, 20).background, 19);
+  EXPECT_EQ(screen.at(20, 80).background, 124);
+  int lineCells = 0;
+  for (int row = 0; row < 29; ++row)
+    for (int column = 0; column < 100; ++column)
+      if (screen.at(row, column).foreground == 227 &&
+          (screen.at(row, column).character == U'\u2584' ||
+           screen.at(row, column).character == U'\u2580'))
+        ++lineCells;
+  EXPECT_GT(lineCells, 40);
+  const std::size_t before = session.output().size();
+  session.send("p");  // a small square changes colour
+  expectReport("shown");
+  EXPECT_LT(session.output().size() - before, 600u);
+  session.send("t");  // back to the text screen, drawn whole
+  expectReport("shown");
+  EXPECT_EQ(screen.rowText(kTop).substr(kLeft + 1, 22), "Biteline terminal demo");
+  EXPECT_EQ(squeezed(screen).find("Rough picture"), std::string::npos);
+  session.send("q");
+  expectReport("done");
+}
+
+// A sixel image of the output decoded by libsixel, as 0xRRGGBB per pixel.
+struct SixelImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Sixel colours are percentages: a channel comes back within 2 of what was sent.
+bool nearColour(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {16, 8, 0})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2)
+      return false;
+  return true;
+}
+
+SixelImage sixelImage(const std::string& output, int index) {
+  SixelImage image;
+  std::size_t start = std::string::npos;
+  for (int i = 0, from = 0; i <= index; ++i, from = static_cast<int>(start) + 1)
+    if ((start = output.find("\x1bP", from)) == std::string::npos) return image;
+  const std::size_t end = output.find("\x1b\\", start);
+  if (end == std::string::npos) return image;
+  std::string data = output.substr(start, end + 2 - start);
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int colours = 0;
+  if (SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(data.data()),
+                                       static_cast<int>(data.size()), &pixels, &image.width,
+                                       &image.height, &palette, &colours, nullptr))) {
+    for (int i = 0; i < image.width * image.height; ++i) {
+      const unsigned char* rgb = palette + 3 * pixels[i];
+      image.pixels.push_back(static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+    }
+  }
+  std::free(pixels);
+  std::free(palette);
+  return image;
+}
+
+TEST_F(TerminalBackendTest, GraphicsOnASixelTerminalAreImagesScaledToTheWindow) {
+  session.setCellPixels(10, 20);
+  startDemo(100, 30, kSixel);
+  expectReport("shown");
+  session.send("g");
+  expectReport("shown");
+  EXPECT_EQ(session.screen().sixelImages(), 1);
+  // 4:3 in 100 x 29 cells of 10 x 20 pixels, in the PC's colours: blue and red halves, the
+  // green square at 20..60 of 640 x 480, the yellow line across the middle.
+  const SixelImage whole = sixelImage(session.output(), 0);
+  ASSERT_EQ(whole.width, 773);
+  ASSERT_EQ(whole.height, 579);
+  EXPECT_PRED2(nearColour, whole.at(200, 400), 0x0000AAu);
+  EXPECT_PRED2(nearColour, whole.at(600, 400), 0xAA0000u);
+  EXPECT_PRED2(nearColour, whole.at(50, 50), 0x00AA00u);
+  EXPECT_PRED2(nearColour, whole.at(400, 240 * 579 / 480 + 1), 0xFFFF55u);
+  const std::size_t before = session.output().size();
+  session.send("p");  // the square turns light green
+  expectReport("shown");
+  EXPECT_EQ(session.screen().sixelImages(), 2);
+  // Only the changed square, widened by a pixel and then to whole cells, at its cell: the
+  // picture's third column and second row, that is the terminal's row 2, column 14 (the picture
+  // starts in column 12).
+  const SixelImage piece = sixelImage(session.output(), 1);
+  EXPECT_GT(piece.width, 0);
+  EXPECT_LT(piece.width, 773 / 4);
+  EXPECT_LT(piece.height, 579 / 4);
+  EXPECT_NE(session.output().find("\x1b[2;14H\x1bP", before), std::string::npos);
+  EXPECT_PRED2(nearColour, piece.at(25, 25), 0x55FF55u);
+  session.send("t");
+  expectReport("shown");
+  EXPECT_EQ(session.screen().rowText(kTop).substr(kLeft + 1, 22), "Biteline terminal demo");
+  session.send("q");
+  expectReport("done");
+}
+
+TEST_F(TerminalBackendTest, ATooSmallTerminalShowsWhyUntilItIsEnlarged) {
+  startDemo(60, 20, "");  // a terminal that does not answer the attributes query either
+  expectReport("shown");
+  EXPECT_TRUE(session.waitUntil(
+      [&] {
+        return squeezed(session.screen())
+                   .find(
+                       "Biteline needs a terminal of at least 80 x 25; this one is 60 x 20. "
+                       "Please enlarge it.") != std::string::npos;
+      },
+      kWaitMs))
+      << session.screen().text();
+  session.send("b");  // not seen by the program: nobody can see what it would do
+  session.resize(100, 30);
+  EXPECT_TRUE(session.waitUntil(
+      [&] {
+        return session.screen().rowText(kTop).substr(kLeft + 1, 22) == "Biteline terminal demo";
+      },
+      kWaitMs))
+      << session.screen().text();
+  EXPECT_EQ(squeezed(session.screen()).find("enlarge"), std::string::npos);
+  session.send("a");
+  expectReport("key 97");
+  EXPECT_EQ(std::count(session.reports().begin(), session.reports().end(), "key 98"), 0);
+  session.send("q");
+  expectReport("done");
+}
+
+TEST_F(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
+  enum class End { Normally, BySignal, Abnormally };
+  struct Case {
+    const char* name;
+    const char* keys;  // typed first
+    std::vector<int> signals;
+    End end;
+    int signal;  // the one that ends it, for End::BySignal
+  };
+  for (const Case& c : {
+           // SIGTERM and SIGHUP ask the program to quit, and it winds down as it does on Quit.
+           Case{"SIGTERM", "", {SIGTERM}, End::Normally, 0},
+           Case{"SIGHUP", "", {SIGHUP}, End::Normally, 0},
+           // A program that does not get round to quitting ends at the second one.
+           Case{"SIGTERM twice", "w", {SIGTERM, SIGTERM}, End::BySignal, SIGTERM},
+           Case{"abort", "x", {}, End::BySignal, SIGABRT},
+           // The previous handler runs on (the sanitizers' reports and exits).
+           Case{"SIGSEGV", "", {SIGSEGV}, End::Abnormally, 0},
+       }) {
+    SCOPED_TRACE(c.name);
+    PtySession own;
+    std::string error;
+    ASSERT_TRUE(own.start({TERMINAL_DEMO_PATH, "3"}, 100, 30, {"BITELINE_DISPLAY=terminal"},
+                          kNoSixel, &error))
+        << error;
+    ASSERT_TRUE(own.waitForReport("shown", kWaitMs));
+    own.send(c.keys);
+    if (*c.keys == 'w') {
+      ASSERT_TRUE(own.waitForReport("busy", kWaitMs));
+    }
+    for (int signal : c.signals) {
+      own.signal(signal);
+      own.waitUntil([] { return false; }, 100);  // one at a time
+    }
+    const int status = own.waitForExit(kWaitMs);
+    ASSERT_GE(status, 0) << "still running";
+    switch (c.end) {
+      case End::Normally:
+        EXPECT_TRUE(own.waitForReport("asked to quit", kWaitMs));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        break;
+      case End::BySignal:
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        break;
+      case End::Abnormally:
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        break;
+    }
+    // Whatever the previous SIGSEGV handler prints comes below the restored text.
+    expectRestored(own, c.end != End::Abnormally);
+  }
+}
+
+TEST(TerminalProgramTest, MainMenuShowsAndEscGivesTheTerminalBack) {
+  // The program keeps its profile in the current directory: run it in a scratch one.
+  std::string directory = ::testing::TempDir() + "terminal-program-XXXXXX";
+  ASSERT_NE(mkdtemp(directory.data()), nullptr);
+  PtySession session;
+  std::string error;
+  ASSERT_TRUE(session.start({"/bin/sh", "-c",
+                             "printf 'shell text before the program\\r\\n'; cd '" + directory +
+                                 "' && exec " BITELINE_PROGRAM_PATH},
+                            100, 30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-04"},
+                            kNoSixel, &error))
+      << error;
+  const VtScreen& screen = session.screen();
+  ASSERT_TRUE(session.waitUntil(
+      [&] { return screen.text().find(" Biteline Predictions ") != std::string::npos; }, kWaitMs))
+      << screen.text();
+  EXPECT_TRUE(screen.alternateScreen());
+  // The frame of the main screen in 0x1E, centred.
+  EXPECT_EQ(screen.at(kTop, kLeft).character, U'\u2554');
+  EXPECT_EQ(screen.at(kTop, kLeft).foreground, 227);
+  EXPECT_EQ(screen.at(kTop, kLeft).background, 19);
+  session.send("\x1b");
+  const int status = session.waitForExit(kWaitMs);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectRestored(session);
+}
+
+}  // namespace
