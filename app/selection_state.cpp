@@ -1,5 +1,7 @@
 #include "app/selection_state.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 
 namespace app {
@@ -24,7 +26,10 @@ int weekdayOfFirst(int month) {
 void setDateToToday() {
   const platform::clock::MonthDay today = platform::clock::today();
   selection.month = static_cast<std::int16_t>(today.month);
-  selection.day = static_cast<std::int16_t>(today.day);
+  // Limited to the month's length in the prediction year: on a 29 February the clock names a
+  // day 1994 does not have, and the status line and a chart drawn before the date dialog is
+  // used would otherwise show it.
+  selection.day = static_cast<std::int16_t>(std::min<int>(today.day, daysInMonth[today.month]));
   selection.firstWeekday = static_cast<std::int16_t>(weekdayOfFirst(today.month));
 }
 

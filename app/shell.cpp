@@ -8,7 +8,11 @@
 #include <span>
 #include <vector>
 
+#include "app/date_selection.h"
+#include "app/information.h"
 #include "app/selection_state.h"
+#include "app/status_lines.h"
+#include "places/location_menus.h"
 #include "places/place_database.h"
 #include "platform/backend.h"
 #include "platform/text_screen.h"
@@ -88,13 +92,13 @@ struct MenuAction {
   void (*afterwards)();
 };
 constexpr std::array<MenuAction, kQuitItem> kMenuActions = {{
-    {nullptr, nullptr},          // pick a location
-    {nullptr, nullptr},          // set the date; then the printer status line
-    {runGuardedChart, nullptr},  // the chart
-    {nullptr, resetMenuColors},  // search by name
-    {nullptr, resetMenuColors},  // the special places editor
-    {nullptr, nullptr},          // printer and port choice; then the printer status line
-    {nullptr, nullptr},          // the information screen
+    {places::pickLocation, nullptr},  // pick a location
+    {pickDate, showPrinterStatus},    // set the date; then the printer status line
+    {runGuardedChart, nullptr},       // the chart
+    {nullptr, resetMenuColors},       // search by name
+    {nullptr, resetMenuColors},       // the special places editor
+    {nullptr, showPrinterStatus},     // printer and port choice; then the printer status line
+    {showInformation, nullptr},       // the information screen
 }};
 
 void runMainMenu(int menu) {
@@ -137,7 +141,7 @@ int runShell() {
   selection.areaIndex = 0;
   selection.placeIndex = 0;
   places::applySelection();
-  // The printer status line (row 19) goes here.
+  showPrinterStatus();
 
   resetMenuColors();
   const int menu = textui::createMenu(kMenuRow, kMenuColumn, kMainMenuTitle, kMainMenuItems,
@@ -146,7 +150,7 @@ int runShell() {
   const ProfileFile profile;
   if (profile.isOpen()) {
     setDateToToday();
-    // The selection status lines go here.
+    showSelectionStatus();
     runMainMenu(menu);
   }
 

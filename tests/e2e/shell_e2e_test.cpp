@@ -173,8 +173,11 @@ TEST_F(Biteline, HighlightFollowsTheLastChoice) {
     std::vector<int> highlighted;
   };
   const Step steps[] = {
-      {"Enter", {0}}, {"\"a\"", {1}}, {"\"b\"", {2}}, {"\"c\"", {0}}, {"\"d\"", {2}},
-      {"\"e\"", {0}}, {"\"f\"", {2}}, {"\"g\"", {6}}, {"\"g\"", {6}},
+      // The location menus are left with Esc, the date dialog with Enter, the information
+      // screen with a blank.
+      {"Enter", {0}}, {"\"a\" Esc", {1}},   {"\"b\" Enter", {2}},
+      {"\"c\"", {0}}, {"\"d\"", {2}},       {"\"e\"", {0}},
+      {"\"f\"", {2}}, {"\"g\" \" \"", {6}}, {"\"g\" \" \"", {6}},
   };
   std::string script;
   for (std::size_t i = 0; i < std::size(steps); ++i)
@@ -251,6 +254,54 @@ TEST_F(Biteline, AnAbnormalEndLeavesTheProfileAlone) {
   const RunResult result = run("Down dump waiting");
   EXPECT_EQ(result.status, 3) << "the script ran out while the menu waited";
   EXPECT_EQ(readFile(profile()), contents);
+}
+
+// A text inside a status box on the main screen, as a whole screen row.
+std::string statusRow(const std::string& text) {
+  const int first = (80 - static_cast<int>(text.size())) / 2;
+  return utf8("\xBA" + blanks(first - 2) + "\xB3" + text + "\xB3" +
+              blanks(78 - first - static_cast<int>(text.size())) + "\xBA");
+}
+
+TEST_F(Biteline, PickingAPlaceShowsItOnTheStatusLinesAndReopensOnIt) {
+  const RunResult result =
+      run("dump start \"a\" Left Left \"g\" \"e\" dump cohasset \"e\" dump chosen\n"
+          "\"a\" dump reopened Enter dump kept Esc");
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  const Dump start = dump("start");
+  ASSERT_TRUE(start.complete());
+  EXPECT_EQ(start.rows[2], statusRow(" \x10 Predictions for Acapesket on June 15, 1994 \x11 "));
+  EXPECT_EQ(start.rows[5], statusRow(" Barnstable A-C, Massachusetts "));
+  EXPECT_EQ(start.rows[19],
+            statusRow(" \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 "));
+
+  const Dump cohasset = dump("cohasset");
+  ASSERT_TRUE(cohasset.complete());
+  EXPECT_TRUE(cohasset.rows[1].find("A. Cohasset Hrbr, White Head") != std::string::npos);
+  EXPECT_EQ(cohasset.attribute(1, 21), kHighlight) << "the kept place index, 0";
+
+  for (const char* name : {"chosen", "kept"}) {
+    SCOPED_TRACE(name);
+    const Dump shown = dump(name);
+    ASSERT_TRUE(shown.complete());
+    EXPECT_EQ(shown.highlightedItems(), std::vector<int>{1}) << "the date is next";
+    EXPECT_EQ(shown.rows[2],
+              statusRow(" \x10 Predictions for Gurnet Point on June 15, 1994 \x11 "));
+    EXPECT_EQ(shown.rows[5], statusRow(" Cohasset Harbor, Massachusetts "));
+    EXPECT_TRUE(shown.rows[22].find(utf8("\xB3 Located 42\xF8"
+                                         "00' N, 70\xF8"
+                                         "36' W; Time Zone 5 \xB3")) != std::string::npos)
+        << shown.rows[22];
+    EXPECT_EQ(shown.attribute(2, 40), 0x6F);
+  }
+
+  const Dump reopened = dump("reopened");
+  ASSERT_TRUE(reopened.complete());
+  EXPECT_EQ(reopened.attribute(7, 5), kHighlight) << "Coastal Area";
+  EXPECT_EQ(reopened.attribute(5, 13), kHighlight) << "Cohasset Harbor";
+  EXPECT_EQ(reopened.attribute(5, 21), kHighlight) << "Gurnet Point";
+  EXPECT_TRUE(reopened.rows[5].find("E. .   Gurnet Point") != std::string::npos);
 }
 
 }  // namespace

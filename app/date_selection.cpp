@@ -1,0 +1,233 @@
+#include "app/date_selection.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/selection_state.h"
+#include "app/status_lines.h"
+#include "platform/keyboard.h"
+#include "textui/menu.h"
+#include "textui/number_entry.h"
+#include "textui/screen.h"
+#include "textui/window.h"
+
+namespace app {
+
+namespace {
+
+namespace scan = platform::keyboard::scan;
+
+constexpr int kJanuary = 0;
+constexpr int kDecember = 11;
+
+// The month menu.
+constexpr int kMenuRow = 5;
+constexpr int kMenuColumn = 8;
+constexpr int kMenuStyle = 4;  // single horizontal, double vertical lines
+constexpr const char* kMenuTitle = "\xB6 Month ? \xC7";
+
+// The calendar window and its lines.
+constexpr int kCalendarTop = 11;
+constexpr int kCalendarLeft = 48;
+constexpr int kCalendarBottom = 20;
+constexpr int kCalendarRight = 71;
+constexpr int kCalendarStyle = 1;
+constexpr int kCalendarWidth = kCalendarRight - kCalendarLeft - 1;  // the inner columns
+constexpr int kMonthLineRow = 12;
+constexpr int kHeaderRow = 13;
+constexpr int kFirstWeekRow = 14;
+constexpr int kWeekRows = 6;
+constexpr int kLineColumn = 49;
+constexpr int kFirstCellColumn = 50;
+constexpr int kCellWidth = 3;
+constexpr const char* kHeader = " Su Mo Tu We Th Fr Sa ";
+
+constexpr int kNormalDay = 0x70;       // black on light grey
+constexpr int kHighlightedDay = 0x4E;  // yellow on red
+
+// The prompt window, with the day field on its only inner row.
+constexpr int kPromptTop = 11;
+constexpr int kPromptLeft = 12;
+constexpr int kPromptBottom = 13;
+constexpr int kPromptRight = 44;
+constexpr int kPromptStyle = 2;  // double horizontal, single vertical lines
+constexpr int kPromptRow = 0;
+constexpr int kPromptColumn = 2;
+constexpr const char* kPrompt = "Enter the beginning day: ";
+constexpr int kFieldColumn = 28;
+constexpr int kFieldWidth = 2;
+
+int monthLength(int month) { return daysInMonth[month]; }
+
+void setMonth(int month) {
+  selection.month = static_cast<std::int16_t>(month);
+  selection.firstWeekday = static_cast<std::int16_t>(weekdayOfFirst(month));
+}
+
+// The two-character number of a day, a blank before a single digit.
+std::string dayNumber(int day) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%2d", day);
+  return text;
+}
+
+void writeAt(int row, int column, const std::string& text, int attribute) {
+  textui::setCursorPosition(row, column);
+  textui::putText(text, attribute);
+}
+
+// The calendar is written straight to the screen: the prompt window above it in the stack does
+// not overlap it, and bringing the calendar to the front would reorder the dialog's windows.
+int calendarTextAttribute = kNormalDay;
+
+void drawDay(int day, int attribute) {
+  const int cell = selection.firstWeekday + day - 1;
+  writeAt(kFirstWeekRow + cell / 7, kFirstCellColumn + cell % 7 * kCellWidth, dayNumber(day),
+          textui::monoAttribute(attribute));
+}
+
+void drawCalendar() {
+  setMonth(selection.month);
+  writeAt(kMonthLineRow, kLineColumn,
+          textui::centerText(monthNames[selection.month], kCalendarWidth), calendarTextAttribute);
+  writeAt(kHeaderRow, kLineColumn, kHeader, calendarTextAttribute);
+  const int length = monthLength(selection.month);
+  for (int week = 0; week < kWeekRows; ++week) {
+    std::string line = " ";
+    for (int weekday = 0; weekday < 7; ++weekday) {
+      const int day = 7 * week + weekday - selection.firstWeekday + 1;
+      line += day >= 1 && day <= length ? dayNumber(day) + " " : std::string(kCellWidth, ' ');
+    }
+    writeAt(kFirstWeekRow + week, kLineColumn, line, calendarTextAttribute);
+  }
+}
+
+// The calendar side of the day field.
+void showHighlight() { drawDay(selection.day, kHighlightedDay); }
+
+void moveHighlight(int arrowCode) {
+  drawDay(selection.day, kNormalDay);
+  const CalendarDate next = calendarStep({selection.month, selection.day}, arrowCode);
+  const bool newMonth = next.month != selection.month;
+  selection.month = static_cast<std::int16_t>(next.month);
+  selection.day = static_cast<std::int16_t>(next.day);
+  if (newMonth) drawCalendar();
+  showHighlight();
+}
+
+int highlightedDay() { return selection.day; }
+int shownMonthLength() { return monthLength(selection.month); }
+
+constexpr textui::CalendarLink kCalendarLink = {showHighlight, moveHighlight, highlightedDay,
+                                                shownMonthLength};
+
+// One pass of the calendar and the day field for the month chosen; false when the day entry was
+// left with Esc (the month and day then stay where the highlight left them).
+bool enterDay() {
+  // The cells under the calendar, put back after both windows have closed.
+  const std::vector<textui::TextCell> kept =
+      textui::saveRegion(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight);
+  const int calendar = textui::openShadowedWindow(kCalendarTop, kCalendarLeft, kCalendarBottom,
+                                                  kCalendarRight, kCalendarStyle);
+  if (calendar == -1) return false;
+  calendarTextAttribute = textui::windowTable()[calendar].textAttribute;
+  drawCalendar();
+
+  const int prompt = textui::openShadowedWindow(kPromptTop, kPromptLeft, kPromptBottom,
+                                                kPromptRight, kPromptStyle);
+  std::optional<int> entered;
+  if (prompt != -1) {
+    textui::windowWriteAt(prompt, kPromptRow, kPromptColumn, kPrompt);
+    const int length = monthLength(selection.month);
+    if (selection.day > length) selection.day = static_cast<std::int16_t>(length);
+    int day = selection.day;
+    entered = textui::enterNumberInRange(prompt, kPromptRow, kFieldColumn, kFieldWidth, day, 1,
+                                         length, selection.day, &kCalendarLink);
+    if (entered) selection.day = static_cast<std::int16_t>(*entered);
+  }
+
+  textui::closeShadowedWindow(calendar);
+  if (prompt != -1) textui::closeShadowedWindow(prompt);
+  textui::restoreRegion(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight, kept);
+  return entered.has_value();
+}
+
+}  // namespace
+
+CalendarDate calendarStep(CalendarDate date, int arrowCode) {
+  const int length = monthLength(date.month);
+  switch (arrowCode) {
+    case scan::kUp:
+      if (date.day > 7) {
+        date.day -= 7;
+      } else if (date.month == kJanuary) {
+        date.day = 1;
+      } else {
+        // The same weekday one week earlier.
+        --date.month;
+        date.day += monthLength(date.month) - 7;
+      }
+      break;
+    case scan::kDown:
+      if (date.day < length - 6) {
+        date.day += 7;
+      } else if (date.month == kDecember) {
+        date.day = 31;
+      } else {
+        date.day += 7 - length;
+        ++date.month;
+      }
+      break;
+    case scan::kRight:
+      if (date.day < length) {
+        ++date.day;
+      } else if (date.month == kDecember) {
+        date.day = 31;
+      } else {
+        ++date.month;
+        date.day = 1;
+      }
+      break;
+    case scan::kLeft:
+      if (date.day > 1) {
+        --date.day;
+      } else if (date.month == kJanuary) {
+        date.day = 1;
+      } else {
+        --date.month;
+        date.day = monthLength(date.month);
+      }
+      break;
+    default:
+      break;
+  }
+  return date;
+}
+
+void pickDate() {
+  const int menu = textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, monthNames, kMenuStyle);
+  const CalendarDate onEntry{selection.month, selection.day};
+  if (menu != -1) {
+    // The first pass goes straight to the calendar of the current month.
+    int start = textui::kSelfChoosing + selection.month;
+    for (;;) {
+      const int month = textui::runMenu(menu, start);
+      if (month < 0) {
+        setMonth(onEntry.month);
+        selection.day = static_cast<std::int16_t>(onEntry.day);
+        break;
+      }
+      setMonth(month);
+      if (enterDay()) break;
+      // Esc in the day entry: back to the month menu, on the month the calendar showed last.
+      start = selection.month;
+    }
+    textui::closeMenu(menu);
+  }
+  showSelectionStatus();
+}
+
+}  // namespace app
