@@ -12,6 +12,7 @@
 #include "app/information.h"
 #include "app/selection_state.h"
 #include "app/status_lines.h"
+#include "chart/chart_screen.h"
 #include "places/location_menus.h"
 #include "places/place_database.h"
 #include "platform/backend.h"
@@ -69,16 +70,13 @@ class ProfileFile {
 
 void resetMenuColors() { textui::setMenuColors(0x70, 0x6E, 0x4E); }
 
-// The chart screen, once it exists: it returns normally, or abandons its work by throwing
-// ChartAbandoned after closing the graphics mode.
-void (*const showChart)() = nullptr;
-
 // The chart runs over a saved copy of the text screen (the graphics mode wipes it) and comes
-// back to the menu the same way whether it ended normally or was abandoned.
+// back to the menu the same way whether it ended normally or was abandoned: after Ctrl-Break the
+// chart closes the graphics mode and throws ChartAbandoned, which stands for the return point.
 void runGuardedChart() {
   textui::saveScreen();
   try {
-    if (showChart) showChart();
+    chart::showChart();
   } catch (const ChartAbandoned&) {
   }
   platform::delay(kChartSettleMilliseconds);

@@ -195,9 +195,15 @@ StrokeScale strokeScale(const StrokedFontInfo& info) {
 
 constexpr int kCapUnits = fonts::kStrokeBaseline - fonts::kStrokeCapTop;
 
+// A stroked text's box starts a little above its capitals, as the classic stroked fonts did, so
+// that a text set top-justified on a line keeps its capitals clear of that line: two font units,
+// in whole pixels (none for the tiny scalings of the 640 x 200 chart, whose rows have no pixel to
+// spare).
+int strokeLeading(const StrokeScale& scale) { return static_cast<int>(2 * scale.y); }
+
 // The glyph of a code page 437 byte in a stroked font; nullptr draws a blank as wide as a space.
 // The fonts hold printable ASCII. The vertical box-drawing lines become a line as high as the
-// capitals (the moon line's separator stays within the text's rows), the horizontal ones '-'.
+// text box (the moon line's separator stays within the text's rows), the horizontal ones '-'.
 const fonts::StrokeGlyph* strokeGlyph(const fonts::StrokeFont& font, std::uint8_t code) {
   if (code == 0xC4 || code == 0xCD) code = '-';
   if (code < fonts::kFirstStrokeCode || code >= fonts::kFirstStrokeCode + fonts::kStrokeGlyphs)
@@ -460,8 +466,10 @@ int textWidth(std::string_view text) {
 }
 
 int textHeight(std::string_view /*text*/) {
-  if (const StrokedFontInfo* info = strokedFont(state.font))
-    return static_cast<int>(std::lround(kCapUnits * strokeScale(*info).y)) + 1;
+  if (const StrokedFontInfo* info = strokedFont(state.font)) {
+    const StrokeScale scale = strokeScale(*info);
+    return strokeLeading(scale) + static_cast<int>(std::lround(kCapUnits * scale.y)) + 1;
+  }
   return 8 * bitmapSize();
 }
 
@@ -486,7 +494,8 @@ void outTextXY(int x, int y, std::string_view text) {
       return left + static_cast<int>(std::lround(units * scale.x));
     };
     const auto row = [&](int units) {
-      return top + static_cast<int>(std::lround((units - fonts::kStrokeCapTop) * scale.y));
+      return top + strokeLeading(scale) +
+             static_cast<int>(std::lround((units - fonts::kStrokeCapTop) * scale.y));
     };
     const auto stroke = [&](int x1, int y1, int x2, int y2) {
       rasterLine(*fb, column(x1), row(y1), column(x2), row(y2),
@@ -497,7 +506,9 @@ void outTextXY(int x, int y, std::string_view text) {
       const auto code = static_cast<std::uint8_t>(c);
       if (isVerticalLine(code)) {
         const int middle = pen + advanceUnits(*info->font, code) / 2;
-        stroke(middle, fonts::kStrokeCapTop, middle, fonts::kStrokeBaseline);
+        const int barX = column(middle);
+        for (int py = top; py <= row(fonts::kStrokeBaseline); ++py)
+          if (fb->contains(barX, py)) fb->at(barX, py) = value;
       } else if (const fonts::StrokeGlyph* glyph = strokeGlyph(*info->font, code)) {
         const std::int8_t* p = info->font->points + 2 * glyph->first;
         for (int i = 1; i < glyph->count; ++i) {

@@ -132,7 +132,8 @@ void setTextJustify(int horizontal, int vertical);
 // or bottom on y; a stroked font's descenders hang below the box.
 void outTextXY(int x, int y, std::string_view text);
 int textWidth(std::string_view text);
-// The height of the box: 8 x size for the bitmap font, the capitals' height for a stroked font.
+// The height of the box: 8 x size for the bitmap font; for a stroked font its capitals and a
+// little room above them.
 int textHeight(std::string_view text);
 
 }  // namespace platform::graphics

@@ -395,20 +395,21 @@ TEST_F(GraphicsTest, TextMetricsOfTheChartsStyles) {
     const char* what;
     TextStyle style;
     int height, widthOfH;
+    int capitalsTop;  // rows between the top of the box and the capitals
   };
   // "H" advances 24 units in triplex and 22 in sans-serif and small; one unit is one pixel at
-  // the design size, a third of one in the small font.
+  // the design size, a third of one in the small font. Stroked capitals start below the top.
   for (const Case& c : {
-           Case{"plain", {kDefaultFont, 1}, 8, 8},
-           Case{"default size 2", {kDefaultFont, 2}, 16, 16},
-           Case{"heading 640x480", {kTriplexFont, 4}, 22, 24},
-           Case{"heading 640x350", {kTriplexFont, 3}, 17, 18},
-           Case{"heading 640x200", {kTriplexFont, kUserCharSize, 1, 1, 1, 4}, 6, 24},
-           Case{"day label", {kSansSerifFont, 1}, 14, 13},
-           Case{"plain 640x200", {kSmallFont, kUserCharSize, 1, 1, 3, 4}, 6, 7},
-           Case{"day label 640x200", {kSmallFont, kUserCharSize, 2, 1, 3, 4}, 6, 15},
-           Case{"moon line 640x200", {kSmallFont, kUserCharSize, 3, 2, 3, 4}, 6, 11},
-           Case{"small at its design size", {kSmallFont, 4}, 8, 7},
+           Case{"plain", {kDefaultFont, 1}, 8, 8, 0},
+           Case{"default size 2", {kDefaultFont, 2}, 16, 16, 0},
+           Case{"heading 640x480", {kTriplexFont, 4}, 24, 24, 2},
+           Case{"heading 640x350", {kTriplexFont, 3}, 18, 18, 1},
+           Case{"heading 640x200", {kTriplexFont, kUserCharSize, 1, 1, 1, 4}, 6, 24, 0},
+           Case{"day label", {kSansSerifFont, 1}, 15, 13, 1},
+           Case{"plain 640x200", {kSmallFont, kUserCharSize, 1, 1, 3, 4}, 6, 7, 0},
+           Case{"day label 640x200", {kSmallFont, kUserCharSize, 2, 1, 3, 4}, 6, 15, 0},
+           Case{"moon line 640x200", {kSmallFont, kUserCharSize, 3, 2, 3, 4}, 6, 11, 0},
+           Case{"small at its design size", {kSmallFont, 4}, 8, 7, 0},
        }) {
     SCOPED_TRACE(c.what);
     applyStyle(c.style);
@@ -426,7 +427,7 @@ TEST_F(GraphicsTest, TextMetricsOfTheChartsStyles) {
     clearDevice();
     outTextXY(100, 100, filler);
     const Box h = boundingBox(litPixels());
-    EXPECT_EQ(h.top, 100);
+    EXPECT_EQ(h.top, 100 + c.capitalsTop);
     EXPECT_EQ(h.bottom, 100 + c.height - 1);
     EXPECT_GE(h.left, 100);
     EXPECT_LE(h.right, 100 + c.widthOfH - 1);
