@@ -1,7 +1,7 @@
 #include "platform/headless_backend.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -19,17 +19,26 @@ const std::map<std::string, ScriptEvent>& namedKeys() {
   static const std::map<std::string, ScriptEvent> keys = [] {
     using K = ScriptEvent::Kind;
     std::map<std::string, ScriptEvent> m = {
-        {"Esc", {K::Key, keyboard::kEscape}},       {"Enter", {K::Key, keyboard::kEnter}},
-        {"Tab", {K::Key, keyboard::kTab}},          {"Backspace", {K::Key, keyboard::kBackspace}},
-        {"Up", {K::Extended, scan::kUp}},           {"Down", {K::Extended, scan::kDown}},
-        {"Left", {K::Extended, scan::kLeft}},       {"Right", {K::Extended, scan::kRight}},
-        {"Home", {K::Extended, scan::kHome}},       {"End", {K::Extended, scan::kEnd}},
-        {"PgUp", {K::Extended, scan::kPageUp}},     {"PgDn", {K::Extended, scan::kPageDown}},
-        {"Ins", {K::Extended, scan::kInsert}},      {"Del", {K::Extended, scan::kDelete}},
+        {"Esc", {K::Key, keyboard::kEscape}},
+        {"Enter", {K::Key, keyboard::kEnter}},
+        {"Tab", {K::Key, keyboard::kTab}},
+        {"Backspace", {K::Key, keyboard::kBackspace}},
+        {"Up", {K::Extended, scan::kUp}},
+        {"Down", {K::Extended, scan::kDown}},
+        {"Left", {K::Extended, scan::kLeft}},
+        {"Right", {K::Extended, scan::kRight}},
+        {"Home", {K::Extended, scan::kHome}},
+        {"End", {K::Extended, scan::kEnd}},
+        {"PgUp", {K::Extended, scan::kPageUp}},
+        {"PgDn", {K::Extended, scan::kPageDown}},
+        {"Ins", {K::Extended, scan::kInsert}},
+        {"Del", {K::Extended, scan::kDelete}},
         {"Ctrl-Left", {K::Extended, scan::kCtrlLeft}},
         {"Ctrl-Right", {K::Extended, scan::kCtrlRight}},
-        {"click-left", {K::Click, 0}},              {"click-right", {K::Click, 1}},
-        {"click-middle", {K::Click, 2}},            {"break", {K::Break}},
+        {"click-left", {K::Click, 0}},
+        {"click-right", {K::Click, 1}},
+        {"click-middle", {K::Click, 2}},
+        {"break", {K::Break}},
     };
     for (int i = 1; i <= 10; ++i) {
       std::string name = "F";
@@ -77,7 +86,8 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>* events, std:
         std::string typed = "\"";
         bool closed = false;
         for (++i; i < line.size() && !closed;) {
-          if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          if (line[i] == '\\' && i + 1 < line.size() &&
+              (line[i + 1] == '"' || line[i + 1] == '\\')) {
             typed += line[i + 1];
             i += 2;
           } else if (line[i] == '"') {
@@ -121,11 +131,21 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>* events, std:
 
 void HeadlessBackend::apply(const ScriptEvent& event) {
   switch (event.kind) {
-    case ScriptEvent::Kind::Key: keyboard::pushKey(event.a); break;
-    case ScriptEvent::Kind::Extended: keyboard::pushExtended(event.a); break;
-    case ScriptEvent::Kind::Mouse: mouse::feedMickeys(event.a, event.b); break;
-    case ScriptEvent::Kind::Click: mouse::feedButtonRelease(event.a); break;
-    case ScriptEvent::Kind::Break: keyboard::raiseBreak(); break;
+    case ScriptEvent::Kind::Key:
+      keyboard::pushKey(event.a);
+      break;
+    case ScriptEvent::Kind::Extended:
+      keyboard::pushExtended(event.a);
+      break;
+    case ScriptEvent::Kind::Mouse:
+      mouse::feedMickeys(event.a, event.b);
+      break;
+    case ScriptEvent::Kind::Click:
+      mouse::feedButtonRelease(event.a);
+      break;
+    case ScriptEvent::Kind::Break:
+      keyboard::raiseBreak();
+      break;
     case ScriptEvent::Kind::Dump: {
       std::string error;
       if (!dumpScreen(event.path, &error)) std::fprintf(stderr, "biteline: %s\n", error.c_str());
@@ -136,7 +156,9 @@ void HeadlessBackend::apply(const ScriptEvent& event) {
 
 void HeadlessBackend::pump(bool wait) {
   if (!wait) {
-    if (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::Break)
+    // A break goes to work in progress, but only once the keys before it have been read.
+    if (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::Break &&
+        keyboard::queueEmpty())
       apply(events_[next_++]);
     return;
   }

@@ -12,7 +12,8 @@
 //
 // Events are handed out one at a time when the program waits for input, so a dump shows the
 // screen as it stands after the events before it have been handled. A `break` is also handed
-// out to a keyboard check that does not wait, so it can reach work in progress.
+// out to a keyboard check that does not wait, once the keys before it have been read, so that
+// it reaches the work those keys started.
 #pragma once
 
 #include <memory>

@@ -33,6 +33,8 @@ void raiseBreak() { breakFlag = true; }
 
 void clear() { queue.clear(); }
 
+bool queueEmpty() { return queue.empty(); }
+
 bool breakPending() { return breakFlag; }
 
 BreakHandler setBreakHandler(BreakHandler handler) {

@@ -21,6 +21,7 @@ void pushKey(int code);       // an ordinary key, 1..255
 void pushExtended(int scan);  // an extended key: 0, then the scan code
 void raiseBreak();            // Ctrl-Break was pressed
 void clear();                 // drops queued keys
+bool queueEmpty();            // no key byte is waiting to be read
 
 // True when a key is queued; gathers pending input first without waiting. Notices Ctrl-Break.
 bool keyWaiting();

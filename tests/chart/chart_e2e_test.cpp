@@ -111,9 +111,11 @@ TEST_F(ChartProgram, CursorAndTwoPanelSwitchesThenEscBackToTheMenu) {
 }
 
 TEST_F(ChartProgram, CtrlBreakReturnsToTheMenu) {
-  // The headless display hands a break to the first keyboard check that does not wait; the
-  // dumps hold it back until the chart's key loop waits.
-  for (const char* keys : {"\"C\" dump x break", "\"C\" Left \"T\" dump x Right break"}) {
+  // The headless display hands a break to the first keyboard check that does not wait once the
+  // keys before it are read: right after C that is the chart pass at work; a dump holds it back
+  // until the chart's key loop waits.
+  for (const char* keys :
+       {"\"C\" break", "\"C\" dump x break", "\"C\" Left \"T\" dump x Right break"}) {
     SCOPED_TRACE(keys);
     const RunResult r = run(std::string("dump before ") + keys + " dump after Esc");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -90,13 +90,22 @@ TEST(ScriptTest, HandsOutOneEventPerWaitAndDumpsOnTheWay) {
 }
 
 TEST(ScriptTest, BreakReachesAKeyboardCheckThatDoesNotWait) {
-  auto previous = installBackend(makeScriptedBackend("break Enter"));
+  auto previous = installBackend(makeScriptedBackend("break Enter \"x\" break"));
   keyboard::clear();
   static int breaks = 0;
   auto handler = keyboard::setBreakHandler([] { ++breaks; });
   EXPECT_FALSE(keyboard::keyWaiting());
   EXPECT_EQ(breaks, 1);
   EXPECT_EQ(keyboard::readByte(), 13);
+  // After a key, the break waits until the key has been read.
+  EXPECT_EQ(keyboard::readByte(), 'x');
+  EXPECT_EQ(breaks, 1);
+  keyboard::pushKey('y');
+  EXPECT_TRUE(keyboard::keyWaiting());
+  EXPECT_EQ(breaks, 1);
+  EXPECT_EQ(keyboard::readByte(), 'y');
+  EXPECT_FALSE(keyboard::keyWaiting());
+  EXPECT_EQ(breaks, 2);
   keyboard::setBreakHandler(handler);
   installBackend(std::move(previous));
 }
