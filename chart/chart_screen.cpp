@@ -146,6 +146,13 @@ void showChart() {
   }
 }
 
+void switchChartContent() {
+  chartContent = toggledContent(chartContent);
+  gfx::clearDevice();
+  skipAstronomy = true;
+  gfx::setWriteMode(gfx::kCopyPut);
+}
+
 void drawCursor(int x) {
   gfx::setWriteMode(gfx::kXorPut);
   gfx::setColor(15);
@@ -204,10 +211,7 @@ KeyLoopEnd chartKeyLoop(const ChartPass& pass) {
       } else if (code == 'P' || code == 'p') {
         printStep();
       } else if (code == 'T' || code == 't') {
-        chartContent = toggledContent(chartContent);
-        gfx::clearDevice();
-        skipAstronomy = true;
-        gfx::setWriteMode(gfx::kCopyPut);
+        switchChartContent();
         leaveChart = true;
         end = KeyLoopEnd::redraw;
       } else {

@@ -30,6 +30,9 @@ void startGraphics();
 // app::ChartAbandoned (the unwinding releases the passes' time labels).
 void onChartBreak();
 
+// What T does before the next pass: the other content, the screen cleared, the astronomy kept.
+void switchChartContent();
+
 enum class KeyLoopEnd {
   leave,   // the user left the chart screen
   redraw,  // T: the content is switched and the screen cleared for the next pass

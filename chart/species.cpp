@@ -75,13 +75,17 @@ std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesRecord> list, int 
   return ranked;
 }
 
-void drawSpeciesList(int lastColumnYearDay) {
-  const std::span<const SpeciesRecord> list = chartContent == ChartContent::coastalSpecies
+std::vector<RankedSpecies> speciesRanking(ChartContent content, int lastColumnYearDay) {
+  const std::span<const SpeciesRecord> list = content == ChartContent::coastalSpecies
                                                   ? std::span<const SpeciesRecord>(coastalSpecies)
                                                   : std::span<const SpeciesRecord>(inlandSpecies);
+  return rankSpecies(list, lastColumnYearDay + 2);
+}
+
+void drawSpeciesList(int lastColumnYearDay) {
   const int w = gfx::textWidth(kLongestName);
   gfx::setTextJustify(gfx::kLeftText, gfx::kTopText);
-  const std::vector<RankedSpecies> ranked = rankSpecies(list, lastColumnYearDay + 2);
+  const std::vector<RankedSpecies> ranked = speciesRanking(chartContent, lastColumnYearDay);
 
   const ChartLayout& layout = chartFrame.layout;
   const float ppu = chartFrame.pixelsPerUnit;

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "chart/chart_state.h"
+
 namespace chart {
 
 // One point of a species' curve, 4 bytes as the table keeps it.
@@ -42,6 +44,9 @@ struct RankedSpecies {
 };
 // The list ranked by activity on day d, highest first; equal activities keep the list's order.
 std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesRecord> list, int d);
+// The ranked list a chart with this content shows (the coastal list for coastalSpecies, the
+// inland one otherwise), for the day of the year of the chart's last column.
+std::vector<RankedSpecies> speciesRanking(ChartContent content, int lastColumnYearDay);
 
 // Draws the ranked list of the current content (coastal or inland); lastColumnYearDay is the
 // day of the year of the chart's last column. Expects colour 10 and the plain text style.

@@ -1,13 +1,550 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/selection_state.h"
+#include "astro/astronomy_days.h"
+#include "chart/activity.h"
+#include "chart/drawing.h"
+#include "chart/layout.h"
+#include "chart/species.h"
+#include "cli/json.h"
+#include "cli/offscreen_chart.h"
+#include "cli/options.h"
+#include "cli/place_query.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "print/printer_table.h"
+
+#ifndef BITELINE_VERSION
+#define BITELINE_VERSION "unknown"
+#endif
 
 namespace cli {
 
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kInternalError = 1;
+constexpr const char* kSeeHelp = " (see biteline --help)";
+
+constexpr const char* kHelp =
+    R"(Biteline Prediction: when fish and game bite at a place and day of 1994.
+
+Usage:
+  biteline                 the interactive program
+  biteline --help | --version
+  biteline places [--search TEXT] [--json]
+  biteline printers [--json]
+  biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD [--json]
+  biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD
+                 [--panel tide|species|plain] [--mode vga|ega|cga] --png FILE
+
+Commands:
+  places    The place database: region/area/place indices, entry text, area, latitude and
+            longitude (degrees and minutes, north and west), time zone (hours west), and for
+            coastal entries the tide time difference, height percentage and reference station.
+            --search TEXT keeps the entries whose name contains TEXT, ignoring case (a plain
+            substring match, not a search by sound).
+  printers  The printer models: index, id and name.
+  day       The day's numbers: sun and moon rise and set and the moon's illumination and
+            nearness for the four days of the chart, the high and low waters of a coastal place
+            (heights in the place's feet), and the species ranking (the coastal list for a
+            coastal place, as the chart shows it after T). Computed by the same chart pass as
+            the chart, on the 640 x 480 screen.
+  chart     The chart exactly as the interactive program draws it, with the cursor at the last
+            column, written to FILE as PNG. Nothing is left behind when it fails.
+
+Options:
+  --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
+                     Gurnet Point; region 6 is the coastal list), or a name, ignoring case: the
+                     first entry of that name in database order (inland regions first), never a
+                     heading.
+  --at LAT,LON[,TZ]  A position in decimal degrees, north and east positive (Boston is
+                     42.35,-71.07), rounded to the minute, within the state as the user's own
+                     places must be, and the time zone in whole hours west of Greenwich (5 to 10,
+                     default 5). It is an inland place, named by its rounded position.
+  --date MM-DD       The day of 1994.
+  --panel NAME       The middle panel: tide (coastal places, their first panel), species (the
+                     saltwater list of a coastal place, shown after T, or the freshwater list of
+                     an inland one, its first panel), plain (inland places only: the percentage
+                     scale alone, shown after T). Default: the first panel.
+  --mode NAME        vga (640 x 480, default), ega (640 x 350) or cga (640 x 200).
+  --png FILE         Where the chart goes.
+  --json             JSON instead of text (members in README.md).
+
+Clock times are local times of the zone in TZ (unset: EST5EDT,M4.1.0,M10.5.0).
+Exit status: 0 done, 2 for a usage error, a place or date that does not exist, or a file that
+cannot be written.
+)";
+
+// Lines for people go out as UTF-8; the program's texts are code page 437 (whose 0x0A is a
+// character of its own, so the line ends are kept apart).
+std::string utf8Lines(std::string_view cp437) {
+  std::string out;
+  for (const char c : cp437) {
+    if (c == '\n')
+      out += c;
+    else
+      platform::appendUtf8(out, static_cast<std::uint8_t>(c));
+  }
+  return out;
+}
+
+void printText(const std::string& cp437) { std::fputs(utf8Lines(cp437).c_str(), stdout); }
+
+// Messages are UTF-8: they quote what the user typed, and database texts enter them converted.
+int usageError(const std::string& message, bool hint = true) {
+  std::fprintf(stderr, "biteline: %s%s\n", message.c_str(), hint ? kSeeHelp : "");
+  return kUsageError;
+}
+
+// A failure of the program's own machinery, as a graphics start-up failure ends the interactive
+// program: status 1.
+int internalError(const std::string& message) {
+  std::fprintf(stderr, "biteline: %s\n", message.c_str());
+  return kInternalError;
+}
+
+int finishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "biteline: cannot write the output: %s\n", std::strerror(errno));
+    return kUsageError;
+  }
+  return 0;
+}
+
+int printJson(const JsonWriter& json) {
+  if (!json.allFinite()) {
+    return internalError("a computed value is not a finite number; nothing written");
+  }
+  std::fputs(json.text().c_str(), stdout);
+  std::fputc('\n', stdout);
+  return finishOutput();
+}
+
+std::string format(const char* pattern, auto... values) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, pattern, values...);
+  return buffer;
+}
+
+// 4221 as 42°21' (the degree sign is code page 437's).
+std::string degreesText(int field) { return format("%d\xF8%02d'", field / 100, field % 100); }
+
+// A tide time difference of sign and hours x 100 + minutes as +2:11 or -1:07.
+std::string timeDifferenceText(int difference) {
+  const int magnitude = difference < 0 ? -difference : difference;
+  return format("%c%d:%02d", difference < 0 ? '-' : '+', magnitude / 100, magnitude % 100);
+}
+
+std::string isoDate(const platform::clock::LocalTime& time) {
+  return format("%04d-%02d-%02d", time.year, time.month + 1, time.day);
+}
+
+// A rise or set time of the astronomy table as hh:mm; "-" for an event that does not happen
+// that day (a rise of 0.0, a set of 24.0).
+std::string eventTime(double hours, bool rise) {
+  if (rise ? hours == 0.0 : hours == 24.0) return "  -  ";
+  std::string text = chart::formatClockTime(hours);
+  if (text[0] == ' ') text[0] = '0';
+  return text;
+}
+
+void writePlace(JsonWriter& json, const Place& place) {
+  json.beginObject();
+  const auto index = [&](const char* key, int value) {
+    json.key(key);
+    if (place.fromDatabase)
+      json.number(value);
+    else
+      json.null();
+  };
+  index("region", place.region);
+  index("areaIndex", place.area);
+  index("placeIndex", place.index);
+  json.key("text");
+  json.string(platform::cp437ToUtf8(place.text));
+  json.key("name");
+  json.string(platform::cp437ToUtf8(place.name()));
+  json.key("area");
+  json.string(platform::cp437ToUtf8(place.areaName));
+  json.key("heading");
+  json.boolean(place.heading);
+  json.key("coastal");
+  json.boolean(place.coastal);
+  if (!place.heading) {
+    json.key("latitude");
+    json.number(place.latitude);
+    json.key("longitude");
+    json.number(place.longitude);
+    json.key("timeZone");
+    json.number(place.timeZone);
+    if (place.coastal) {
+      json.key("tideTimeDifference");
+      json.number(place.tideTimeDifference);
+      json.key("tideHeightPercent");
+      json.number(place.tideHeightPercent);
+      json.key("tideStation");
+      json.number(place.tideStation);
+    }
+  }
+  json.endObject();
+}
+
+std::string placeLine(const Place& place) {
+  std::string line =
+      format("%-9s %-26s %-22s", format("%d/%d/%d", place.region, place.area, place.index).c_str(),
+             place.text.c_str(), place.areaName.c_str());
+  if (place.heading) return line + " (heading)\n";
+  line += format(" %sN %sW %3d", degreesText(place.latitude).c_str(),
+                 degreesText(place.longitude).c_str(), place.timeZone);
+  if (place.coastal)
+    line += format("  %6s %5d%%  %d", timeDifferenceText(place.tideTimeDifference).c_str(),
+                   place.tideHeightPercent, place.tideStation);
+  return line + "\n";
+}
+
+// ---- places
+
+int runPlaces(std::span<char* const> words) {
+  static constexpr OptionDefinition kOptions[] = {{"--search", true}, {"--json", false}};
+  Options options;
+  std::string error;
+  if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
+  const bool search = options.has("--search");
+  const std::string query = search ? options.value("--search") : "";
+
+  std::vector<const Place*> listed;
+  for (const Place& place : databasePlaces())
+    if (!search || searchMatches(query, place)) listed.push_back(&place);
+
+  if (options.has("--json")) {
+    JsonWriter json;
+    json.beginArray();
+    for (const Place* place : listed) writePlace(json, *place);
+    json.endArray();
+    return printJson(json);
+  }
+  printText(format("%-9s %-26s %-22s %-7s %-7s %3s  %6s %6s  %s\n", "R/A/P", "entry", "area", "lat",
+                   "lon", "tz", "tide", "height", "station"));
+  for (const Place* place : listed) printText(placeLine(*place));
+  return finishOutput();
+}
+
+// ---- printers
+
+int runPrinters(std::span<char* const> words) {
+  static constexpr OptionDefinition kOptions[] = {{"--json", false}};
+  Options options;
+  std::string error;
+  if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
+  const auto trimmedName = [](int index) {
+    std::string_view name = print::printerName(index);
+    const std::size_t last = name.find_last_not_of(' ');
+    name = last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
+    return std::string(name.substr(std::min(name.find_first_not_of(' '), name.size())));
+  };
+  if (options.has("--json")) {
+    JsonWriter json;
+    json.beginArray();
+    for (int i = 0; i < print::kPrinterCount; ++i) {
+      json.beginObject();
+      json.key("index");
+      json.number(i);
+      json.key("id");
+      json.number(print::printerIdAt(i));
+      json.key("name");
+      json.string(platform::cp437ToUtf8(trimmedName(i)));
+      json.endObject();
+    }
+    json.endArray();
+    return printJson(json);
+  }
+  printText(format("%5s %4s  %s\n", "index", "id", "name"));
+  for (int i = 0; i < print::kPrinterCount; ++i)
+    printText(format("%5d %4d  %s\n", i, print::printerIdAt(i), trimmedName(i).c_str()));
+  return finishOutput();
+}
+
+// ---- day and chart
+
+// The place and date of a day or chart command.
+bool readPlaceAndDate(const Options& options, Place* place, Date* date, std::string* error,
+                      bool* usage) {
+  *usage = true;
+  if (options.has("--place") == options.has("--at")) {
+    *error = options.has("--place") ? "give either --place or --at, not both"
+                                    : "give the place with --place PLACE or --at LAT,LON[,TZ]";
+    return false;
+  }
+  if (!options.has("--date")) {
+    *error = "give the date with --date MM-DD";
+    return false;
+  }
+  *usage = false;
+  const bool found = options.has("--place") ? findPlace(options.value("--place"), place, error)
+                                            : parsePosition(options.value("--at"), place, error);
+  return found && parseDate(options.value("--date"), date, error);
+}
+
+void writeDayJson(JsonWriter& json, const Place& place, const Date& date,
+                  const chart::ChartPass& pass, const std::vector<chart::RankedSpecies>& species) {
+  const std::int64_t start = chart::chartFrame.chartStart;
+  json.beginObject();
+  json.key("place");
+  writePlace(json, place);
+  json.key("date");
+  json.string(format("%04d-%02d-%02d", app::predictionYear, date.month + 1, date.day));
+  json.key("chartStart");
+  json.number(start);
+
+  json.key("days");
+  json.beginArray();
+  for (int i = 0; i < 4; ++i) {
+    const astro::AstronomyDay& day = astro::astronomyDays[static_cast<std::size_t>(i)];
+    json.beginObject();
+    json.key("date");
+    json.string(isoDate(platform::clock::localTime(start + i * std::int64_t{86400})));
+    json.key("sunrise");
+    json.number(day.sunrise);
+    json.key("sunset");
+    json.number(day.sunset);
+    json.key("moonrise");
+    json.number(day.moonrise);
+    json.key("moonset");
+    json.number(day.moonset);
+    json.key("illuminationPercent");
+    json.number(day.illuminationPercent);
+    json.key("moonNearness");
+    json.number(day.moonNearness);
+    json.endObject();
+  }
+  json.endArray();
+
+  json.key("timeLabels");
+  json.beginArray();
+  for (int x = 1; x <= chart::kLastColumn; ++x)
+    json.string(pass.timeLabels[static_cast<std::size_t>(x - 1)].data());
+  json.endArray();
+
+  const bool tide = pass.content == chart::ChartContent::tidePanel;
+  json.key("tideHeight");
+  if (tide) {
+    json.beginArray();
+    for (int x = 1; x <= chart::kLastColumn; ++x)
+      json.number(pass.tideHeights[static_cast<std::size_t>(x)]);
+    json.endArray();
+  } else {
+    json.null();
+  }
+  json.key("tideTurns");
+  json.beginArray();
+  for (const chart::TideTurn& turn : pass.tideTurns) {
+    json.beginObject();
+    json.key("column");
+    json.number(turn.column);
+    json.key("time");
+    json.string(pass.timeLabels[static_cast<std::size_t>(turn.column - 1)].data());
+    json.key("kind");
+    json.string(turn.high ? "high" : "low");
+    json.endObject();
+  }
+  json.endArray();
+
+  json.key("activityRaw");
+  json.beginArray();
+  for (const float score : pass.rawScores) json.number(score);
+  json.endArray();
+  json.key("activitySmoothed");
+  json.beginArray();
+  for (const double value : pass.smoothed) json.number(value);
+  json.endArray();
+
+  json.key("species");
+  json.beginArray();
+  for (const chart::RankedSpecies& entry : species) {
+    json.beginObject();
+    json.key("name");
+    json.string(platform::cp437ToUtf8(entry.name));
+    json.key("activity");
+    json.number(entry.activity);
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+}
+
+void printDayReport(const Place& place, const Date& date, const chart::ChartPass& pass,
+                    const std::vector<chart::RankedSpecies>& species) {
+  const std::int64_t start = chart::chartFrame.chartStart;
+  std::string text = place.name() + ", " + place.areaName;
+  if (place.fromDatabase)
+    text += format(" (place %d/%d/%d)", place.region, place.area, place.index);
+  text += format("\n%sN %sW, time zone %d hours west", degreesText(place.latitude).c_str(),
+                 degreesText(place.longitude).c_str(), place.timeZone);
+  if (place.coastal)
+    text += format("; tide station %d, time difference %s, heights %d%%", place.tideStation,
+                   timeDifferenceText(place.tideTimeDifference).c_str(), place.tideHeightPercent);
+  const platform::clock::LocalTime first = platform::clock::localTime(start);
+  text += format(
+      "\nDate %04d-%02d-%02d; the chart runs from %s %s (column 1, %lld s since "
+      "1970)\n\n",
+      app::predictionYear, date.month + 1, date.day, platform::clock::dateText(first).c_str(),
+      pass.timeLabels[0].data(), static_cast<long long>(start));
+
+  text += "Day              Sunrise  Sunset  Moonrise  Moonset  Illuminated  Nearness\n";
+  for (int i = 0; i < 4; ++i) {
+    const astro::AstronomyDay& day = astro::astronomyDays[static_cast<std::size_t>(i)];
+    const platform::clock::LocalTime local = platform::clock::localTime(start + i * 86400LL);
+    text +=
+        format("%s %-4s %7s %7s %9s %8s %11.1f%% %9.3f\n", isoDate(local).c_str(),
+               platform::clock::dateText(local).substr(0, 3).c_str(),
+               eventTime(day.sunrise, true).c_str(), eventTime(day.sunset, false).c_str(),
+               eventTime(day.moonrise, true).c_str(), eventTime(day.moonset, false).c_str(),
+               static_cast<double>(day.illuminationPercent), static_cast<double>(day.moonNearness));
+  }
+
+  if (pass.content == chart::ChartContent::tidePanel) {
+    text +=
+        "\nHigh and low waters (height in feet at this place)\nColumn  Day         Time   "
+        "Water  Height\n";
+    for (const chart::TideTurn& turn : pass.tideTurns) {
+      const auto column = static_cast<std::size_t>(turn.column);
+      const platform::clock::LocalTime local = platform::clock::localTime(
+          start + (turn.column - 1) * std::int64_t{chart::kColumnSeconds});
+      const double feet = pass.tideHeights[column] * place.tideHeightPercent / 100.0;
+      text += format("%6d  %s  %5s  %-5s  %+6.2f\n", turn.column,
+                     platform::clock::dateText(local).c_str(), pass.timeLabels[column - 1].data(),
+                     turn.high ? "high" : "low", feet);
+    }
+  } else {
+    text += "\nNo tide: an inland place.\n";
+  }
+
+  text += place.coastal ? "\nSpecies (saltwater list, the chart's panel after T)\n"
+                        : "\nSpecies (freshwater list)\n";
+  for (std::size_t i = 0; i < species.size(); ++i)
+    text += format("%2zu. %-18s %3d\n", i + 1, species[i].name, species[i].activity);
+  printText(text);
+}
+
+int runDay(std::span<char* const> words) {
+  static constexpr OptionDefinition kOptions[] = {
+      {"--place", true}, {"--at", true}, {"--date", true}, {"--json", false}};
+  Options options;
+  std::string error;
+  if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
+  Place place;
+  Date date;
+  bool usage = false;
+  if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
+
+  selectPlace(place, date);
+  const auto pass = drawOffscreenChart("vga", std::nullopt, &error);
+  if (!pass) return internalError(error);
+  platform::graphics::closeGraph();
+  const std::vector<chart::RankedSpecies> species = chart::speciesRanking(
+      place.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies,
+      pass->lastColumnYearDay);
+
+  if (options.has("--json")) {
+    JsonWriter json;
+    writeDayJson(json, place, date, *pass, species);
+    return printJson(json);
+  }
+  printDayReport(place, date, *pass, species);
+  return finishOutput();
+}
+
+bool readPanel(const Options& options, const Place& place,
+               std::optional<chart::ChartContent>* panel, std::string* error) {
+  if (!options.has("--panel")) return true;
+  const std::string& name = options.value("--panel");
+  if (name == "tide") {
+    if (!place.coastal) {
+      *error = "--panel tide needs a coastal place; " + platform::cp437ToUtf8(place.name()) +
+               " is inland";
+      return false;
+    }
+    *panel = chart::ChartContent::tidePanel;
+  } else if (name == "species") {
+    *panel =
+        place.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies;
+  } else if (name == "plain") {
+    if (place.coastal) {
+      *error = "--panel plain is the inland places' percentage scale; " +
+               platform::cp437ToUtf8(place.name()) + " is coastal: choose tide or species";
+      return false;
+    }
+    *panel = chart::ChartContent::inlandPlain;
+  } else {
+    *error = "unknown panel '" + name + "'; choose tide, species or plain";
+    return false;
+  }
+  return true;
+}
+
+int runChart(std::span<char* const> words) {
+  static constexpr OptionDefinition kOptions[] = {{"--place", true}, {"--at", true},
+                                                  {"--date", true},  {"--panel", true},
+                                                  {"--mode", true},  {"--png", true}};
+  Options options;
+  std::string error;
+  if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
+  if (!options.has("--png")) return usageError("give the picture's file with --png FILE");
+  const std::string mode = options.has("--mode") ? options.value("--mode") : "vga";
+  if (!knownGraphicsMode(mode))
+    return usageError("unknown graphics mode '" + mode + "'; choose vga, ega or cga", false);
+  Place place;
+  Date date;
+  bool usage = false;
+  if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
+  std::optional<chart::ChartContent> panel;
+  if (!readPanel(options, place, &panel, &error)) return usageError(error, false);
+
+  selectPlace(place, date);
+  const auto pass = drawOffscreenChart(mode, panel, &error);
+  if (!pass) return internalError(error);
+  const bool written = writeChartPng(options.value("--png"), &error);
+  platform::graphics::closeGraph();
+  if (!written) return usageError(error, false);
+  return 0;
+}
+
+}  // namespace
+
 int run(int argc, char** argv) {
-  (void)argc;
-  std::fprintf(stderr, "biteline: unknown command '%s'\n", argv[1]);
-  return 2;
+  const std::span<char* const> words(argv + 1, static_cast<std::size_t>(argc > 1 ? argc - 1 : 0));
+  if (words.empty()) return usageError("no command");
+  for (const char* word : words) {
+    if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return finishOutput();
+    }
+  }
+  const std::string_view command = words[0];
+  const std::span<char* const> rest = words.subspan(1);
+  if (command == "--version") {
+    if (!rest.empty()) return usageError("--version takes no arguments");
+    std::puts("biteline " BITELINE_VERSION);
+    return finishOutput();
+  }
+  if (command == "places") return runPlaces(rest);
+  if (command == "printers") return runPrinters(rest);
+  if (command == "day") return runDay(rest);
+  if (command == "chart") return runChart(rest);
+  if (command.substr(0, 1) == "-")
+    return usageError("unknown option '" + std::string(command) + "'");
+  return usageError("unknown command '" + std::string(command) + "'");
 }
 
 }  // namespace cli

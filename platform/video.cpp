@@ -2,10 +2,13 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/text_screen.h"
@@ -19,6 +22,17 @@ const std::uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA
 namespace {
 Framebuffer theFramebuffer;
 bool graphics = false;
+
+// libpng's failures come here instead of its own message on stderr; the write then gives up
+// through the longjmp to writePng's setjmp. (Not a local of writePng: a local changed between
+// setjmp and longjmp would hold no defined value afterwards.)
+std::string pngFailure;
+void pngError(png_structp png, png_const_charp message) {
+  const int code = errno;
+  pngFailure = std::string(message) + (code != 0 ? std::string(": ") + std::strerror(code) : "");
+  png_longjmp(png, 1);
+}
+void pngWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 namespace video {
@@ -71,12 +85,15 @@ bool writePng(const Framebuffer& fb, const std::string& path, std::string* error
   if (fb.width <= 0 || fb.height <= 0) return fail("no graphics mode is active");
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) return fail("cannot create " + path + ": " + std::strerror(errno));
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // Everything the longjmp of a failure passes over is made before the setjmp.
+  std::vector<png_byte> row(fb.width);
+  pngFailure.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (!png) return fail("out of memory");
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return fail("cannot write " + path);
+    return fail("cannot write " + path + (pngFailure.empty() ? "" : ": " + pngFailure));
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, fb.width, fb.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -89,7 +106,6 @@ bool writePng(const Framebuffer& fb, const std::string& path, std::string* error
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  std::vector<png_byte> row(fb.width);
   for (int y = 0; y < fb.height; ++y) {
     for (int x = 0; x < fb.width; ++x) row[x] = fb.at(x, y) & 0x0F;
     png_write_row(png, row.data());

@@ -1,0 +1,32 @@
+// The chart drawn the way the chart screen draws it, into the graphics framebuffer without a
+// display and without the key loop, and the picture written to a PNG file.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "chart/activity.h"
+#include "chart/chart_state.h"
+
+namespace cli {
+
+// The adapter names of the graphics modes: "vga" (640 x 480), "ega" (640 x 350), "cga"
+// (640 x 200).
+bool knownGraphicsMode(const std::string& mode);
+
+// Starts the graphics mode as the chart screen does and draws the chart for the selection state:
+// the first content (the tide panel for a coastal place, the inland species otherwise), or, when
+// `panel` names the other one, that content as T shows it (redrawn reusing the astronomy); then
+// the cursor at the last column, as every key loop starts. The graphics mode stays open for the
+// caller to read the framebuffer. Returns the pass, or nullptr with a message.
+std::unique_ptr<chart::ChartPass> drawOffscreenChart(const std::string& mode,
+                                                     std::optional<chart::ChartContent> panel,
+                                                     std::string* error);
+
+// Writes the framebuffer of the running graphics mode to `path` as PNG, through a temporary file
+// in the same directory that is renamed into place: a failure leaves no file behind, and an
+// earlier file of that name stays as it was.
+bool writeChartPng(const std::string& path, std::string* error);
+
+}  // namespace cli

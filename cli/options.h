@@ -1,0 +1,37 @@
+// The command line's words: options with or without a value, and the date of the prediction year.
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+struct OptionDefinition {
+  const char* name;  // with its dashes, e.g. "--place"
+  bool takesValue;
+};
+
+// The options given, by name; a flag's value is empty.
+struct Options {
+  std::map<std::string, std::string, std::less<>> given;
+  bool has(std::string_view name) const { return given.find(name) != given.end(); }
+  const std::string& value(std::string_view name) const { return given.find(name)->second; }
+};
+
+// Reads the words after the command: "--name value" or "--name=value" for an option with a
+// value, "--name" for a flag. Unknown options, a missing value, an option given twice and words
+// that are no option are refused with a message for the user.
+bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition> definitions,
+                  Options* out, std::string* error);
+
+// A month and day of the prediction year.
+struct Date {
+  int month = 0;  // 0 = January
+  int day = 1;
+};
+// "MM-DD", two digits each, naming a day that exists in the prediction year.
+bool parseDate(std::string_view text, Date* out, std::string* error);
+
+}  // namespace cli

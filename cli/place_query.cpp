@@ -1,0 +1,293 @@
+#include "cli/place_query.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "app/selection_state.h"
+#include "places/place_database.h"
+#include "platform/cp437.h"
+#include "tides/tide_station.h"
+
+namespace cli {
+
+namespace {
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (equalIgnoringCase(text.substr(at, part.size()), part)) return true;
+  return false;
+}
+
+// The text as one word of the shell, for a command the user can copy.
+std::string shellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+int stationNumber(const tides::TideReferenceRecord* reference) {
+  for (std::size_t i = 0; i < tides::referenceStations.size(); ++i)
+    if (&tides::referenceStations[i] == reference) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::vector<Place> listDatabase() {
+  std::vector<Place> list;
+  for (int r = 0; r < places::regionCount; ++r) {
+    const places::RegionRecord& region = places::regions[static_cast<std::size_t>(r)];
+    for (int a = 0; a < region.areaCount; ++a) {
+      const places::AreaRecord& area = region.areas[a];
+      for (int p = 0; p < area.placeCount; ++p) {
+        Place place;
+        place.region = r, place.area = a, place.index = p;
+        place.text = area.places[p].name;
+        place.areaName = area.name;
+        place.latitude = area.places[p].latitude;
+        place.longitude = area.places[p].longitude;
+        place.timeZone = area.timeZone;
+        list.push_back(std::move(place));
+      }
+    }
+  }
+  for (int a = 0; a < places::coastalAreaCount; ++a) {
+    const places::CoastalAreaRecord& area = places::coastalAreas[static_cast<std::size_t>(a)];
+    for (int p = 0; p < area.placeCount; ++p) {
+      const places::CoastalPlaceRecord& entry = area.places[p];
+      Place place;
+      place.region = places::regionCount, place.area = a, place.index = p;
+      place.text = entry.name;
+      place.areaName = area.name;
+      place.heading = places::isHeading(entry.name);
+      place.coastal = true;
+      place.latitude = entry.latitude;
+      place.longitude = entry.longitude;
+      place.timeZone = area.timeZone;
+      place.tideTimeDifference = entry.tideTimeDifference;
+      place.tideHeightPercent = entry.tideHeightPercent;
+      place.tideStation = stationNumber(area.tideReference);
+      list.push_back(std::move(place));
+    }
+  }
+  return list;
+}
+
+// "REGION/AREA/PLACE": three numbers, each of digits only.
+bool parseIndices(std::string_view placeText, std::array<int, 3>* indices) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t end = i < 2 ? placeText.find('/', at) : placeText.size();
+    if (end == std::string_view::npos || end == at || end - at > 4) return false;
+    const auto result =
+        std::from_chars(placeText.data() + at, placeText.data() + end, (*indices)[i]);
+    if (result.ec != std::errc() || result.ptr != placeText.data() + end) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+bool onlyIndexCharacters(std::string_view placeText) {
+  for (const char c : placeText)
+    if (c != '/' && !std::isdigit(static_cast<unsigned char>(c))) return false;
+  return !placeText.empty();
+}
+
+bool findByIndices(std::string_view placeText, Place* out, std::string* error) {
+  std::array<int, 3> i{};
+  if (!parseIndices(placeText, &i)) {
+    *error = "'" + std::string(placeText) + "' is not of the form REGION/AREA/PLACE";
+    return false;
+  }
+  const int region = i[0], area = i[1], index = i[2];
+  const std::string where = std::to_string(region) + "/" + std::to_string(area);
+  if (region > places::regionCount) {
+    *error = "there is no region " + std::to_string(region) + " (regions are 0 to " +
+             std::to_string(places::regionCount) + ")";
+    return false;
+  }
+  const int areaCount = region == places::regionCount
+                            ? places::coastalAreaCount
+                            : places::regions[static_cast<std::size_t>(region)].areaCount;
+  if (places::isSpecialSelection(region, area)) {
+    *error = where +
+             " is the list of the user's own places, which the command line does not have; "
+             "give a position with --at LAT,LON[,TZ]";
+    return false;
+  }
+  if (area > areaCount) {
+    *error = "region " + std::to_string(region) + " has no area " + std::to_string(area) +
+             " (areas are 0 to " + std::to_string(areaCount - 1) + ")";
+    return false;
+  }
+  for (const Place& place : databasePlaces()) {
+    if (place.region != region || place.area != area || place.index != index) continue;
+    if (place.heading) {
+      *error = std::string(placeText) + " is the heading \"" +
+               platform::cp437ToUtf8(place.text.substr(1)) + "\", not a place";
+      return false;
+    }
+    *out = place;
+    return true;
+  }
+  *error = "area " + where + " has no place " + std::to_string(index);
+  return false;
+}
+
+// Whole minutes of an angle in degrees, as degrees x 100 + minutes with the angle's sign; a
+// minute that rounds to 60 carries into the degree.
+int degreesMinutes(double degrees) {
+  const long minutes = std::lround(std::fabs(degrees) * 60.0);
+  const int field = static_cast<int>(minutes / 60 * 100 + minutes % 60);
+  return degrees < 0 ? -field : field;
+}
+
+double fieldDegrees(int field) {
+  const int magnitude = std::abs(field);
+  const double degrees = magnitude / 100 + magnitude % 100 / 60.0;
+  return field < 0 ? -degrees : degrees;
+}
+
+bool parseDegrees(std::string_view text, double* value) {
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+         std::isfinite(*value);
+}
+
+}  // namespace
+
+std::string Place::name() const { return places::displayName(text.c_str()); }
+
+const std::vector<Place>& databasePlaces() {
+  static const std::vector<Place> list = listDatabase();
+  return list;
+}
+
+// What the user types is UTF-8; the names are compared in that form.
+bool searchMatches(std::string_view query, const Place& place) {
+  return containsIgnoringCase(platform::cp437ToUtf8(place.name()), query);
+}
+
+bool findPlace(std::string_view placeText, Place* out, std::string* error) {
+  placeText = trimmed(placeText);
+  if (onlyIndexCharacters(placeText)) return findByIndices(placeText, out, error);
+  if (!placeText.empty()) {
+    for (const Place& place : databasePlaces()) {
+      if (!place.heading && equalIgnoringCase(platform::cp437ToUtf8(place.name()), placeText)) {
+        *out = place;
+        return true;
+      }
+    }
+  }
+  *error = "unknown place '" + std::string(placeText) +
+           "'; look for it with: biteline places --search " + shellQuoted(placeText);
+  return false;
+}
+
+bool parsePosition(std::string_view text, Place* out, std::string* error) {
+  const std::string given(text);
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = text.find(',', at);
+    parts.push_back(text.substr(at, comma == std::string_view::npos ? comma : comma - at));
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  const std::size_t count = parts.size();
+  double latitude = 0, longitude = 0;
+  if (count < 2 || count > 3 || !parseDegrees(parts[0], &latitude) ||
+      !parseDegrees(parts[1], &longitude)) {
+    *error = "the position '" + given +
+             "' is not of the form LAT,LON[,TZ] in decimal degrees (north and east positive)";
+    return false;
+  }
+  if (std::fabs(latitude) > 90.0 || std::fabs(longitude) > 180.0) {
+    *error = "the position '" + given +
+             "' is no position on the earth (latitude -90 to 90, longitude -180 to 180)";
+    return false;
+  }
+  int zone = 5;
+  if (count == 3) {
+    const std::string_view z = parts[2];
+    const auto result = std::from_chars(z.data(), z.data() + z.size(), zone);
+    if (z.empty() || result.ec != std::errc() || result.ptr != z.data() + z.size() || zone < 5 ||
+        zone > 10) {
+      *error = "the time zone '" + std::string(z) +
+               "' is not a whole number of hours west of Greenwich from 5 to 10";
+      return false;
+    }
+  }
+  const int lat = degreesMinutes(latitude);
+  const int lon = degreesMinutes(-longitude);  // the program counts longitude west
+  if (places::isOutOfState(lat, lon)) {
+    char bounds[160];
+    std::snprintf(bounds, sizeof bounds,
+                  "the position %s lies outside %s (latitude %.2f to %.2f, longitude %.2f to "
+                  "%.2f)",
+                  given.c_str(), places::stateName, fieldDegrees(places::latitudeMin),
+                  fieldDegrees(places::latitudeMax), -fieldDegrees(places::longitudeMax),
+                  -fieldDegrees(places::longitudeMin));
+    *error = bounds;
+    return false;
+  }
+  char label[40];
+  std::snprintf(label, sizeof label, "%.2f,%.2f", fieldDegrees(lat), -fieldDegrees(lon));
+  Place place;
+  place.fromDatabase = false;
+  place.text = label;
+  place.areaName = places::specialAreaName;
+  place.latitude = lat;
+  place.longitude = lon;
+  place.timeZone = zone;
+  *out = std::move(place);
+  return true;
+}
+
+void selectPlace(const Place& place, const Date& date) {
+  app::SelectionState& s = app::selection;
+  if (place.fromDatabase) {
+    s.regionIndex = static_cast<std::int16_t>(place.region);
+    s.areaIndex = static_cast<std::int16_t>(place.area);
+    s.placeIndex = static_cast<std::int16_t>(place.index);
+    places::applySelection();
+  } else {
+    // The selection points at the name it shows, as it does for an own place.
+    static std::array<char, places::kSpecialNameSize> name{};
+    std::snprintf(name.data(), name.size(), "%s", place.text.c_str());
+    s.regionIndex = 0;
+    s.areaIndex = places::regions[0].areaCount;  // the own places' list
+    s.placeIndex = 0;
+    s.areaName = places::specialAreaName;
+    s.placeName = name.data();
+    s.latitude = static_cast<std::int16_t>(place.latitude);
+    s.longitude = static_cast<std::int16_t>(place.longitude);
+    s.timeZone = static_cast<std::int16_t>(place.timeZone);
+    s.tideReference = nullptr;
+    s.tideTimeDifference = 0;
+    s.tideHeightPercent = 0;
+  }
+  app::fixFebruaryLength();
+  s.month = static_cast<std::int16_t>(date.month);
+  s.day = static_cast<std::int16_t>(date.day);
+  s.firstWeekday = static_cast<std::int16_t>(app::weekdayOfFirst(date.month));
+}
+
+}  // namespace cli

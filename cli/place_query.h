@@ -1,0 +1,54 @@
+// The places the commands work on: the entries of the place database, found by their indices or
+// their name, and positions given as decimal degrees, which become an inland place of their own.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+
+namespace cli {
+
+struct Place {
+  bool fromDatabase = true;
+  int region = -1, area = -1, index = -1;  // the selection state's indices; -1 for a position
+  std::string text;                        // code page 437: the stored entry text or the label
+  std::string areaName;
+  bool heading = false;
+  bool coastal = false;
+  // Degrees x 100 + minutes (latitude north, longitude west); whole hours west of Greenwich.
+  int latitude = 0, longitude = 0, timeZone = 0;
+  // Coastal places only.
+  int tideTimeDifference = 0, tideHeightPercent = 0;
+  int tideStation = 0;  // 1 to 3
+
+  // The form shown outside the menus.
+  std::string name() const;
+};
+
+// Every entry of the database in database order: the inland regions area by area, then the
+// coastal areas, headings included.
+const std::vector<Place>& databasePlaces();
+
+// Whether `places --search TEXT` lists an entry: for now TEXT found anywhere in the entry's name,
+// ignoring case.
+bool searchMatches(std::string_view query, const Place& place);
+
+// PLACE: "REGION/AREA/PLACE" as the selection state holds them, or a name matched against the
+// shown names of the entries in database order, ignoring case (the first match wins; headings
+// never match).
+bool findPlace(std::string_view placeText, Place* out, std::string* error);
+
+// "LAT,LON[,TZ]": decimal degrees, north and east positive, and whole hours west of Greenwich
+// (5 when left out). The position is rounded to the minute and must lie within the state's
+// bounds, the zone within 5 to 10, as for the user's own places. Its label is the rounded
+// position in degrees with two decimals ("42.35,-71.07").
+bool parsePosition(std::string_view text, Place* out, std::string* error);
+
+// The place and the date become the selection state's: a database entry through
+// applySelection, as the location menus choose it; a position as one of the user's own places
+// (area "'Special' Places", no tide).
+void selectPlace(const Place& place, const Date& date);
+
+}  // namespace cli

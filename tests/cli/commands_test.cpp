@@ -1,0 +1,792 @@
+// The commands of the real program, run as a process: what they print is read back (the JSON
+// parsed) and checked against the place database, the printer table and the chart pass; the
+// chart's picture against the chart's golden pictures and the interactive chart screen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/selection_state.h"
+#include "astro/astronomy_days.h"
+#include "chart/activity.h"
+#include "chart/chart_screen.h"
+#include "chart/layout.h"
+#include "chart/species.h"
+#include "cli/place_query.h"
+#include "places/place_database.h"
+#include "platform/graphics.h"
+#include "platform/video.h"
+#include "print/printer_table.h"
+#include "tests/cli/json_reader.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::JsonValue;
+using testing::parseJson;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> list;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) list.push_back(line);
+  return list;
+}
+
+std::set<std::string> listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    names.insert(fs::relative(entry.path(), dir).string());
+  return names;
+}
+
+// A picture as 0xRRGGBB per pixel; empty when the file cannot be read as PNG.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  bool operator==(const Picture&) const = default;
+};
+
+Picture readPicture(const fs::path& path) {
+  Picture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+    picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 | bytes[i + 1] << 8 |
+                          bytes[i + 2]);
+  return picture;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class Commands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "biteline-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    work_ = dir_ / "work";
+    fs::create_directory(work_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Runs `biteline ARGS` in the work directory; `inChild` adjusts the process before the program
+  // starts (environment, limits).
+  RunResult run(std::vector<std::string> args, const std::function<void()>& inChild = {}) {
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(work_.c_str()) != 0) _exit(120);
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(121);
+      umask(022);
+      if (inChild) inChild();
+      std::vector<char*> argv{const_cast<char*>("biteline")};
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(BITELINE_BINARY, argv.data());
+      _exit(127);
+    }
+    RunResult result;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+      result.status = WEXITSTATUS(status);
+    result.out = readFile(out);
+    result.err = readFile(err);
+    return result;
+  }
+
+  // Runs a command that prints JSON and parses it.
+  JsonValue runJson(const std::vector<std::string>& args) {
+    const RunResult r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    JsonValue value;
+    EXPECT_TRUE(parseJson(r.out, &value)) << r.out.substr(0, 200);
+    return value;
+  }
+
+  fs::path dir_, work_;
+};
+
+std::string indices(int region, int area, int place) {
+  return std::to_string(region) + "/" + std::to_string(area) + "/" + std::to_string(place);
+}
+
+// ---- help and version
+
+TEST_F(Commands, HelpNamesEveryCommandAndVersionTheProjects) {
+  for (const char* option : {"--help", "-h"}) {
+    const RunResult r = run({option});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* usage :
+         {"biteline places [--search TEXT] [--json]", "biteline printers [--json]",
+          "biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD [--json]",
+          "biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD",
+          "[--panel tide|species|plain] [--mode vga|ega|cga] --png FILE", "substring match"})
+      EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
+  }
+  // --help wins wherever it stands.
+  EXPECT_EQ(run({"day", "--place", "Nowhere", "--help"}).out, run({"--help"}).out);
+
+  const RunResult version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "biteline " BITELINE_EXPECTED_VERSION "\n");
+}
+
+// ---- places
+
+// The members of a `places --json` entry, checked against the database record.
+void expectPlaceEntry(const JsonValue& entry, int region, int area, int index) {
+  ASSERT_TRUE(entry.isObject());
+  const bool coastal = region == places::regionCount;
+  const std::vector<std::string> common = {"region", "areaIndex", "placeIndex", "text",
+                                           "name",   "area",      "heading",    "coastal"};
+  std::vector<std::string> names = common;
+  const char* text = nullptr;
+  const char* areaName = nullptr;
+  int latitude = 0, longitude = 0, zone = 0;
+  if (coastal) {
+    const places::CoastalAreaRecord& a = places::coastalAreas[area];
+    text = a.places[index].name;
+    areaName = a.name;
+    latitude = a.places[index].latitude, longitude = a.places[index].longitude;
+    zone = a.timeZone;
+  } else {
+    const places::AreaRecord& a = places::regions[region].areas[area];
+    text = a.places[index].name;
+    areaName = a.name;
+    latitude = a.places[index].latitude, longitude = a.places[index].longitude;
+    zone = a.timeZone;
+  }
+  const bool heading = places::isHeading(text);
+  if (!heading) {
+    for (const char* n : {"latitude", "longitude", "timeZone"}) names.push_back(n);
+    if (coastal)
+      for (const char* n : {"tideTimeDifference", "tideHeightPercent", "tideStation"})
+        names.push_back(n);
+  }
+  ASSERT_EQ(entry.names(), names) << indices(region, area, index);
+  EXPECT_EQ(entry["region"].number, region);
+  EXPECT_EQ(entry["areaIndex"].number, area);
+  EXPECT_EQ(entry["placeIndex"].number, index);
+  EXPECT_EQ(entry["text"].text, text);
+  EXPECT_EQ(entry["name"].text, places::displayName(text));
+  EXPECT_EQ(entry["area"].text, areaName);
+  EXPECT_TRUE(entry["heading"].isBoolean());
+  EXPECT_EQ(entry["heading"].boolean, heading);
+  EXPECT_EQ(entry["coastal"].boolean, coastal);
+  if (heading) return;
+  EXPECT_EQ(entry["latitude"].number, latitude);
+  EXPECT_EQ(entry["longitude"].number, longitude);
+  EXPECT_EQ(entry["timeZone"].number, zone);
+  if (!coastal) return;
+  const places::CoastalAreaRecord& a = places::coastalAreas[area];
+  EXPECT_EQ(entry["tideTimeDifference"].number, a.places[index].tideTimeDifference);
+  EXPECT_EQ(entry["tideHeightPercent"].number, a.places[index].tideHeightPercent);
+  const int station = static_cast<int>(entry["tideStation"].number);
+  ASSERT_GE(station, 1);
+  ASSERT_LE(station, 3);
+  EXPECT_EQ(&tides::referenceStations[station - 1], a.tideReference);
+}
+
+TEST_F(Commands, PlacesJsonIsTheWholeDatabaseInOrder) {
+  const JsonValue list = runJson({"places", "--json"});
+  ASSERT_TRUE(list.isArray());
+  std::size_t at = 0;
+  for (int r = 0; r <= places::regionCount; ++r) {
+    const int areas =
+        r == places::regionCount ? places::coastalAreaCount : places::regions[r].areaCount;
+    for (int a = 0; a < areas; ++a) {
+      const int count = r == places::regionCount ? places::coastalAreas[a].placeCount
+                                                 : places::regions[r].areas[a].placeCount;
+      for (int p = 0; p < count; ++p) {
+        ASSERT_LT(at, list.items.size());
+        expectPlaceEntry(list.items[at++], r, a, p);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  EXPECT_EQ(at, list.items.size());
+}
+
+TEST_F(Commands, PlacesSearchKeepsTheEntriesWhoseNameHoldsTheText) {
+  struct Search {
+    const char* query;
+    std::vector<std::string> listed;  // in this order, and nothing else
+  };
+  const Search cases[] = {
+      {"gurnet", {"6/4/4"}},
+      {"GURNET point", {"6/4/4"}},
+      {"(inside)", {"6/4/17"}},
+      {"woods hole", {"0/6/15", "6/9/1"}},  // the inland village and the coastal heading
+      {"no such place", {}},
+  };
+  for (const Search& c : cases) {
+    const JsonValue list = runJson({"places", "--search", c.query, "--json"});
+    std::vector<std::string> found;
+    for (const JsonValue& entry : list.items)
+      found.push_back(indices(static_cast<int>(entry["region"].number),
+                              static_cast<int>(entry["areaIndex"].number),
+                              static_cast<int>(entry["placeIndex"].number)));
+    EXPECT_EQ(found, c.listed) << c.query;
+
+    // The text lists the same entries, one line each after the header.
+    const RunResult text = run({"places", "--search", c.query});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> rows = lines(text.out);
+    ASSERT_EQ(rows.size(), c.listed.size() + 1) << c.query;
+    for (std::size_t i = 0; i < c.listed.size(); ++i)
+      EXPECT_EQ(rows[i + 1].substr(0, c.listed[i].size() + 1), c.listed[i] + " ") << rows[i + 1];
+  }
+}
+
+TEST_F(Commands, PlacesTextShowsTheNumbersOfAnEntry) {
+  const RunResult r = run({"places", "--search", "Chatham"});
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> rows = lines(r.out);
+  const auto row = [&](const std::string& index) {
+    for (const std::string& line : rows)
+      if (line.rfind(index + " ", 0) == 0) return line;
+    return std::string();
+  };
+  const std::string inside = row("6/4/17");
+  for (const char* part :
+       {".   Chatham (inside)", "Cohasset Harbor", "41\u00b041'N", "69\u00b057'W", "+2:11", "38%"})
+    EXPECT_NE(inside.find(part), std::string::npos) << part << " in " << inside;
+  const std::string inland = row("0/1/0");
+  EXPECT_NE(inland.find("Chatham"), std::string::npos);
+  EXPECT_EQ(inland.find('%'), std::string::npos) << "an inland place has no tide: " << inland;
+}
+
+// ---- printers
+
+TEST_F(Commands, PrintersAreTheTableWithoutPadding) {
+  const JsonValue list = runJson({"printers", "--json"});
+  ASSERT_EQ(list.items.size(), static_cast<std::size_t>(print::kPrinterCount));
+  const RunResult text = run({"printers"});
+  ASSERT_EQ(text.status, 0);
+  const std::vector<std::string> rows = lines(text.out);
+  ASSERT_EQ(rows.size(), list.items.size() + 1);
+  for (int i = 0; i < print::kPrinterCount; ++i) {
+    const JsonValue& entry = list.items[i];
+    ASSERT_EQ(entry.names(), (std::vector<std::string>{"index", "id", "name"}));
+    std::string name(print::printerName(i));
+    name.erase(name.find_last_not_of(' ') + 1);
+    EXPECT_EQ(entry["index"].number, i);
+    EXPECT_EQ(entry["id"].number, print::printerIdAt(i));
+    EXPECT_EQ(entry["name"].text, name);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%5d %4d  %s", i, print::printerIdAt(i), name.c_str());
+    EXPECT_EQ(rows[i + 1], expected);
+  }
+}
+
+// ---- day
+
+struct DayCase {
+  std::vector<std::string> place;  // the place's options
+  const char* date;
+  bool coastal;
+  int tidePercent;
+  const char* firstLabel;  // the clock reading of column 1
+};
+
+const DayCase kDays[] = {
+    {{"--place", "2/11/1"}, "06-21", false, 0, "17:00"},            // Amherst, inland
+    {{"--place", "6/2/5"}, "06-21", true, 100, "17:00"},            // Boston
+    {{"--place", "gurnet point"}, "06-21", true, 96, "17:00"},      // Gurnet Point, 6/4/4
+    {{"--place", "Chatham (inside)"}, "01-01", true, 38, "16:00"},  // 6/4/17, before DST
+    {{"--at", "42.35,-71.07,6"}, "12-31", false, 0, "16:00"},
+};
+
+std::vector<std::string> dayArgs(const DayCase& c, bool json) {
+  std::vector<std::string> args = {"day"};
+  args.insert(args.end(), c.place.begin(), c.place.end());
+  args.insert(args.end(), {"--date", c.date});
+  if (json) args.push_back("--json");
+  return args;
+}
+
+TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
+  for (const DayCase& c : kDays) {
+    SCOPED_TRACE(c.place[1] + " " + c.date);
+    const JsonValue day = runJson(dayArgs(c, true));
+    ASSERT_EQ(day.names(), (std::vector<std::string>{
+                               "place", "date", "chartStart", "days", "timeLabels", "tideHeight",
+                               "tideTurns", "activityRaw", "activitySmoothed", "species"}));
+    // The place: the members of a places entry, for the same entry.
+    const JsonValue& place = day["place"];
+    if (c.place[0] == "--place") {
+      const int r = static_cast<int>(place["region"].number);
+      const int a = static_cast<int>(place["areaIndex"].number);
+      const int p = static_cast<int>(place["placeIndex"].number);
+      expectPlaceEntry(place, r, a, p);
+    } else {
+      EXPECT_EQ(place.names(), (std::vector<std::string>{
+                                   "region", "areaIndex", "placeIndex", "text", "name", "area",
+                                   "heading", "coastal", "latitude", "longitude", "timeZone"}));
+      EXPECT_TRUE(place["region"].isNull());
+      EXPECT_TRUE(place["areaIndex"].isNull());
+      EXPECT_TRUE(place["placeIndex"].isNull());
+      EXPECT_EQ(place["name"].text, "42.35,-71.07");
+      EXPECT_EQ(place["area"].text, "'Special' Places");
+      EXPECT_EQ(place["latitude"].number, 4221);
+      EXPECT_EQ(place["longitude"].number, 7104);
+      EXPECT_EQ(place["timeZone"].number, 6);
+    }
+    EXPECT_EQ(place["coastal"].boolean, c.coastal);
+
+    const int month = std::stoi(std::string(c.date).substr(0, 2)) - 1;
+    const int dayOfMonth = std::stoi(std::string(c.date).substr(3));
+    EXPECT_EQ(day["date"].text, std::string("1994-") + c.date);
+    ASSERT_TRUE(day["chartStart"].isNumber());
+    EXPECT_EQ(day["chartStart"].text, std::to_string(chart::chartStart(month, dayOfMonth)));
+
+    // Four astronomy days, the chosen date second, every time within the day.
+    const JsonValue& days = day["days"];
+    ASSERT_EQ(days.items.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+      const JsonValue& d = days.items[i];
+      ASSERT_EQ(d.names(),
+                (std::vector<std::string>{"date", "sunrise", "sunset", "moonrise", "moonset",
+                                          "illuminationPercent", "moonNearness"}));
+      for (const char* event : {"sunrise", "sunset", "moonrise", "moonset"}) {
+        ASSERT_TRUE(d[event].isNumber()) << event;
+        EXPECT_GE(d[event].number, 0.0);
+        EXPECT_LE(d[event].number, 24.0);
+      }
+      EXPECT_LT(d["sunrise"].number, d["sunset"].number);
+      EXPECT_GE(d["illuminationPercent"].number, 0.0);
+      EXPECT_LE(d["illuminationPercent"].number, 100.0);
+      EXPECT_TRUE(d["moonNearness"].isNumber());
+    }
+    EXPECT_EQ(days.items[1]["date"].text, day["date"].text);
+    if (std::string(c.date) == "01-01") {
+      EXPECT_EQ(days.items[0]["date"].text, "1993-12-31");
+    }
+    if (std::string(c.date) == "12-31") {
+      EXPECT_EQ(days.items[3]["date"].text, "1995-01-02");
+    }
+
+    const JsonValue& labels = day["timeLabels"];
+    ASSERT_EQ(labels.items.size(), 638u);
+    for (const JsonValue& label : labels.items) ASSERT_TRUE(label.isString());
+    EXPECT_EQ(labels.items[0].text, c.firstLabel);
+    EXPECT_EQ(labels.items[1].text.substr(labels.items[1].text.size() - 2), "06");
+
+    const JsonValue& raw = day["activityRaw"];
+    const JsonValue& smoothed = day["activitySmoothed"];
+    ASSERT_EQ(raw.items.size(), 640u);
+    ASSERT_EQ(smoothed.items.size(), 640u);
+    for (std::size_t i = 0; i < 640; ++i) {
+      ASSERT_TRUE(raw.items[i].isNumber());
+      ASSERT_TRUE(smoothed.items[i].isNumber());
+    }
+    for (const std::size_t edge : {0u, 1u, 638u, 639u}) EXPECT_EQ(smoothed.items[edge].number, 0);
+
+    // The tide: 638 heights and their turns for a coastal place; null and none inland.
+    const JsonValue& heights = day["tideHeight"];
+    const JsonValue& turns = day["tideTurns"];
+    ASSERT_TRUE(turns.isArray());
+    if (!c.coastal) {
+      EXPECT_TRUE(heights.isNull());
+      EXPECT_TRUE(turns.items.empty());
+    } else {
+      ASSERT_EQ(heights.items.size(), 638u);
+      ASSERT_GE(turns.items.size(), 8u) << "about five high and five low waters in 64 hours";
+      std::string previous;
+      for (const JsonValue& turn : turns.items) {
+        ASSERT_EQ(turn.names(), (std::vector<std::string>{"column", "time", "kind"}));
+        const int column = static_cast<int>(turn["column"].number);
+        ASSERT_GT(column, 1);
+        ASSERT_LT(column, 638);
+        EXPECT_EQ(turn["time"].text, labels.items[column - 1].text);
+        const std::string& kind = turn["kind"].text;
+        EXPECT_TRUE(kind == "high" || kind == "low") << kind;
+        EXPECT_NE(kind, previous) << "high and low waters alternate";
+        previous = kind;
+        // A turn at column c: the height there (entry c - 1) is beyond both neighbours.
+        const double h = heights.items[column - 1].number;
+        const double before = heights.items[column - 2].number;
+        const double after = heights.items[column].number;
+        if (kind == "high") {
+          EXPECT_TRUE(h > before && h > after) << column;
+        } else {
+          EXPECT_TRUE(h < before && h < after) << column;
+        }
+      }
+    }
+
+    // The species, ranked: the saltwater list for a coastal place, the freshwater one inland.
+    const JsonValue& species = day["species"];
+    ASSERT_EQ(species.items.size(), c.coastal ? 10u : 8u);
+    for (std::size_t i = 0; i < species.items.size(); ++i) {
+      ASSERT_EQ(species.items[i].names(), (std::vector<std::string>{"name", "activity"}));
+      if (i > 0) {
+        EXPECT_LE(species.items[i]["activity"].number, species.items[i - 1]["activity"].number);
+      }
+    }
+    bool hasCoastalName = false;
+    for (const JsonValue& s : species.items)
+      if (s["name"].text == "Speckled Trout") hasCoastalName = true;
+    EXPECT_EQ(hasCoastalName, c.coastal);
+  }
+}
+
+// The numbers of `day --json` are those of the chart pass of the same place and date, column for
+// column.
+TEST_F(Commands, DayJsonHoldsTheChartPassNumbers) {
+  for (const DayCase& c : kDays) {
+    SCOPED_TRACE(c.place[1] + " " + c.date);
+    const JsonValue day = runJson(dayArgs(c, true));
+
+    Place place;
+    Date date;
+    std::string error;
+    ASSERT_TRUE(c.place[0] == "--place" ? findPlace(c.place[1], &place, &error)
+                                        : parsePosition(c.place[1], &place, &error))
+        << error;
+    ASSERT_TRUE(parseDate(c.date, &date, &error)) << error;
+    selectPlace(place, date);
+    setenv("BITELINE_GRAPHICS", "vga", 1);
+    ASSERT_EQ(chart::openChartGraphics(), 0);
+    chart::chartContent = chart::firstChartContent();
+    chart::ChartPass pass;
+    chart::drawChart(pass);
+    platform::graphics::closeGraph();
+    unsetenv("BITELINE_GRAPHICS");
+
+    for (int x = 1; x <= chart::kLastColumn; ++x) {
+      ASSERT_EQ(day["timeLabels"].items[x - 1].text, pass.timeLabels[x - 1].data()) << x;
+      if (c.coastal) {
+        ASSERT_EQ(static_cast<float>(day["tideHeight"].items[x - 1].number), pass.tideHeights[x])
+            << x;
+      }
+    }
+    for (int i = 0; i < chart::kChartColumns; ++i) {
+      ASSERT_EQ(static_cast<float>(day["activityRaw"].items[i].number), pass.rawScores[i]) << i;
+      ASSERT_EQ(day["activitySmoothed"].items[i].number, pass.smoothed[i]) << i;
+    }
+    ASSERT_EQ(day["tideTurns"].items.size(), pass.tideTurns.size());
+    for (std::size_t i = 0; i < pass.tideTurns.size(); ++i) {
+      EXPECT_EQ(day["tideTurns"].items[i]["column"].number, pass.tideTurns[i].column);
+      EXPECT_EQ(day["tideTurns"].items[i]["kind"].text, pass.tideTurns[i].high ? "high" : "low");
+    }
+    for (int i = 0; i < 4; ++i) {
+      const astro::AstronomyDay& a = astro::astronomyDays[i];
+      const JsonValue& d = day["days"].items[i];
+      EXPECT_EQ(d["sunrise"].number, a.sunrise);
+      EXPECT_EQ(d["sunset"].number, a.sunset);
+      EXPECT_EQ(d["moonrise"].number, a.moonrise);
+      EXPECT_EQ(d["moonset"].number, a.moonset);
+      EXPECT_EQ(static_cast<float>(d["illuminationPercent"].number), a.illuminationPercent);
+      EXPECT_EQ(static_cast<float>(d["moonNearness"].number), a.moonNearness);
+    }
+    const auto ranked = chart::speciesRanking(
+        c.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies,
+        pass.lastColumnYearDay);
+    ASSERT_EQ(day["species"].items.size(), ranked.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+      EXPECT_EQ(day["species"].items[i]["name"].text, ranked[i].name);
+      EXPECT_EQ(day["species"].items[i]["activity"].number, ranked[i].activity);
+    }
+  }
+}
+
+// hh:mm as the report shows the table's hours; "-" for an event that does not happen.
+std::string reportTime(double hours, bool rise) {
+  if (rise ? hours == 0.0 : hours == 24.0) return "-";
+  std::string text = chart::formatClockTime(hours);
+  if (text[0] == ' ') text[0] = '0';
+  return text;
+}
+
+TEST_F(Commands, DayTextReportsTheSameNumbers) {
+  for (const DayCase& c : kDays) {
+    SCOPED_TRACE(c.place[1] + " " + c.date);
+    const JsonValue day = runJson(dayArgs(c, true));
+    const RunResult r = run(dayArgs(c, false));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].rfind(day["place"]["name"].text + ", " + day["place"]["area"].text, 0), 0u)
+        << rows[0];
+
+    const auto rowStarting = [&](const std::string& start) -> std::vector<std::string> {
+      for (const std::string& row : rows) {
+        if (row.rfind(start, 0) != 0) continue;
+        std::vector<std::string> words;
+        std::istringstream in(row);
+        for (std::string word; in >> word;) words.push_back(word);
+        return words;
+      }
+      return {};
+    };
+    for (const JsonValue& d : day["days"].items) {
+      const std::vector<std::string> words = rowStarting(d["date"].text);
+      ASSERT_EQ(words.size(), 8u) << d["date"].text;
+      EXPECT_EQ(words[2], reportTime(d["sunrise"].number, true));
+      EXPECT_EQ(words[3], reportTime(d["sunset"].number, false));
+      EXPECT_EQ(words[4], reportTime(d["moonrise"].number, true));
+      EXPECT_EQ(words[5], reportTime(d["moonset"].number, false));
+      char percent[32];
+      std::snprintf(percent, sizeof percent, "%.1f%%", d["illuminationPercent"].number);
+      EXPECT_EQ(words[6], percent);
+    }
+
+    // Each high and low water: column, day, clock time, kind and the height in the place's feet.
+    for (const JsonValue& turn : day["tideTurns"].items) {
+      const int column = static_cast<int>(turn["column"].number);
+      std::vector<std::string> words;
+      for (const std::string& row : rows) {
+        std::istringstream in(row);
+        std::string first;
+        if (in >> first && first == std::to_string(column)) {
+          for (std::string word; in >> word;) words.push_back(word);
+          break;
+        }
+      }
+      ASSERT_EQ(words.size(), 6u) << column;  // weekday, month, day, time, kind, height
+      EXPECT_EQ(words[3], turn["time"].text);
+      EXPECT_EQ(words[4], turn["kind"].text);
+      char feet[32];
+      std::snprintf(
+          feet, sizeof feet, "%+.2f",
+          static_cast<float>(day["tideHeight"].items[column - 1].number) * c.tidePercent / 100.0);
+      EXPECT_EQ(words[5], feet);
+    }
+    EXPECT_EQ(r.out.find("No tide") == std::string::npos, c.coastal);
+
+    // The species in their rank.
+    std::size_t from = 0;
+    for (const JsonValue& s : day["species"].items) {
+      const std::size_t at = r.out.find(s["name"].text, from);
+      ASSERT_NE(at, std::string::npos) << s["name"].text;
+      from = at;
+    }
+  }
+}
+
+// ---- chart
+
+struct GoldenCase {
+  const char* golden;
+  const char* place;
+  const char* mode;  // nullptr: the default
+};
+
+TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
+  const GoldenCase cases[] = {{"boston_vga", "6/2/5", nullptr},
+                              {"boston_ega", "6/2/5", "ega"},
+                              {"boston_cga", "6/2/5", "cga"},
+                              {"amherst_vga", "Amherst", "vga"}};
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.golden);
+    std::vector<std::string> args = {"chart", "--place", c.place, "--date", "06-21"};
+    if (c.mode) args.insert(args.end(), {"--mode", c.mode});
+    args.insert(args.end(), {"--png", "chart.png"});
+    // The adapter setting of the interactive program has no say here.
+    const RunResult r = run(args, [] { setenv("BITELINE_GRAPHICS", "cga", 1); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const fs::path golden = fs::path(BITELINE_CHART_GOLDEN_DIR) / (std::string(c.golden) + ".png");
+    const Picture expected = readPicture(golden);
+    ASSERT_GT(expected.width, 0) << "cannot read " << golden;
+    const Picture written = readPicture(work_ / "chart.png");
+    EXPECT_EQ(written.width, expected.width);
+    EXPECT_EQ(written.height, expected.height);
+    EXPECT_TRUE(written == expected);
+    EXPECT_EQ(listing(work_), std::set<std::string>{"chart.png"}) << "no temporary file is left";
+    EXPECT_EQ(fs::status(work_ / "chart.png").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    fs::remove(work_ / "chart.png");
+  }
+}
+
+// The interactive program on the headless display: Boston chosen in the location menus, the
+// chart, T, and the screen after each; the picture of each panel is the one the command writes.
+TEST_F(Commands, ChartPanelsAreThoseOfTheChartScreen) {
+  std::ofstream(work_ / "script.txt")
+      << "\"A\" Left Left \"G\" \"C\" \"F\" \"C\" dump first \"T\" dump other Esc Esc\n";
+  const RunResult interactive = run({}, [this] {
+    setenv("BITELINE_SCRIPT", (work_ / "script.txt").c_str(), 1);
+    setenv("BITELINE_TODAY", "06-21", 1);
+  });
+  ASSERT_EQ(interactive.status, 0) << interactive.err;
+  ASSERT_TRUE(fs::exists(work_ / "other.png")) << "the menus did not reach the chart";
+
+  const auto chartOf = [&](std::vector<std::string> extra, const std::string& file) {
+    std::vector<std::string> args = {"chart", "--date", "06-21", "--png", file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return readFile(work_ / file);
+  };
+  const std::string first = readFile(work_ / "first.png");
+  const std::string other = readFile(work_ / "other.png");
+  // Pictures are compared as bytes (the encoder writes the same bytes for the same pixels);
+  // a difference is reported without them.
+  const auto same = [](const std::string& a, const std::string& b) { return a == b; };
+  ASSERT_FALSE(same(first, other));
+  EXPECT_TRUE(same(chartOf({"--place", "6/2/5"}, "a.png"), first)) << "the tide panel";
+  EXPECT_TRUE(same(chartOf({"--place", "6/2/5", "--panel", "tide"}, "b.png"), first));
+  EXPECT_TRUE(same(chartOf({"--place", "6/2/5", "--panel", "species"}, "c.png"), other))
+      << "the species after T";
+
+  // An inland place: the species first, the plain scale after T.
+  const std::string species = chartOf({"--place", "Amherst"}, "d.png");
+  EXPECT_TRUE(same(chartOf({"--place", "Amherst", "--panel", "species"}, "e.png"), species));
+  const std::string plain = chartOf({"--place", "Amherst", "--panel", "plain"}, "f.png");
+  EXPECT_FALSE(same(plain, species));
+  EXPECT_EQ(readPicture(work_ / "f.png").width, 640);
+
+  // A position is an inland place of its own.
+  const std::string position = chartOf({"--at", "42.35,-71.07"}, "g.png");
+  EXPECT_TRUE(same(chartOf({"--at", "42.35,-71.07", "--panel", "species"}, "h.png"), position));
+  EXPECT_EQ(readPicture(work_ / "g.png").height, 480);
+  EXPECT_FALSE(same(position, species));
+}
+
+// ---- errors
+
+TEST_F(Commands, BadInputGetsOneLineAndStatusTwo) {
+  struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::vector<std::string> boston = {"--place", "6/2/5"};
+  const auto day = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = {"day"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Bad cases[] = {
+      {{"frobnicate"}, "unknown command 'frobnicate' (see biteline --help)"},
+      {{"--frobnicate"}, "unknown option '--frobnicate' (see biteline --help)"},
+      {{"places", "--colour"}, "unknown option '--colour' (see biteline --help)"},
+      {{"printers", "extra"}, "unexpected argument 'extra' (see biteline --help)"},
+      {day({"--place", "Nowhere", "--date", "06-21"}),
+       "unknown place 'Nowhere'; look for it with: biteline places --search 'Nowhere'"},
+      {day({"--place", "6/4/3", "--date", "06-21"}), "is the heading"},
+      {day({"--place", "6/11/0", "--date", "06-21"}), "the user's own places"},
+      {day({"--place", "6/2/5", "--date", "02-29"}), "the date 02-29 does not exist in 1994"},
+      {day({"--place", "6/2/5", "--date", "13-01"}), "the date 13-01 does not exist in 1994"},
+      {day({"--place", "6/2/5", "--date", "04-31"}), "the date 04-31 does not exist in 1994"},
+      {day({"--place", "6/2/5", "--date", "June 21"}), "is not of the form MM-DD"},
+      {day({"--at", "42.35", "--date", "06-21"}), "is not of the form LAT,LON[,TZ]"},
+      {day({"--at", "42.35,west", "--date", "06-21"}), "is not of the form LAT,LON[,TZ]"},
+      {day({"--at", "40.7,-74.0", "--date", "06-21"}), "lies outside Massachusetts"},
+      {day({"--at", "42.35,71.07", "--date", "06-21"}), "lies outside Massachusetts"},
+      {day({"--at", "42.35,-71.07,4", "--date", "06-21"}), "the time zone '4'"},
+      {day({"--at", "42.35,-71.07,11", "--date", "06-21"}), "the time zone '11'"},
+      {day({"--date", "06-21"}), "give the place with --place PLACE or --at LAT,LON[,TZ]"},
+      {day({"--place", "6/2/5", "--at", "42.35,-71.07", "--date", "06-21"}), "not both"},
+      {day({"--place", "6/2/5"}), "give the date with --date MM-DD"},
+      {day({"--place", "6/2/5", "--date", "06-21", "--png", "x.png"}), "unknown option '--png'"},
+      {day({"--place", "--date", "06-21"}), "option --place needs a value"},
+      {{"chart", "--place", "6/2/5", "--date", "06-21"}, "give the picture's file with --png"},
+      {{"chart", "--place", "Amherst", "--date", "06-21", "--panel", "tide", "--png", "x.png"},
+       "--panel tide needs a coastal place; Amherst is inland"},
+      {{"chart", "--place", "6/2/5", "--date", "06-21", "--panel", "plain", "--png", "x.png"},
+       "Boston is coastal"},
+      {{"chart", "--place", "6/2/5", "--date", "06-21", "--panel", "moon", "--png", "x.png"},
+       "unknown panel 'moon'"},
+      {{"chart", "--place", "6/2/5", "--date", "06-21", "--mode", "herc", "--png", "x.png"},
+       "unknown graphics mode 'herc'"},
+      {{"chart", "--place", "6/2/5", "--date", "02-29", "--png", "x.png"}, "does not exist"},
+      {{"--version", "now"}, "--version takes no arguments"},
+  };
+  for (const Bad& c : cases) {
+    std::string words;
+    for (const std::string& arg : c.args) words += arg + " ";
+    SCOPED_TRACE(words);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(r.err.rfind("biteline: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(listing(work_), std::set<std::string>{}) << "nothing written";
+  }
+}
+
+TEST_F(Commands, AChartThatCannotBeWrittenLeavesNothingBehind) {
+  fs::create_directory(work_ / "taken");
+  std::ofstream(work_ / "old.png") << "old";
+  const std::set<std::string> before = listing(work_);
+  struct Unwritable {
+    const char* file;
+    const char* message;
+    bool limitFileSize;  // the write fails after the file was begun
+  };
+  const Unwritable cases[] = {
+      {"missing/chart.png", "cannot write missing/chart.png: No such file or directory", false},
+      {"old.png/chart.png", "cannot write old.png/chart.png: Not a directory", false},
+      {"taken", "cannot write taken: Is a directory", false},
+      {"taken/", "cannot write taken/: Is a directory", false},
+      {"old.png", "cannot write old.png: ", true},
+  };
+  for (const Unwritable& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RunResult r = run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", c.file}, [&] {
+      if (!c.limitFileSize) return;
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{1024, 1024};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(std::string("biteline: ") + c.message, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(listing(work_), before);
+    EXPECT_EQ(readFile(work_ / "old.png"), "old");
+  }
+
+  // Written over, the old file is replaced whole.
+  const RunResult r = run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", "old.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readPicture(work_ / "old.png").width, 640);
+  EXPECT_EQ(listing(work_), before);
+}
+
+}  // namespace
+}  // namespace cli

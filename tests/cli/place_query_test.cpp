@@ -1,0 +1,285 @@
+// Finding places: by the selection's indices, by name in database order, by a position in
+// decimal degrees; and what choosing one leaves in the selection state.
+#include "cli/place_query.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/selection_state.h"
+#include "chart/chart_state.h"
+#include "places/place_database.h"
+#include "tides/tide_station.h"
+
+namespace cli {
+namespace {
+
+struct Found {
+  const char* given;
+  int region, area, index;
+  const char* text;
+  const char* areaName;
+};
+
+TEST(FindPlace, ByIndicesAndByNameInDatabaseOrder) {
+  const Found cases[] = {
+      {"6/2/5", 6, 2, 5, "Boston", "Boston Harbor"},
+      {"6/4/4", 6, 4, 4, ".   Gurnet Point", "Cohasset Harbor"},
+      {"6/4/17", 6, 4, 17, ".   Chatham (inside)", "Cohasset Harbor"},
+      {"2/11/1", 2, 11, 1, "Amherst", "Hampshire A-E"},
+      {"0/0/0", 0, 0, 0, "Acapesket", "Barnstable A-C"},
+      {"6/10/19", 6, 10, 19, ".   Hix Bridge, E. branch", "Buzzards Bay"},
+      // Names: the inland regions come first, then the coastal list; the first match wins.
+      {"Boston", 4, 14, 1, "Boston", "Suffolk"},
+      {"boston light", 6, 2, 0, "Boston Light", "Boston Harbor"},
+      {"GURNET POINT", 6, 4, 4, ".   Gurnet Point", "Cohasset Harbor"},
+      {"Chatham (inside)", 6, 4, 17, ".   Chatham (inside)", "Cohasset Harbor"},
+      {"Chatham", 0, 1, 0, "Chatham", "Barnstable C-E"},
+      {"  Amherst ", 2, 11, 1, "Amherst", "Hampshire A-E"},
+      {"pond village", 0, 4, 7, "Pond Village", "Barnstable P-S"},
+      {"new boston", 0, 3, 5, "New Boston", "Barnstable M-O"},
+  };
+  for (const Found& c : cases) {
+    Place place;
+    std::string error;
+    ASSERT_TRUE(findPlace(c.given, &place, &error)) << c.given << ": " << error;
+    EXPECT_TRUE(place.fromDatabase);
+    EXPECT_EQ(place.region, c.region) << c.given;
+    EXPECT_EQ(place.area, c.area) << c.given;
+    EXPECT_EQ(place.index, c.index) << c.given;
+    EXPECT_EQ(place.text, c.text) << c.given;
+    EXPECT_EQ(place.areaName, c.areaName) << c.given;
+    EXPECT_FALSE(place.heading);
+  }
+}
+
+TEST(FindPlace, CoastalEntriesCarryTheirTideData) {
+  struct Tide {
+    const char* given;
+    int latitude, longitude, difference, percent, station;
+  };
+  const Tide cases[] = {{"6/4/4", 4200, 7036, 6, 96, 2},
+                        {"6/4/17", 4141, 6957, 211, 38, 2},
+                        {"6/6/0", 4114, 7001, -107, 13, 2},
+                        {"6/0/0", 4249, 7049, 22, 91, 1},
+                        {"6/10/19", 4134, 7104, 205, 77, 3}};
+  for (const Tide& c : cases) {
+    Place place;
+    std::string error;
+    ASSERT_TRUE(findPlace(c.given, &place, &error)) << error;
+    EXPECT_TRUE(place.coastal) << c.given;
+    EXPECT_EQ(place.latitude, c.latitude) << c.given;
+    EXPECT_EQ(place.longitude, c.longitude) << c.given;
+    EXPECT_EQ(place.timeZone, 5) << c.given;
+    EXPECT_EQ(place.tideTimeDifference, c.difference) << c.given;
+    EXPECT_EQ(place.tideHeightPercent, c.percent) << c.given;
+    EXPECT_EQ(place.tideStation, c.station) << c.given;
+  }
+  Place inland;
+  std::string error;
+  ASSERT_TRUE(findPlace("0/7/0", &inland, &error));  // Adams
+  EXPECT_FALSE(inland.coastal);
+  EXPECT_EQ(inland.latitude, 4237);
+  EXPECT_EQ(inland.longitude, 7307);
+  EXPECT_EQ(inland.tideStation, 0);
+}
+
+TEST(FindPlace, RefusedPlacesSayWhy) {
+  struct Refused {
+    const char* given;
+    const char* message;
+  };
+  const Refused cases[] = {
+      {"Nowhere", "unknown place 'Nowhere'; look for it with: biteline places --search 'Nowhere'"},
+      {"Martha's Dock",
+       "unknown place 'Martha's Dock'; look for it with: biteline places --search "
+       "'Martha'\\''s Dock'"},
+      {"Broad Sound ...", "unknown place 'Broad Sound ...'"},  // headings never match by name
+      {"#Broad Sound ...", "unknown place '#Broad Sound ...'"},
+      {"Gurnet", "unknown place 'Gurnet'"},  // the whole name, not a part of it
+      {"", "unknown place ''"},
+      {"6/1/5", "6/1/5 is the heading \"Broad Sound ...\", not a place"},
+      {"6/4/3", "6/4/3 is the heading \"Cape Cod Bay ...\", not a place"},
+      {"6/11/0", "6/11 is the list of the user's own places"},
+      {"0/14/0", "0/14 is the list of the user's own places"},
+      {"5/15/0", "5/15 is the list of the user's own places"},
+      {"7/0/0", "there is no region 7 (regions are 0 to 6)"},
+      {"0/15/0", "region 0 has no area 15 (areas are 0 to 13)"},
+      {"6/12/0", "region 6 has no area 12 (areas are 0 to 10)"},
+      {"6/2/15", "area 6/2 has no place 15"},
+      {"0/0/19", "area 0/0 has no place 19"},
+      {"6/2", "'6/2' is not of the form REGION/AREA/PLACE"},
+      {"6//5", "'6//5' is not of the form REGION/AREA/PLACE"},
+      {"6/2/5/1", "'6/2/5/1' is not of the form REGION/AREA/PLACE"},
+      {"99999/0/0", "'99999/0/0' is not of the form REGION/AREA/PLACE"},
+  };
+  for (const Refused& c : cases) {
+    Place place;
+    std::string error;
+    EXPECT_FALSE(findPlace(c.given, &place, &error)) << c.given;
+    EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message) << c.given;
+  }
+}
+
+TEST(SearchMatches, PartsOfTheShownNameIgnoringCase) {
+  const auto listed = [](const char* query, const char* given) {
+    Place place;
+    std::string error;
+    EXPECT_TRUE(findPlace(given, &place, &error)) << error;
+    return searchMatches(query, place);
+  };
+  EXPECT_TRUE(listed("gurnet", "6/4/4"));
+  EXPECT_TRUE(listed("NET PO", "6/4/4"));
+  EXPECT_TRUE(listed("", "6/4/4"));
+  EXPECT_FALSE(listed(".   G", "6/4/4"));  // the prefix is no part of the name
+  EXPECT_FALSE(listed("gurnet", "6/2/5"));
+  EXPECT_TRUE(listed("(inside)", "6/4/17"));
+  EXPECT_FALSE(listed("Boston Harbor", "6/2/5"));  // the area's name is not searched
+  // Headings are listed too.
+  bool headingListed = false;
+  for (const Place& place : databasePlaces())
+    if (place.heading && searchMatches("woods hole", place)) headingListed = true;
+  EXPECT_TRUE(headingListed);
+}
+
+TEST(DatabasePlaces, EveryEntryInDatabaseOrder) {
+  const std::vector<Place>& list = databasePlaces();
+  ASSERT_FALSE(list.empty());
+  std::size_t at = 0;
+  for (int r = 0; r < places::regionCount; ++r) {
+    for (int a = 0; a < places::regions[r].areaCount; ++a) {
+      const places::AreaRecord& area = places::regions[r].areas[a];
+      for (int p = 0; p < area.placeCount; ++p, ++at) {
+        ASSERT_LT(at, list.size());
+        EXPECT_EQ(list[at].region, r);
+        EXPECT_EQ(list[at].area, a);
+        EXPECT_EQ(list[at].index, p);
+        EXPECT_EQ(list[at].text, area.places[p].name);
+      }
+    }
+  }
+  for (int a = 0; a < places::coastalAreaCount; ++a) {
+    const places::CoastalAreaRecord& area = places::coastalAreas[a];
+    for (int p = 0; p < area.placeCount; ++p, ++at) {
+      ASSERT_LT(at, list.size());
+      EXPECT_EQ(list[at].region, places::regionCount);
+      EXPECT_EQ(list[at].area, a);
+      EXPECT_EQ(list[at].index, p);
+      EXPECT_EQ(list[at].heading, area.places[p].name[0] == '#');
+      EXPECT_EQ(&tides::referenceStations[list[at].tideStation - 1], area.tideReference);
+    }
+  }
+  EXPECT_EQ(at, list.size());
+}
+
+TEST(ParsePosition, DecimalDegreesRoundedToTheMinute) {
+  struct Case {
+    const char* text;
+    int latitude, longitude, timeZone;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"42.35,-71.07", 4221, 7104, 5, "42.35,-71.07"},
+      {"42.35,-71.07,6", 4221, 7104, 6, "42.35,-71.07"},
+      {"+42.35,-71.07,10", 4221, 7104, 10, "42.35,-71.07"},
+      {"42.3584,-71.0603", 4222, 7104, 5, "42.37,-71.07"},
+      // A minute that rounds to 60 carries into the degree.
+      {"41.9999,-70.99999", 4200, 7100, 5, "42.00,-71.00"},
+      {"41.991,-70.5", 4159, 7030, 5, "41.98,-70.50"},
+      // The bounds themselves are inside.
+      {"41,-69", 4100, 6900, 5, "41.00,-69.00"},
+      {"43,-74", 4300, 7400, 5, "43.00,-74.00"},
+      {"42.5e0,-7.2e1", 4230, 7200, 5, "42.50,-72.00"},
+  };
+  for (const Case& c : cases) {
+    Place place;
+    std::string error;
+    ASSERT_TRUE(parsePosition(c.text, &place, &error)) << c.text << ": " << error;
+    EXPECT_FALSE(place.fromDatabase);
+    EXPECT_FALSE(place.coastal);
+    EXPECT_EQ(place.latitude, c.latitude) << c.text;
+    EXPECT_EQ(place.longitude, c.longitude) << c.text;
+    EXPECT_EQ(place.timeZone, c.timeZone) << c.text;
+    EXPECT_EQ(place.text, c.label) << c.text;
+    EXPECT_EQ(place.name(), c.label);
+    EXPECT_EQ(place.areaName, places::specialAreaName);
+  }
+}
+
+TEST(ParsePosition, RefusedPositions) {
+  struct Refused {
+    const char* text;
+    const char* message;
+  };
+  const char* kForm = "is not of the form LAT,LON[,TZ]";
+  const char* kOutside = "lies outside Massachusetts";
+  const char* kZone = "is not a whole number of hours west of Greenwich from 5 to 10";
+  const Refused cases[] = {
+      {"42.35", kForm},
+      {"42.35,", kForm},
+      {",-71.07", kForm},
+      {"a,b", kForm},
+      {"42.35;-71.07", kForm},
+      {"42.35 ,-71.07", kForm},
+      {"42.35,-71.07x", kForm},
+      {"inf,-71", kForm},
+      {"nan,-71", kForm},
+      {"1e999,-71", kForm},
+      {"--42,-71", kForm},
+      {"+-42,-71", kForm},
+      {"42.35,-71.07,5,5", kForm},
+      {"", kForm},
+      {"0x2A,-71", kForm},
+      {"95,-71", "is no position on the earth"},
+      {"42,-190", "is no position on the earth"},
+      {"40.99,-70", kOutside},
+      {"43.01,-70", kOutside},
+      {"42,-74.02", kOutside},
+      {"42,-68.99", kOutside},
+      {"42.35,71.07", kOutside},
+      {"-42.35,-71.07", kOutside},
+      {"42.35,-71.07,", kZone},
+      {"42.35,-71.07,4", kZone},
+      {"42.35,-71.07,11", kZone},
+      {"42.35,-71.07,5.0", kZone},
+      {"42.35,-71.07,x", kZone},
+      {"42.35,-71.07,-5", kZone},
+  };
+  for (const Refused& c : cases) {
+    Place place;
+    std::string error;
+    EXPECT_FALSE(parsePosition(c.text, &place, &error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.text << ": " << error;
+  }
+}
+
+TEST(SelectPlace, APositionIsAnInlandPlaceOfItsOwnAfterACoastalOne) {
+  Place boston, position;
+  std::string error;
+  ASSERT_TRUE(findPlace("6/2/5", &boston, &error));
+  ASSERT_TRUE(parsePosition("42.35,-71.07,7", &position, &error));
+
+  selectPlace(boston, {5, 21});
+  EXPECT_TRUE(places::isCoastalSelection());
+  EXPECT_EQ(chart::firstChartContent(), chart::ChartContent::tidePanel);
+  EXPECT_STREQ(app::selection.placeName, "Boston");
+  EXPECT_EQ(app::selection.month, 5);
+  EXPECT_EQ(app::selection.day, 21);
+
+  selectPlace(position, {0, 1});
+  const app::SelectionState& s = app::selection;
+  EXPECT_FALSE(places::isCoastalSelection());
+  EXPECT_EQ(chart::firstChartContent(), chart::ChartContent::inlandSpecies);
+  EXPECT_EQ(s.tideReference, nullptr);
+  EXPECT_STREQ(s.placeName, "42.35,-71.07");
+  EXPECT_STREQ(s.areaName, places::specialAreaName);
+  EXPECT_EQ(s.latitude, 4221);
+  EXPECT_EQ(s.longitude, 7104);
+  EXPECT_EQ(s.timeZone, 7);
+  EXPECT_EQ(s.month, 0);
+  EXPECT_EQ(s.day, 1);
+  EXPECT_EQ(s.firstWeekday, 6);  // 1994-01-01 was a Saturday
+}
+
+}  // namespace
+}  // namespace cli
