@@ -118,7 +118,10 @@ bool writeChartPng(const std::string& path, std::string* error) {
   if (!target.has_filename() || fs::is_directory(target, ignored))
     return fail(std::strerror(EISDIR));
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (directory / hidden).string();
   const int fd = mkstemp(pattern.data());
   if (fd < 0) return fail(std::strerror(errno));
   close(fd);
