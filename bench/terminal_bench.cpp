@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -63,11 +64,25 @@ void waitForQuiet(ptytest::PtySession& session, int quietMs) {
       kWaitMs);
 }
 
-std::string scratchDirectory() {
-  char pattern[] = "/tmp/biteline-bench-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? made : "/tmp";
-}
+// The program's working directory (it creates userpro.fil there), removed afterwards.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    char pattern[] = "/tmp/biteline-bench-XXXXXX";
+    if (const char* made = mkdtemp(pattern)) path_ = made;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_.empty() ? kFallback : path_; }
+
+ private:
+  inline static const std::string kFallback = "/tmp";
+  std::string path_;
+};
 
 void BM_DemoHighlightMove(benchmark::State& state) {
   auto session = startDemo(state);
@@ -105,8 +120,8 @@ void BM_DemoStartToFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_DemoStartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuHighlightMove(benchmark::State& state) {
-  const std::string directory = scratchDirectory();
-  auto session = startProgram(state, directory);
+  const ScratchDirectory directory;
+  auto session = startProgram(state, directory.path());
   if (!session) return;
   waitForQuiet(*session, 100);
   std::size_t bytes = 0;
@@ -128,10 +143,10 @@ void BM_MainMenuHighlightMove(benchmark::State& state) {
 BENCHMARK(BM_MainMenuHighlightMove)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_MainMenuStartToFirstScreen(benchmark::State& state) {
-  const std::string directory = scratchDirectory();
+  const ScratchDirectory directory;
   for (auto _ : state) {
     const auto start = Clock::now();
-    auto session = startProgram(state, directory);
+    auto session = startProgram(state, directory.path());
     if (!session) return;
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     session->send("\x1b");

@@ -11,7 +11,7 @@
 #include "places/place_database.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
-#include "tests/textui/screen_dump.h"
+#include "tests/screen_dump.h"
 #include "tests/textui/toolkit_fixture.h"
 
 namespace app {

@@ -1,78 +1,33 @@
 // The chart screen in the real program, run on the headless display with scripts: the menu is
 // back as it was after the chart, whether it was left by a key or by Ctrl-Break.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/program_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
-}
-
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using biteline::testing::lines;
+using biteline::testing::readFile;
+using biteline::testing::RunResult;
+using biteline::testing::TempDirectory;
 
 class ChartProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "biteline-chart-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(dir_.created()); }
 
   RunResult run(const std::string& script, const char* adapter = "vga") {
     std::ofstream(dir_ / "script.txt") << script << '\n';
-    const pid_t child = fork();
-    if (child == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(120);
-      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(121);
-      setenv("BITELINE_DISPLAY", "headless", 1);
-      setenv("BITELINE_SCRIPT", (dir_ / "script.txt").c_str(), 1);
-      setenv("BITELINE_TODAY", "06-21", 1);
-      setenv("BITELINE_GRAPHICS", adapter, 1);
-      unsetenv("BITELINE_EXIT_DUMP");
-      unsetenv("BITELINE_MONO");
-      unsetenv("TZ");
-      execl(BITELINE_BINARY, "biteline", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-      result.status = WEXITSTATUS(status);
-    result.out = readFile(dir_ / "stdout.txt");
-    result.err = readFile(dir_ / "stderr.txt");
-    return result;
+    return biteline::testing::runProgram(
+        {.directory = dir_.path(),
+         .set = {{"BITELINE_DISPLAY", "headless"},
+                 {"BITELINE_SCRIPT", (dir_ / "script.txt").string()},
+                 {"BITELINE_TODAY", "06-21"},
+                 {"BITELINE_GRAPHICS", adapter}},
+         .unset = {"BITELINE_EXIT_DUMP", "BITELINE_MONO", "TZ"}});
   }
 
   std::string file(const std::string& name) const { return readFile(dir_ / name); }
@@ -94,7 +49,7 @@ class ChartProgram : public ::testing::Test {
     EXPECT_NE(a[8], a[10]);
   }
 
-  fs::path dir_;
+  TempDirectory dir_{"biteline-chart"};
 };
 
 TEST_F(ChartProgram, CursorAndTwoPanelSwitchesThenEscBackToTheMenu) {

@@ -1,13 +1,10 @@
 // The commands of the real program, run as a process: what they print is read back (the JSON
 // parsed) and checked against the place database, the printer table and the chart pass; the
 // chart's picture against the chart's golden pictures and the interactive chart screen.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -32,27 +29,19 @@
 #include "platform/video.h"
 #include "print/printer_table.h"
 #include "tests/cli/json_reader.h"
+#include "tests/program_run.h"
 
 namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
+using biteline::testing::Environment;
+using biteline::testing::lines;
+using biteline::testing::readFile;
+using biteline::testing::RunResult;
+using biteline::testing::TempDirectory;
 using testing::JsonValue;
 using testing::parseJson;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> list;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) list.push_back(line);
-  return list;
-}
 
 std::set<std::string> listing(const fs::path& dir) {
   std::set<std::string> names;
@@ -84,51 +73,25 @@ Picture readPicture(const fs::path& path) {
   return picture;
 }
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "biteline-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(dir_.created());
     work_ = dir_ / "work";
     fs::create_directory(work_);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
 
-  // Runs `biteline ARGS` in the work directory; `inChild` adjusts the process before the program
-  // starts (environment, limits).
-  RunResult run(std::vector<std::string> args, const std::function<void()>& inChild = {}) {
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-      if (chdir(work_.c_str()) != 0) _exit(120);
-      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(121);
+  // Runs `biteline ARGS` in the work directory with the variables of `set` added to the
+  // environment; `inChild` adjusts the process before the program starts (limits).
+  RunResult run(const std::vector<std::string>& args, const Environment& set = {},
+                const std::function<void()>& inChild = {}) {
+    biteline::testing::ProgramRun program{
+        .directory = work_, .args = args, .set = set, .outputDirectory = dir_.path()};
+    program.inChild = [&inChild] {
       umask(022);
       if (inChild) inChild();
-      std::vector<char*> argv{const_cast<char*>("biteline")};
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(BITELINE_BINARY, argv.data());
-      _exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-      result.status = WEXITSTATUS(status);
-    result.out = readFile(out);
-    result.err = readFile(err);
-    return result;
+    };
+    return biteline::testing::runProgram(program);
   }
 
   // Runs a command that prints JSON and parses it.
@@ -141,7 +104,8 @@ class Commands : public ::testing::Test {
     return value;
   }
 
-  fs::path dir_, work_;
+  TempDirectory dir_{"biteline-cli"};
+  fs::path work_;
 };
 
 std::string indices(int region, int area, int place) {
@@ -623,7 +587,7 @@ TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
     if (c.mode) args.insert(args.end(), {"--mode", c.mode});
     args.insert(args.end(), {"--png", "chart.png"});
     // The adapter setting of the interactive program has no say here.
-    const RunResult r = run(args, [] { setenv("BITELINE_GRAPHICS", "cga", 1); });
+    const RunResult r = run(args, {{"BITELINE_GRAPHICS", "cga"}});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
@@ -647,10 +611,8 @@ TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
 TEST_F(Commands, ChartPanelsAreThoseOfTheChartScreen) {
   std::ofstream(work_ / "script.txt")
       << "\"A\" Left Left \"G\" \"C\" \"F\" \"C\" dump first \"T\" dump other Esc Esc\n";
-  const RunResult interactive = run({}, [this] {
-    setenv("BITELINE_SCRIPT", (work_ / "script.txt").c_str(), 1);
-    setenv("BITELINE_TODAY", "06-21", 1);
-  });
+  const RunResult interactive =
+      run({}, {{"BITELINE_SCRIPT", (work_ / "script.txt").string()}, {"BITELINE_TODAY", "06-21"}});
   ASSERT_EQ(interactive.status, 0) << interactive.err;
   ASSERT_TRUE(fs::exists(work_ / "other.png")) << "the menus did not reach the chart";
 
@@ -768,12 +730,13 @@ TEST_F(Commands, AChartThatCannotBeWrittenLeavesNothingBehind) {
   };
   for (const Unwritable& c : cases) {
     SCOPED_TRACE(c.file);
-    const RunResult r = run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", c.file}, [&] {
-      if (!c.limitFileSize) return;
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{1024, 1024};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    const RunResult r =
+        run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", c.file}, {}, [&] {
+          if (!c.limitFileSize) return;
+          std::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{1024, 1024};
+          setrlimit(RLIMIT_FSIZE, &limit);
+        });
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind(std::string("biteline: ") + c.message, 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;

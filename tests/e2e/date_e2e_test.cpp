@@ -1,47 +1,35 @@
 // The date dialog reached from the main menu of the real program, on the headless display.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tests/textui/screen_dump.h"
+#include "tests/program_run.h"
+#include "tests/screen_dump.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using textui::testing::DumpDirectory;
+using biteline::testing::TempDirectory;
 using textui::testing::ScreenDump;
 
 constexpr int kHighlight = 0x4E;
 
 class DateE2e : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(dir_.created()); }
+
   // Runs the program in the dump directory with today fixed; returns its exit status.
   int run(const std::string& script, const char* today) {
-    const std::string scriptPath = dir_ / "script.txt";
+    const std::string scriptPath = (dir_ / "script.txt").string();
     std::ofstream(scriptPath) << script << '\n';
-    const pid_t child = fork();
-    if (child == 0) {
-      if (chdir(fs::path(scriptPath).parent_path().c_str()) != 0) _exit(120);
-      const int out = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(121);
-      setenv("BITELINE_DISPLAY", "headless", 1);
-      setenv("BITELINE_SCRIPT", scriptPath.c_str(), 1);
-      setenv("BITELINE_TODAY", today, 1);
-      execl(BITELINE_BINARY, "biteline", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return biteline::testing::runProgram({.directory = dir_.path(),
+                                          .set = {{"BITELINE_DISPLAY", "headless"},
+                                                  {"BITELINE_SCRIPT", scriptPath},
+                                                  {"BITELINE_TODAY", today}}})
+        .status;
   }
   ScreenDump dump(const std::string& name) {
-    ScreenDump screen = ScreenDump::load(dir_ / name);
+    ScreenDump screen = ScreenDump::load((dir_ / name).string());
     EXPECT_TRUE(screen.complete()) << name;
     return screen;
   }
@@ -49,7 +37,7 @@ class DateE2e : public ::testing::Test {
     return screen.rows.at(row).find(text) != std::string::npos;
   }
 
-  DumpDirectory dir_;
+  TempDirectory dir_{"biteline-date"};
 };
 
 TEST_F(DateE2e, LeapDayTodayThenTheCalendarIntoMarch) {

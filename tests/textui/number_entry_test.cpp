@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/headless_backend.h"
-#include "tests/textui/screen_dump.h"
+#include "tests/screen_dump.h"
 #include "tests/textui/toolkit_fixture.h"
 
 namespace textui {
