@@ -4,8 +4,6 @@
 // After a deliberate change of the chart's looks, regenerate the pictures with
 //   BITELINE_UPDATE_GOLDEN=1 ctest --test-dir BUILD -R Golden
 // and look at every one of them before committing.
-#include <png.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,37 +12,18 @@
 
 #include "chart/activity.h"
 #include "chart_fixture.h"
+#include "tests/png_picture.h"
 
 namespace chart {
 namespace {
 
 using namespace chart::testing;
+using biteline::testing::Picture;
+using biteline::testing::readPicture;
 namespace fs = std::filesystem;
 
 fs::path goldenPath(const std::string& name) {
   return fs::path(BITELINE_CHART_GOLDEN_DIR) / (name + ".png");
-}
-
-// The picture as 0xRRGGBB per pixel; empty when the file cannot be read.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> rgb;
-};
-
-Picture readPicture(const fs::path& path) {
-  Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
-    picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 | bytes[i + 1] << 8 |
-                          bytes[i + 2]);
-  return picture;
 }
 
 // What the screen shows: a 2-colour mode shows white for every colour but 0.

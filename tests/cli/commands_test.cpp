@@ -2,7 +2,6 @@
 // parsed) and checked against the place database, the printer table and the chart pass; the
 // chart's picture against the chart's golden pictures and the interactive chart screen.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -29,6 +28,7 @@
 #include "platform/video.h"
 #include "print/printer_table.h"
 #include "tests/cli/json_reader.h"
+#include "tests/png_picture.h"
 #include "tests/program_run.h"
 
 namespace cli {
@@ -37,7 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using biteline::testing::Environment;
 using biteline::testing::lines;
+using biteline::testing::Picture;
 using biteline::testing::readFile;
+using biteline::testing::readPicture;
 using biteline::testing::RunResult;
 using biteline::testing::TempDirectory;
 using testing::JsonValue;
@@ -48,29 +50,6 @@ std::set<std::string> listing(const fs::path& dir) {
   for (const auto& entry : fs::recursive_directory_iterator(dir))
     names.insert(fs::relative(entry.path(), dir).string());
   return names;
-}
-
-// A picture as 0xRRGGBB per pixel; empty when the file cannot be read as PNG.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> rgb;
-  bool operator==(const Picture&) const = default;
-};
-
-Picture readPicture(const fs::path& path) {
-  Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
-    picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 | bytes[i + 1] << 8 |
-                          bytes[i + 2]);
-  return picture;
 }
 
 class Commands : public ::testing::Test {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <string>
@@ -7,26 +6,10 @@
 
 #include "platform/graphics.h"
 #include "platform/video.h"
+#include "tests/png_picture.h"
 
 namespace platform {
 namespace {
-
-// Reads a PNG file as 0xRRGGBB pixels.
-bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  rgb.resize(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < rgb.size(); ++i)
-    rgb[i] =
-        static_cast<std::uint32_t>(bytes[3 * i]) << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
-  return true;
-}
 
 TEST(PngTest, TheWrittenScreenReadsBackPixelForPixel) {
   using namespace graphics;
@@ -52,9 +35,10 @@ TEST(PngTest, TheWrittenScreenReadsBackPixelForPixel) {
     const std::string path = ::testing::TempDir() + "graphics_png_" + adapter + ".png";
     std::string error;
     ASSERT_TRUE(writePng(video::framebuffer(), path, &error)) << error;
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> rgb;
-    ASSERT_TRUE(readPng(path, width, height, rgb));
+    const biteline::testing::Picture picture = biteline::testing::readPicture(path);
+    ASSERT_FALSE(picture.empty());
+    const int width = picture.width, height = picture.height;
+    const std::vector<std::uint32_t>& rgb = picture.rgb;
     const Framebuffer& fb = video::framebuffer();
     ASSERT_EQ(width, fb.width);
     ASSERT_EQ(height, fb.height);

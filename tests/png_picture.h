@@ -1,0 +1,36 @@
+// Reading back the PNG pictures the program writes, for comparing them pixel by pixel.
+#pragma once
+
+#include <png.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace biteline::testing {
+
+// A picture as 0xRRGGBB per pixel; empty when the file cannot be read as PNG.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  bool operator==(const Picture&) const = default;
+  bool empty() const { return rgb.empty(); }
+};
+
+inline Picture readPicture(const std::filesystem::path& path) {
+  Picture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+    picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 | bytes[i + 1] << 8 |
+                          bytes[i + 2]);
+  return picture;
+}
+
+}  // namespace biteline::testing
