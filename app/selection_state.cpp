@@ -8,9 +8,9 @@ namespace app {
 
 SelectionState selection;
 
-const std::array<const char*, 12> monthNames = {"January", "February", "March",     "April",
-                                                "May",     "June",     "July",      "August",
-                                                "September", "October", "November", "December"};
+const std::array<const char*, 12> monthNames = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
 
 std::array<std::int16_t, 12> daysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 

@@ -59,8 +59,8 @@ bool start(std::string* message) {
     } else if (std::strcmp(choice, "headless") == 0) {
       chosen = makeHeadlessBackend(&why);
     } else {
-      why = std::string("BITELINE_DISPLAY=") + choice +
-            " is not one of terminal, window or headless";
+      why =
+          std::string("BITELINE_DISPLAY=") + choice + " is not one of terminal, window or headless";
     }
   } else {
     chosen = makeWindowBackend(&why);
@@ -68,8 +68,9 @@ bool start(std::string* message) {
       if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         chosen = makeTerminalBackend(&why);
       } else {
-        why = "no display and no terminal: run it in a terminal or a desktop session, or set "
-              "BITELINE_DISPLAY=headless with a BITELINE_SCRIPT";
+        why =
+            "no display and no terminal: run it in a terminal or a desktop session, or set "
+            "BITELINE_DISPLAY=headless with a BITELINE_SCRIPT";
       }
     }
   }

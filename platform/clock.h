@@ -12,9 +12,9 @@ namespace platform::clock {
 inline constexpr const char* kDefaultZone = "EST5EDT,M4.1.0,M10.5.0";
 
 struct LocalTime {
-  int year = 0;     // e.g. 1994
-  int month = 0;    // 0 = January
-  int day = 0;      // 1..31
+  int year = 0;   // e.g. 1994
+  int month = 0;  // 0 = January
+  int day = 0;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;

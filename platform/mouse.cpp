@@ -10,7 +10,7 @@ struct Driver {
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
   int speedX = 8, speedY = 16;
   int x = 320, y = 100;
-  int motionX = 0, motionY = 0;  // mickeys since the last readMotion
+  int motionX = 0, motionY = 0;        // mickeys since the last readMotion
   int remainderX = 0, remainderY = 0;  // mickeys not yet turned into pixels
   int buttons = 0;
   int eventMask = 0;

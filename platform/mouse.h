@@ -16,12 +16,12 @@ using EventHandler = void (*)(int mask, int buttons, int x, int y);
 // Function 0: true when the backend delivers mouse events; `buttons` receives their number.
 // Resets ranges, speed, motion counts and the handler.
 bool reset(int* buttons = nullptr);
-void setHorizontalRange(int minimum, int maximum);  // function 7, pixels
-void setVerticalRange(int minimum, int maximum);    // function 8
+void setHorizontalRange(int minimum, int maximum);             // function 7, pixels
+void setVerticalRange(int minimum, int maximum);               // function 8
 void setTextCursor(int type, int screenMask, int cursorMask);  // function 10 (only stored)
 void readMotion(int& dx, int& dy);  // function 11: mickeys since the last call
 void installHandler(int eventMask, EventHandler handler);  // function 12
-void setSpeed(int horizontal, int vertical);  // function 15: mickeys per 8 pixels
+void setSpeed(int horizontal, int vertical);               // function 15: mickeys per 8 pixels
 
 // Read back by tests and backends.
 int horizontalSpeed();
@@ -31,7 +31,7 @@ void position(int& x, int& y);
 // Backend side. Events reach the installed handler synchronously, from the backend's pump.
 void setPresent(bool present);
 bool present();
-void feedMickeys(int dx, int dy);           // relative motion in mickeys
+void feedMickeys(int dx, int dy);            // relative motion in mickeys
 void feedCellMotion(int columns, int rows);  // motion by whole text cells, at the current speed
 void feedButtonRelease(int button);          // 0 left, 1 right, 2 middle
 

@@ -17,20 +17,21 @@ bool rectangleValid(int& top, int& left, int& bottom, int& right) {
   return top <= bottom && left <= right;
 }
 
-void scroll(bool up, int lines, std::uint8_t attribute, int top, int left, int bottom,
-            int right) {
+void scroll(bool up, int lines, std::uint8_t attribute, int top, int left, int bottom, int right) {
   if (!rectangleValid(top, left, bottom, right)) return;
   const int height = bottom - top + 1;
   if (lines <= 0 || lines > height) lines = height;
   auto& s = theScreen;
   if (up) {
     for (int row = top; row <= bottom - lines; ++row)
-      for (int column = left; column <= right; ++column) s.at(row, column) = s.at(row + lines, column);
+      for (int column = left; column <= right; ++column)
+        s.at(row, column) = s.at(row + lines, column);
     for (int row = bottom - lines + 1; row <= bottom; ++row)
       for (int column = left; column <= right; ++column) s.at(row, column) = {' ', attribute};
   } else {
     for (int row = bottom; row >= top + lines; --row)
-      for (int column = left; column <= right; ++column) s.at(row, column) = s.at(row - lines, column);
+      for (int column = left; column <= right; ++column)
+        s.at(row, column) = s.at(row - lines, column);
     for (int row = top; row < top + lines; ++row)
       for (int column = left; column <= right; ++column) s.at(row, column) = {' ', attribute};
   }
@@ -71,7 +72,8 @@ void writeCell(std::uint8_t character, std::uint8_t attribute, int count) {
       s.cursorColumn >= kTextColumns)
     return;
   int index = s.cursorRow * kTextColumns + s.cursorColumn;
-  for (int i = 0; i < count && index < kTextCells; ++i, ++index) s.cells[index] = {character, attribute};
+  for (int i = 0; i < count && index < kTextCells; ++i, ++index)
+    s.cells[index] = {character, attribute};
 }
 
 void setCursorPosition(int row, int column) {

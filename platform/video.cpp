@@ -44,10 +44,18 @@ int currentMode() { return graphics ? theFramebuffer.biosMode : textScreen().vid
 bool setGraphicsMode(int biosMode) {
   int width = 640, height = 0, colours = 16;
   switch (biosMode) {
-    case kVgaMode: height = 480; break;
-    case kEgaMode: height = 350; break;
-    case kCgaMode: height = 200; colours = 2; break;
-    default: return false;
+    case kVgaMode:
+      height = 480;
+      break;
+    case kEgaMode:
+      height = 350;
+      break;
+    case kCgaMode:
+      height = 200;
+      colours = 2;
+      break;
+    default:
+      return false;
   }
   theFramebuffer.width = width;
   theFramebuffer.height = height;
@@ -112,7 +120,8 @@ bool writePng(const Framebuffer& fb, const std::string& path, std::string* error
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) return fail("cannot write " + path + ": " + std::strerror(errno));
+  if (std::fflush(file.get()) != 0)
+    return fail("cannot write " + path + ": " + std::strerror(errno));
   return true;
 }
 

@@ -1,10 +1,9 @@
-#include "platform/headless_backend.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "platform/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
@@ -22,16 +21,16 @@ std::string readFile(const std::string& path) {
 TEST(ScriptTest, ParsesEveryKindOfToken) {
   std::vector<ScriptEvent> events;
   std::string error;
-  ASSERT_TRUE(parseScript("# a comment\n  Esc Enter Up F10 Ctrl-Right Alt-Q\n"
-                          "\"a \\\"b\\\\\" mouse -31 4 click-right break dump out/x\n",
-                          &events, &error))
+  ASSERT_TRUE(
+      parseScript("# a comment\n  Esc Enter Up F10 Ctrl-Right Alt-Q\n"
+                  "\"a \\\"b\\\\\" mouse -31 4 click-right break dump out/x\n",
+                  &events, &error))
       << error;
   using K = ScriptEvent::Kind;
   const std::vector<std::pair<K, int>> expected = {
-      {K::Key, 27},      {K::Key, 13},   {K::Extended, 72}, {K::Extended, 68},
-      {K::Extended, 116}, {K::Extended, 16}, {K::Key, 'a'},  {K::Key, ' '},
-      {K::Key, '"'},     {K::Key, 'b'},  {K::Key, '\\'},    {K::Mouse, -31},
-      {K::Click, 1},     {K::Break, 0},  {K::Dump, 0}};
+      {K::Key, 27},      {K::Key, 13},    {K::Extended, 72}, {K::Extended, 68}, {K::Extended, 116},
+      {K::Extended, 16}, {K::Key, 'a'},   {K::Key, ' '},     {K::Key, '"'},     {K::Key, 'b'},
+      {K::Key, '\\'},    {K::Mouse, -31}, {K::Click, 1},     {K::Break, 0},     {K::Dump, 0}};
   ASSERT_EQ(events.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(events[i].kind, expected[i].first) << i;

@@ -67,12 +67,11 @@ TEST(Cp437Test, MapsTheCharactersTheProgramShows) {
     std::uint8_t code;
     char32_t unicode;
   };
-  for (const Case& c : {Case{0x00, U' '}, Case{'A', U'A'}, Case{0x04, U'\u2666'},
-                        Case{0x10, U'\u25BA'}, Case{0x11, U'\u25C4'}, Case{0x1A, U'\u2192'},
-                        Case{0x1B, U'\u2190'}, Case{0xB3, U'\u2502'}, Case{0xB9, U'\u2563'},
-                        Case{0xC9, U'\u2554'}, Case{0xCC, U'\u2560'}, Case{0xCD, U'\u2550'},
-                        Case{0xAF, U'\u00BB'}, Case{0xF8, U'\u00B0'}, Case{0xFF, U'\u00A0'},
-                        Case{0x7F, U'\u2302'}})
+  for (const Case& c :
+       {Case{0x00, U' '}, Case{'A', U'A'}, Case{0x04, U'\u2666'}, Case{0x10, U'\u25BA'},
+        Case{0x11, U'\u25C4'}, Case{0x1A, U'\u2192'}, Case{0x1B, U'\u2190'}, Case{0xB3, U'\u2502'},
+        Case{0xB9, U'\u2563'}, Case{0xC9, U'\u2554'}, Case{0xCC, U'\u2560'}, Case{0xCD, U'\u2550'},
+        Case{0xAF, U'\u00BB'}, Case{0xF8, U'\u00B0'}, Case{0xFF, U'\u00A0'}, Case{0x7F, U'\u2302'}})
     EXPECT_EQ(cp437ToUnicode(c.code), c.unicode) << int(c.code);
   EXPECT_EQ(cp437ToUtf8("42\xF8"
                         "05'"),
