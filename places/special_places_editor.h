@@ -1,0 +1,22 @@
+// The editor of the user's own places: adding a place by its distance in miles from the current
+// place or by degrees, minutes and time zone, and deleting places. The places themselves live
+// with the place database's memory side; the profile reads and saves them.
+#pragma once
+
+namespace places {
+
+// Minutes of arc per mile of latitude; per mile of longitude it is this divided by the cosine of
+// the latitude.
+inline constexpr double kMinutesPerMile = 0.86887;
+
+// A coordinate (degrees x 100 + minutes) moved by `minutes` of arc (not negative, rounded to the
+// nearest whole minute) north or west for sign +1, south or east for -1; the result again has
+// minutes 0..59, borrowing or carrying a degree as 60 minutes.
+int addMinutes(int coordinate, int sign, double minutes);
+
+// A latitude moved `miles` north (sign +1) or south (-1).
+int movedLatitude(int latitude, int sign, int miles);
+// A longitude moved `miles` west (sign +1) or east (-1) along the parallel of `latitude`.
+int movedLongitude(int longitude, int latitude, int sign, int miles);
+
+}  // namespace places
