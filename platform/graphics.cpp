@@ -166,10 +166,37 @@ void styledLine(const Framebuffer& fb, int x1, int y1, int x2, int y2, Emit&& em
   }
 }
 
+// A solid, normal-width line along a row or a column: the pixels the general walk would visit,
+// set or flipped with a stride instead (the chart's tide fills and ticks are such lines). A user
+// pattern of all ones still takes the general walk. Returns false for any other line.
+bool drawStraightLine(Framebuffer& fb, int x1, int y1, int x2, int y2, std::uint8_t value) {
+  if (state.lineStyle != kSolidLine || state.thickness != kNormalWidth) return false;
+  if (x1 != x2 && y1 != y2) return false;
+  const bool vertical = x1 == x2 && y1 != y2;
+  const int across = vertical ? x1 : y1;
+  if (across < 0 || across >= (vertical ? fb.width : fb.height)) return true;
+  const int limit = (vertical ? fb.height : fb.width) - 1;
+  const int from = std::max(std::min(vertical ? y1 : x1, vertical ? y2 : x2), 0);
+  const int to = std::min(std::max(vertical ? y1 : x1, vertical ? y2 : x2), limit);
+  if (from > to) return true;
+  const std::size_t stride = vertical ? static_cast<std::size_t>(fb.width) : 1;
+  std::uint8_t* p = vertical ? &fb.at(across, from) : &fb.at(from, across);
+  const int count = to - from + 1;
+  if (state.writeMode == kXorPut) {
+    for (int i = 0; i < count; ++i, p += stride) *p ^= value;
+  } else if (vertical) {
+    for (int i = 0; i < count; ++i, p += stride) *p = value;
+  } else {
+    std::fill(p, p + count, value);
+  }
+  return true;
+}
+
 void drawLine(int x1, int y1, int x2, int y2) {
   Framebuffer* fb = screen();
   if (!fb) return;
   const std::uint8_t value = stored(*fb, state.colour);
+  if (drawStraightLine(*fb, x1, y1, x2, y2, value)) return;
   if (state.writeMode == kXorPut)
     styledLine(*fb, x1, y1, x2, y2, [&](int x, int y) { fb->at(x, y) ^= value; });
   else

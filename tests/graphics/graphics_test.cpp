@@ -355,6 +355,52 @@ TEST_F(GraphicsTest, ClippingKeepsTheLineItWouldHaveBeenAndIgnoresWhatIsOutside)
   EXPECT_EQ(getPixel(700, 100), 0);
 }
 
+// Solid lines along a row or a column have a quicker path than the general walk, which a user
+// pattern of all ones still takes: both must give the same pixels, clipped, in both write modes
+// and in the 2-colour mode.
+TEST(GraphicsStraightLineTest, RowsAndColumnsLightWhatTheGeneralWalkLights) {
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {{40, 400, 40, 3},
+                        {40, 3, 40, 400},
+                        {5, 20, 300, 20},
+                        {300, 20, 5, 20},
+                        {10, 10, 10, 10},
+                        {0, -50, 0, 9000},
+                        {639, 479, 639, -1},
+                        {-1, 5, -1, 300},
+                        {640, 5, 640, 300},
+                        {-30, 479, 700, 479},
+                        {-30, 480, 700, 480},
+                        {200, -9, 200, -1},
+                        {-2000000000, 7, 2000000000, 7},
+                        {7, 2000000000, 7, -2000000000}};
+  for (const char* adapter : {"vga", "cga"}) {
+    startMode(adapter);
+    Framebuffer& fb = video::framebuffer();
+    for (const int mode : {kCopyPut, kXorPut}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << adapter << " mode " << mode << ": " << c.x1 << ","
+                                          << c.y1 << " - " << c.x2 << "," << c.y2);
+        setWriteMode(mode);
+        setColor(13);
+        std::vector<std::uint8_t> pictures[2];
+        for (const int style : {kSolidLine, kUserBitLine}) {
+          for (std::size_t i = 0; i < fb.pixels.size(); ++i)
+            fb.pixels[i] = static_cast<std::uint8_t>(i * 7 % fb.colours);
+          setLineStyle(style, 0xFFFF, kNormalWidth);
+          line(c.x1, c.y1, c.x2, c.y2);
+          pictures[style == kSolidLine ? 0 : 1] = fb.pixels;
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+      }
+    }
+    closeGraph();
+  }
+  unsetenv("BITELINE_GRAPHICS");
+}
+
 TEST(GraphicsTwoColourTest, EveryColourButZeroIsStoredAsTheForeground) {
   startMode("cga");
   for (int colour : {1, 9, 12, 14, 15}) {
