@@ -1,12 +1,16 @@
 // The chart's heaviest drawing: clearing the screen, a screenful of vertical lines (the curve
-// and the tide fills are drawn column by column), and the stroked heading.
+// and the tide fills are drawn column by column), and the stroked heading; and the PNG export of
+// real chart pictures.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/graphics.h"
 #include "platform/video.h"
+#include "tests/png_picture.h"
 
 namespace {
 
@@ -47,5 +51,39 @@ void BM_StrokedHeading(benchmark::State& state) {
   closeGraph();
 }
 BENCHMARK(BM_StrokedHeading)->Arg(1)->Arg(4)->ArgNames({"size"});
+
+// A chart of the test pictures back in the framebuffer form: colour indices of the palette.
+platform::Framebuffer chartPicture(const char* name) {
+  const biteline::testing::Picture picture = biteline::testing::readPicture(
+      std::filesystem::path(BITELINE_CHART_GOLDEN_DIR) / (std::string(name) + ".png"));
+  platform::Framebuffer fb;
+  fb.width = picture.width;
+  fb.height = picture.height;
+  fb.colours = picture.height == 200 ? 2 : 16;
+  for (const std::uint32_t rgb : picture.rgb) {
+    int index = 0;
+    while (index < 15 && platform::kPalette[index] != rgb) ++index;
+    fb.pixels.push_back(static_cast<std::uint8_t>(fb.colours == 2 ? rgb != 0 : index));
+  }
+  return fb;
+}
+
+// Writing the Boston chart of each mode as PNG; the counter is the file's size.
+void BM_ChartPng(benchmark::State& state, const char* name) {
+  const platform::Framebuffer fb = chartPicture(name);
+  if (fb.pixels.empty()) return state.SkipWithError("cannot read the chart picture");
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("biteline_bench_" + std::to_string(getpid()) + ".png"))
+                               .string();
+  std::string error;
+  for (auto _ : state) {
+    if (!platform::writePng(fb, path, &error)) return state.SkipWithError(error.c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK_CAPTURE(BM_ChartPng, vga, "boston_vga")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartPng, ega, "boston_ega")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartPng, cga, "boston_cga")->Unit(benchmark::kMillisecond);
 
 }  // namespace

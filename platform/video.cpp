@@ -85,42 +85,113 @@ int configuredGraphicsMode() {
 
 }  // namespace video
 
+Framebuffer screenPicture(const Framebuffer& fb) {
+  Framebuffer shown;
+  shown.width = kScreenPictureWidth;
+  shown.height = kScreenPictureHeight;
+  shown.colours = fb.colours;
+  shown.biosMode = fb.biosMode;
+  if (fb.width <= 0 || fb.height <= 0) return shown;
+  shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+  // Each picture pixel takes the framebuffer pixel under its centre.
+  std::vector<int> sourceX(static_cast<std::size_t>(shown.width));
+  for (int x = 0; x < shown.width; ++x)
+    sourceX[static_cast<std::size_t>(x)] =
+        static_cast<int>((2LL * x + 1) * fb.width / (2LL * shown.width));
+  for (int y = 0; y < shown.height; ++y) {
+    const int sourceY = static_cast<int>((2LL * y + 1) * fb.height / (2LL * shown.height));
+    for (int x = 0; x < shown.width; ++x)
+      shown.at(x, y) = fb.at(sourceX[static_cast<std::size_t>(x)], sourceY);
+  }
+  return shown;
+}
+
+namespace {
+
+void appendPngBytes(png_structp writer, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(writer));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+// Two colours take one bit a pixel, sixteen four.
+int pngBitDepth(const Framebuffer& fb) { return fb.colours == 2 ? 1 : 4; }
+
+// The header, the palette and the rows. A libpng failure leaves through the longjmp, so nothing
+// here needs a destructor: the row buffer (one packed row) is the caller's.
+[[gnu::noinline]] void writePngImage(png_structp png, png_infop info, const Framebuffer& fb,
+                                     png_bytep row, std::size_t rowBytes) {
+  const int bits = pngBitDepth(fb);
+  const int perByte = 8 / bits;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(fb.width), static_cast<png_uint_32>(fb.height),
+               bits, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  const int entries = 1 << bits;
+  for (int i = 0; i < entries; ++i) {
+    const std::uint32_t rgb = fb.colours == 2 ? (i == 0 ? 0x000000 : 0xFFFFFF) : kPalette[i];
+    palette[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
+                  static_cast<png_byte>(rgb)};
+  }
+  png_set_PLTE(png, info, palette, entries);
+  png_write_info(png, info);
+  for (int y = 0; y < fb.height; ++y) {
+    std::memset(row, 0, rowBytes);
+    // Packed from the high end of each byte, as PNG stores them.
+    for (int x = 0; x < fb.width; ++x) {
+      const unsigned value = fb.colours == 2 ? (fb.at(x, y) != 0) : (fb.at(x, y) & 0x0Fu);
+      row[x / perByte] |= static_cast<png_byte>(value << (8 - bits * (x % perByte + 1)));
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+}
+
+// False when libpng failed (its message in pngFailure).
+bool guardedPngWrite(png_structp png, png_infop info, const Framebuffer& fb, png_bytep row,
+                     std::size_t rowBytes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  writePngImage(png, info, fb, row, rowBytes);
+  return true;
+}
+
+}  // namespace
+
+bool encodePng(const Framebuffer& fb, std::vector<std::uint8_t>* out, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    out->clear();
+    if (error) *error = why;
+    return false;
+  };
+  if (fb.width <= 0 || fb.height <= 0) return fail("no graphics mode is active");
+  out->clear();
+  const int perByte = 8 / pngBitDepth(fb);
+  std::vector<png_byte> row(static_cast<std::size_t>((fb.width + perByte - 1) / perByte));
+  pngFailure.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+  if (!png) return fail("out of memory");
+  png_infop info = png_create_info_struct(png);
+  bool written = false;
+  if (info) {
+    png_set_write_fn(png, out, appendPngBytes, nullptr);
+    written = guardedPngWrite(png, info, fb, row.data(), row.size());
+  }
+  png_destroy_write_struct(&png, &info);
+  if (!written) return fail(pngFailure.empty() ? "out of memory" : pngFailure);
+  return true;
+}
+
 bool writePng(const Framebuffer& fb, const std::string& path, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  if (fb.width <= 0 || fb.height <= 0) return fail("no graphics mode is active");
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (!encodePng(fb, &bytes, &why)) return fail(why);
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) return fail("cannot create " + path + ": " + std::strerror(errno));
-  // Everything the longjmp of a failure passes over is made before the setjmp.
-  std::vector<png_byte> row(fb.width);
-  pngFailure.clear();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-  if (!png) return fail("out of memory");
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return fail("cannot write " + path + (pngFailure.empty() ? "" : ": " + pngFailure));
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, fb.width, fb.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    const std::uint32_t rgb = fb.colours == 2 ? (i == 0 ? 0x000000 : 0xFFFFFF) : kPalette[i];
-    palette[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                  static_cast<png_byte>(rgb)};
-  }
-  png_set_PLTE(png, info, palette, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < fb.height; ++y) {
-    for (int x = 0; x < fb.width; ++x) row[x] = fb.at(x, y) & 0x0F;
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0)
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+      std::fflush(file.get()) != 0)
     return fail("cannot write " + path + ": " + std::strerror(errno));
   return true;
 }

@@ -43,8 +43,18 @@ Framebuffer& framebuffer();
 int configuredGraphicsMode();
 }  // namespace video
 
-// Writes the framebuffer as an 8-bit palette PNG with the standard palette (a 2-colour mode
-// shows colour 0 black and everything else white). Returns false with a reason in `error`.
+// The picture as the monitor shows the mode: 640 x 480 for every mode (the 350 and 200 rows of
+// the EGA and CGA modes fill the same 4:3 screen), each pixel the framebuffer pixel under its
+// centre, without smoothing.
+inline constexpr int kScreenPictureWidth = 640;
+inline constexpr int kScreenPictureHeight = 480;
+Framebuffer screenPicture(const Framebuffer& framebuffer);
+
+// The framebuffer as a PNG palette image with the standard palette: 4 bits a pixel, or 1 bit
+// (black and white) in the 2-colour mode, where every colour but 0 shows as the foreground.
+// Returns false with a reason in `error`.
+bool encodePng(const Framebuffer& framebuffer, std::vector<std::uint8_t>* png, std::string* error);
+// encodePng into the file at `path`.
 bool writePng(const Framebuffer& framebuffer, const std::string& path, std::string* error);
 
 }  // namespace platform
