@@ -1,9 +1,10 @@
-// One chart's tide: prepareTide and a height for each of the 638 columns.
+// One chart's tide: prepareTide and a height for each of the 638 columns; a year's factors.
 #include <benchmark/benchmark.h>
 
 #include "app/selection_state.h"
 #include "tides/tide_prediction.h"
 #include "tides/tide_station.h"
+#include "tides/year_factors.h"
 
 namespace {
 
@@ -21,5 +22,15 @@ void BM_ChartTide(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChartTide)->Unit(benchmark::kMicrosecond);
+
+// The node factors and equilibrium arguments of one year, computed once per chosen year.
+void BM_YearFactors(benchmark::State& state) {
+  int year = tides::kFirstYear;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tides::computeYearFactors(year));
+    year = year == tides::kLastYear ? tides::kFirstYear : year + 1;
+  }
+}
+BENCHMARK(BM_YearFactors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,23 +1,188 @@
 #include "platform/clock.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace platform::clock {
+namespace {
 
-void ensureZone() {
-  static const bool done = [] {
-    const char* zone = std::getenv("TZ");
-    if (!zone) setenv("TZ", kDefaultZone, 1);
-    tzset();
-    return true;
-  }();
-  (void)done;
+constexpr std::int64_t kDaySeconds = 86400;
+constexpr long kEasternStandardOffset = 5 * 3600;
+
+// A switch date: the nth Sunday of the month (1..4), the last one (-1), or a fixed day (0).
+struct SwitchDate {
+  int month;  // 0 = January
+  int sunday;
+  int day;  // for a fixed day
+};
+constexpr SwitchDate kNoDate{0, 0, 0};
+
+// The rules by year of US Eastern time as New York kept them (the system's time zone database
+// holds the same history): the federal rules of 1918-1919, the city's own from 1920 to 1966, war
+// time from 9 February 1942 to 30 September 1945, the uniform rule from 1967 with the energy-crisis
+// winters of 1974 and 1975, and the changes of 1987 and 2007.
+struct RuleSpan {
+  int firstYear;
+  int lastYear;
+  bool observed;
+  bool fromYearStart;
+  SwitchDate start;
+  bool toYearEnd;
+  SwitchDate end;
+};
+constexpr std::array<RuleSpan, 13> kRules = {{
+    {1901, 1917, false, false, kNoDate, false, kNoDate},
+    {1918, 1920, true, false, {2, -1, 0}, false, {9, -1, 0}},
+    {1921, 1941, true, false, {3, -1, 0}, false, {8, -1, 0}},
+    {1942, 1942, true, false, {1, 0, 9}, true, kNoDate},
+    {1943, 1944, true, true, kNoDate, true, kNoDate},
+    {1945, 1945, true, true, kNoDate, false, {8, -1, 0}},
+    {1946, 1954, true, false, {3, -1, 0}, false, {8, -1, 0}},
+    {1955, 1973, true, false, {3, -1, 0}, false, {9, -1, 0}},
+    {1974, 1974, true, false, {0, 1, 0}, false, {9, -1, 0}},
+    {1975, 1975, true, false, {1, -1, 0}, false, {9, -1, 0}},
+    {1976, 1986, true, false, {3, -1, 0}, false, {9, -1, 0}},
+    {1987, 2006, true, false, {3, 1, 0}, false, {9, -1, 0}},
+    {2007, 2099, true, false, {2, 2, 0}, false, {10, 1, 0}},
+}};
+
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return kDays[month] + (month == 1 && isLeap(year) ? 1 : 0);
 }
 
+// Days from 1970-01-01 to a civil date (month 0 = January), and back.
+std::int64_t daysFromCivil(int year, int month, int day) {
+  const int y = month < 2 ? year - 1 : year;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yearOfEra = y - era * 400;
+  const int m = month + 1;
+  const int dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
+}
+
+struct CivilDate {
+  int year, month, day;
+};
+CivilDate civilFromDays(std::int64_t days) {
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int dayOfEra = static_cast<int>(z - era * 146097);
+  const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int mp = (5 * dayOfYear + 2) / 153;
+  const int day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const int month = mp < 10 ? mp + 2 : mp - 10;  // 0 = January
+  return {static_cast<int>(yearOfEra + era * 400) + (month < 2 ? 1 : 0), month, day};
+}
+
+int weekdayOfDays(std::int64_t days) {  // 1970-01-01 was a Thursday
+  return static_cast<int>(((days % 7) + 11) % 7);
+}
+
+int switchDay(int year, const SwitchDate& date) {
+  if (date.sunday == 0) return date.day;
+  const int firstWeekday = weekdayOfDays(daysFromCivil(year, date.month, 1));
+  const int firstSunday = 1 + (7 - firstWeekday) % 7;
+  if (date.sunday > 0) return firstSunday + 7 * (date.sunday - 1);
+  int day = firstSunday;
+  while (day + 7 <= daysInMonth(year, date.month)) day += 7;
+  return day;
+}
+
+enum class ZoneSource { environment, database, table };
+
+ZoneSource zoneSource() {
+  static const ZoneSource source = [] {
+    if (std::getenv("TZ") != nullptr) {
+      tzset();
+      return ZoneSource::environment;
+    }
+    const char* directory = std::getenv("TZDIR");
+    const std::string file =
+        std::string(directory && *directory ? directory : "/usr/share/zoneinfo") + "/" +
+        kEasternZoneName;
+    if (access(file.c_str(), R_OK) == 0) {
+      setenv("TZ", kEasternZoneName, 1);
+      tzset();
+      return ZoneSource::database;
+    }
+    return ZoneSource::table;
+  }();
+  return source;
+}
+
+}  // namespace
+
+DaylightSavingRule usEasternRule(int year) {
+  const RuleSpan* span = &kRules.front();
+  if (year > kRules.back().lastYear) span = &kRules.back();
+  for (const RuleSpan& r : kRules) {
+    if (year >= r.firstYear && year <= r.lastYear) span = &r;
+  }
+  DaylightSavingRule rule;
+  rule.observed = span->observed;
+  if (!rule.observed) return rule;
+  rule.fromYearStart = span->fromYearStart;
+  if (!rule.fromYearStart) {
+    rule.startMonth = span->start.month;
+    rule.startDay = switchDay(year, span->start);
+  }
+  rule.toYearEnd = span->toYearEnd;
+  if (!rule.toYearEnd) {
+    rule.endMonth = span->end.month;
+    rule.endDay = switchDay(year, span->end);
+  }
+  return rule;
+}
+
+LocalTime easternTimeByRule(std::int64_t timeStamp) {
+  // The rule's dates are read in standard time: daylight time from 02:00 standard time on the
+  // start date to 01:00 standard time (02:00 daylight time) on the end date.
+  const std::int64_t standard = timeStamp - kEasternStandardOffset;
+  const std::int64_t standardDays =
+      (standard >= 0 ? standard : standard - (kDaySeconds - 1)) / kDaySeconds;
+  const int year = civilFromDays(standardDays).year;
+  const DaylightSavingRule rule = usEasternRule(year);
+  bool daylight = false;
+  if (rule.observed) {
+    const bool started =
+        rule.fromYearStart ||
+        standard >= daysFromCivil(year, rule.startMonth, rule.startDay) * kDaySeconds + 2 * 3600;
+    const bool ended =
+        !rule.toYearEnd &&
+        standard >= daysFromCivil(year, rule.endMonth, rule.endDay) * kDaySeconds + 1 * 3600;
+    daylight = started && !ended;
+  }
+  const std::int64_t local = standard + (daylight ? 3600 : 0);
+  const std::int64_t days = (local >= 0 ? local : local - (kDaySeconds - 1)) / kDaySeconds;
+  const int secondOfDay = static_cast<int>(local - days * kDaySeconds);
+  const CivilDate date = civilFromDays(days);
+  LocalTime result;
+  result.year = date.year;
+  result.month = date.month;
+  result.day = date.day;
+  result.hour = secondOfDay / 3600;
+  result.minute = secondOfDay / 60 % 60;
+  result.second = secondOfDay % 60;
+  result.yearDay = static_cast<int>(days - daysFromCivil(date.year, 0, 1));
+  result.weekday = weekdayOfDays(days);
+  result.daylightSaving = daylight;
+  return result;
+}
+
+void ensureZone() { zoneSource(); }
+
 LocalTime localTime(std::int64_t timeStamp) {
-  ensureZone();
+  if (zoneSource() == ZoneSource::table) return easternTimeByRule(timeStamp);
   const std::time_t t = static_cast<std::time_t>(timeStamp);
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -35,7 +200,7 @@ LocalTime localTime(std::int64_t timeStamp) {
 }
 
 long standardOffsetSeconds() {
-  ensureZone();
+  if (zoneSource() == ZoneSource::table) return kEasternStandardOffset;
   return timezone;
 }
 

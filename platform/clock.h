@@ -1,7 +1,9 @@
 // The system clock and the local-time conversion. The zone comes from TZ; without one the
-// program assumes United States Eastern time with the daylight-saving rule of its period
-// (EST5EDT,M4.1.0,M10.5.0: five hours west, daylight time from 02:00 on the first Sunday of
-// April to 02:00 on the last Sunday of October).
+// program assumes United States Eastern time, five hours west, with the daylight-saving rule of
+// each year: the system's time zone database for America/New_York when it is installed, else
+// the built-in table of the rules by year (usEasternRule). In 1994 both give daylight time from
+// 02:00 on the first Sunday of April to 02:00 on the last Sunday of October
+// (EST5EDT,M4.1.0,M10.5.0).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,10 @@
 
 namespace platform::clock {
 
+// The 1994 rule as a TZ setting: it fixes that rule for every year.
 inline constexpr const char* kDefaultZone = "EST5EDT,M4.1.0,M10.5.0";
+// The zone of the database used when TZ is not set.
+inline constexpr const char* kEasternZoneName = "America/New_York";
 
 struct LocalTime {
   int year = 0;   // e.g. 1994
@@ -39,7 +44,25 @@ MonthDay today();
 // Parses "MM-DD" (01-12, 01-31); false when the text is not of that form.
 bool parseMonthDay(const std::string& text, MonthDay* result);
 
-// Applies the zone rule once (TZ, or the default zone). Called by localTime and friends.
+// Daylight saving time of one year in US Eastern time, as New York kept it: from 02:00 standard
+// time on the start date to 02:00 daylight time on the end date. The 1942-1945 war time ran
+// through the year ends; so do start or end dates that fall in another year.
+struct DaylightSavingRule {
+  bool observed = false;
+  bool fromYearStart = false;  // daylight time already in force on 1 January
+  int startMonth = 0;          // 0 = January; when not fromYearStart
+  int startDay = 0;
+  bool toYearEnd = false;  // still in force on 31 December
+  int endMonth = 0;        // when not toYearEnd
+  int endDay = 0;
+};
+// The built-in rule of `year` (1901-2099; the years around take the nearest rule of the table).
+DaylightSavingRule usEasternRule(int year);
+// The built-in conversion: Eastern standard time with usEasternRule of the year.
+LocalTime easternTimeByRule(std::int64_t timeStamp);
+
+// Applies the zone rule once (TZ, the database's America/New_York, or the built-in table).
+// Called by localTime and friends.
 void ensureZone();
 
 }  // namespace platform::clock
