@@ -78,7 +78,7 @@ Options:
                      an inland one, its first panel), plain (inland places only: the percentage
                      scale alone, shown after T). Default: the first panel.
   --mode NAME        vga (640 x 480, default), ega (640 x 350) or cga (640 x 200).
-  --png FILE         Where the chart goes.
+  --png FILE         Where the chart goes; - is the standard output.
   --json             JSON instead of text (members in README.md).
 
 Clock times are local times of the zone in TZ (unset: EST5EDT,M4.1.0,M10.5.0).

@@ -24,9 +24,10 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const std::string& mode,
                                                      std::optional<chart::ChartContent> panel,
                                                      std::string* error);
 
-// Writes the framebuffer of the running graphics mode to `path` as PNG, through a temporary file
-// in the same directory that is renamed into place: a failure leaves no file behind, and an
-// earlier file of that name stays as it was.
+// Writes the framebuffer of the running graphics mode to `path` as PNG. A regular file (or a
+// new one) is replaced safely, keeping its permissions: a failure leaves no file behind and an
+// earlier file stays as it was. A FIFO or a character device (/dev/stdout, /dev/null) is
+// written into, never replaced; "-" is the standard output; other special files are refused.
 bool writeChartPng(const std::string& path, std::string* error);
 
 }  // namespace cli
