@@ -1,10 +1,14 @@
-// The band starts of one full-screen printout on the Epson LQ 24-pin: its lineStart expanded for
-// each of the 60 passes of 1080 columns.
+// Printing: the band starts of one Epson LQ 24-pin printout, and whole printouts of a 640 x 480
+// chart (the Boston chart of the chart tests) on the HP LaserJet and the Epson LQ 24-pin into
+// memory: all pixel reads, packing, templates and output.
 #include <benchmark/benchmark.h>
 
+#include "platform/video.h"
 #include "print/output_path.h"
 #include "print/printer_table.h"
 #include "print/printer_template.h"
+#include "print/screen_dump.h"
+#include "tests/png_picture.h"
 
 namespace {
 
@@ -26,5 +30,48 @@ void BM_EpsonLqLineStarts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EpsonLqLineStarts)->Unit(benchmark::kMicrosecond);
+
+// The chart picture back in colour indices of the standard palette.
+bool loadChart(platform::Framebuffer* screen) {
+  const auto picture = biteline::testing::readPicture(BITELINE_CHART_PICTURE);
+  if (picture.empty()) return false;
+  screen->width = picture.width;
+  screen->height = picture.height;
+  screen->colours = 16;
+  screen->biosMode = platform::kVgaMode;
+  screen->pixels.resize(picture.rgb.size());
+  for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+    int index = 0;
+    while (index < 16 && platform::kPalette[index] != picture.rgb[i]) ++index;
+    if (index == 16) return false;
+    screen->pixels[i] = static_cast<std::uint8_t>(index);
+  }
+  return true;
+}
+
+void printChart(benchmark::State& state, int printerId) {
+  platform::Framebuffer screen;
+  if (!loadChart(&screen)) {
+    state.SkipWithError("cannot read the chart picture " BITELINE_CHART_PICTURE);
+    return;
+  }
+  const print::PrinterRecord* record = print::findPrinterRecord(printerId);
+  print::ByteVectorOutput out;
+  out.bytes.reserve(256 * 1024);
+  for (auto _ : state) {
+    out.bytes.clear();
+    out.status = 0;
+    print::dumpScreen(*record, screen, out);
+    benchmark::DoNotOptimize(out.bytes.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(out.bytes.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.bytes.size()));
+}
+
+void BM_LaserJetChart(benchmark::State& state) { printChart(state, 65); }
+void BM_EpsonLq24Chart(benchmark::State& state) { printChart(state, 51); }
+BENCHMARK(BM_LaserJetChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EpsonLq24Chart)->Unit(benchmark::kMillisecond);
 
 }  // namespace

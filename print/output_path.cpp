@@ -3,15 +3,17 @@
 namespace print {
 
 ByteTransform transformOf(const PrinterRecord& record) {
-  return {record.reverseBits, record.shiftCount, record.orMask, record.addValue,
-          record.doubledByte};
+  return {record.bitsPerByte, record.reverseBits, record.shiftCount,
+          record.orMask,      record.addValue,    record.doubledByte};
 }
 
 std::uint8_t transformImageByte(const ByteTransform& transform, std::uint8_t byte) {
   unsigned value = byte;
   if (transform.reverseBits) {
-    unsigned reversed = 0;
-    for (int bit = 0; bit < 8; ++bit) reversed |= ((value >> bit) & 1u) << (7 - bit);
+    const int width =
+        transform.bitsPerByte >= 1 && transform.bitsPerByte <= 8 ? transform.bitsPerByte : 8;
+    unsigned reversed = value & ~((1u << width) - 1u);  // bits above the dots stay
+    for (int bit = 0; bit < width; ++bit) reversed |= ((value >> bit) & 1u) << (width - 1 - bit);
     value = reversed;
   }
   value = transform.shiftCount < 8 ? (value << transform.shiftCount) & 0xFFu : 0u;

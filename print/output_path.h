@@ -28,8 +28,11 @@ struct TemplateValues {
   int currentPlane = 1;   // the plane being sent, counted from 1: "<S>"
 };
 
-// The printer's treatment of image data bytes, applied in field order.
+// The printer's treatment of image data bytes, applied in field order. The dots of a byte sit in
+// its low bitsPerByte bits, the first pin highest; reversing turns them within those bits, so that
+// the first pin ends in bit 0 and the 6- and 7-bit codes stay in their ranges.
 struct ByteTransform {
+  std::uint8_t bitsPerByte = 8;
   std::uint8_t reverseBits = 0;
   std::uint8_t shiftCount = 0;
   std::uint8_t orMask = 0;

@@ -1,8 +1,44 @@
 #include "print/printer_choice.h"
 
+#include <array>
+#include <cstdio>
+
 namespace print {
 
 std::int16_t printerIndex = kDefaultPrinterIndex;
 std::string outputPort = "LPT1";
+
+namespace {
+
+// The month lengths of the prediction year, 1994, which is no leap year.
+constexpr std::array<int, 12> kDaysIn1994 = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isPortFileName(std::string_view name) {
+  if (name.size() != 9 || name[0] != 'F' || name.substr(5) != ".DAT") return false;
+  for (int i = 1; i <= 4; ++i)
+    if (!isDigit(name[i])) return false;
+  const int month = (name[1] - '0') * 10 + (name[2] - '0');
+  const int day = (name[3] - '0') * 10 + (name[4] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn1994[month - 1];
+}
+
+}  // namespace
+
+std::string portFileName(int month, int day) {
+  char name[32];
+  std::snprintf(name, sizeof name, "F%02d%02d.DAT", month + 1, day);
+  return name;
+}
+
+std::string checkedOutputPort(std::string_view port) {
+  constexpr std::array<std::string_view, 7> kPorts = {"LPT1", "LPT2", "LPT3", "COM1",
+                                                      "COM2", "COM3", "COM4"};
+  for (const std::string_view known : kPorts)
+    if (port == known) return std::string(port);
+  if (isPortFileName(port)) return std::string(port);
+  return "LPT1";
+}
 
 }  // namespace print

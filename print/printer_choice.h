@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "print/printer_table.h"
 
@@ -17,5 +18,13 @@ inline constexpr std::size_t kOutputPortLength = 9;
 extern std::int16_t printerIndex;
 // The chosen output, at most kOutputPortLength characters.
 extern std::string outputPort;
+
+// The file a printout goes to when the port menu's file entry is chosen: "F%02d%02d.DAT" of the
+// month (0 = January) and day, such as F0415.DAT for 15 April.
+std::string portFileName(int month, int day);
+
+// `port` when it is one of the ports or a file name of the port menu (F, a month and a day of
+// 1994, ".DAT"); "LPT1" for anything else, so that no stored text chooses a path of its own.
+std::string checkedOutputPort(std::string_view port);
 
 }  // namespace print

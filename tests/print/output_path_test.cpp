@@ -32,6 +32,17 @@ const TransformCase kTransformCases[] = {
     {"or before add", {.orMask = 0x80, .addValue = 0x80}, 0x00, {0x00}},
     {"reverse before shift", {.reverseBits = 1, .shiftCount = 1, .orMask = 0x80}, 0x01, {0x80}},
     {"reverse then add", {.reverseBits = 1, .addValue = 63}, 0x80, {0x40}},
+    // Six and seven dots turn within their bits: the first pin, highest, ends in bit 0.
+    {"six bits: first pin", {.bitsPerByte = 6, .reverseBits = 1}, 0x20, {0x01}},
+    {"six bits: last pin", {.bitsPerByte = 6, .reverseBits = 1}, 0x01, {0x20}},
+    {"sixel range top", {.bitsPerByte = 6, .reverseBits = 1, .addValue = 63}, 0x3F, {126}},
+    {"genicom", {.bitsPerByte = 6, .reverseBits = 1, .orMask = 0x40}, 0x30, {0x43}},
+    {"seven bits: two top pins doubled",
+     {.bitsPerByte = 7, .reverseBits = 1, .doubledByte = 0x03},
+     0x60,
+     {0x03, 0x03}},
+    {"tandy: last pin", {.bitsPerByte = 7, .reverseBits = 1, .orMask = 0x80}, 0x01, {0xC0}},
+    {"seikosha", {.bitsPerByte = 7, .reverseBits = 1, .addValue = 128}, 0x7F, {0xFF}},
     // Doubling looks at the transformed byte.
     {"doubled after reverse", {.reverseBits = 1, .doubledByte = 0x03}, 0xC0, {0x03, 0x03}},
     {"not doubled", {.reverseBits = 1, .doubledByte = 0x03}, 0x03, {0xC0}},
@@ -61,8 +72,9 @@ TEST(OutputPath, TemplateBytesPassUnchanged) {
 TEST(OutputPath, TransformComesFromTheRecord) {
   const print::PrinterRecord& tandy = *print::findPrinterRecord(128);
   const ByteTransform t = print::transformOf(tandy);
+  EXPECT_EQ(t.bitsPerByte, 7);
   EXPECT_EQ(t.reverseBits, 1);
-  EXPECT_EQ(t.shiftCount, 1);
+  EXPECT_EQ(t.shiftCount, 0);
   EXPECT_EQ(t.orMask, 0x80);
   EXPECT_EQ(t.addValue, 0);
   EXPECT_EQ(t.doubledByte, 0);
