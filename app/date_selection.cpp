@@ -1,14 +1,16 @@
 #include "app/date_selection.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "app/status_lines.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "selection/selection_state.h"
 #include "textui/menu.h"
 #include "textui/number_entry.h"
 #include "textui/screen.h"
@@ -60,12 +62,12 @@ constexpr const char* kPrompt = "Enter the beginning day: ";
 constexpr int kFieldColumn = 28;
 constexpr int kFieldWidth = 2;
 
-int monthLength(int month) { return daysInMonth[month]; }
+// The record the dialog writes.
+selection::SelectionState& chosen() { return selection::current(); }
 
-void setMonth(int month) {
-  selection.month = static_cast<std::int16_t>(month);
-  selection.firstWeekday = static_cast<std::int16_t>(weekdayOfFirst(month));
-}
+int monthLength(int month) { return selection::monthLength(selection::predictionYear(), month); }
+
+void setMonth(int month) { selection::setMonth(chosen(), month); }
 
 // The two-character number of a day, a blank before a single digit.
 std::string dayNumber(int day) {
@@ -84,21 +86,22 @@ void writeAt(int row, int column, const std::string& text, int attribute) {
 int calendarTextAttribute = kNormalDay;
 
 void drawDay(int day, int attribute) {
-  const int cell = selection.firstWeekday + day - 1;
+  const int cell = chosen().firstWeekday + day - 1;
   writeAt(kFirstWeekRow + cell / 7, kFirstCellColumn + cell % 7 * kCellWidth, dayNumber(day),
           textui::monoAttribute(attribute));
 }
 
 void drawCalendar() {
-  setMonth(selection.month);
+  setMonth(chosen().month);
   writeAt(kMonthLineRow, kLineColumn,
-          textui::centerText(monthNames[selection.month], kCalendarWidth), calendarTextAttribute);
+          textui::centerText(selection::monthNames[chosen().month], kCalendarWidth),
+          calendarTextAttribute);
   writeAt(kHeaderRow, kLineColumn, kHeader, calendarTextAttribute);
-  const int length = monthLength(selection.month);
+  const int length = monthLength(chosen().month);
   for (int week = 0; week < kWeekRows; ++week) {
     std::string line = " ";
     for (int weekday = 0; weekday < 7; ++weekday) {
-      const int day = 7 * week + weekday - selection.firstWeekday + 1;
+      const int day = 7 * week + weekday - chosen().firstWeekday + 1;
       line += day >= 1 && day <= length ? dayNumber(day) + " " : std::string(kCellWidth, ' ');
     }
     writeAt(kFirstWeekRow + week, kLineColumn, line, calendarTextAttribute);
@@ -106,20 +109,20 @@ void drawCalendar() {
 }
 
 // The calendar side of the day field.
-void showHighlight() { drawDay(selection.day, kHighlightedDay); }
+void showHighlight() { drawDay(chosen().day, kHighlightedDay); }
 
 void moveHighlight(int arrowCode) {
-  drawDay(selection.day, kNormalDay);
-  const CalendarDate next = calendarStep({selection.month, selection.day}, arrowCode);
-  const bool newMonth = next.month != selection.month;
-  selection.month = static_cast<std::int16_t>(next.month);
-  selection.day = static_cast<std::int16_t>(next.day);
+  drawDay(chosen().day, kNormalDay);
+  const CalendarDate next = calendarStep({chosen().month, chosen().day}, arrowCode);
+  const bool newMonth = next.month != chosen().month;
+  chosen().month = static_cast<std::int16_t>(next.month);
+  chosen().day = static_cast<std::int16_t>(next.day);
   if (newMonth) drawCalendar();
   showHighlight();
 }
 
-int highlightedDay() { return selection.day; }
-int shownMonthLength() { return monthLength(selection.month); }
+int highlightedDay() { return chosen().day; }
+int shownMonthLength() { return monthLength(chosen().month); }
 
 constexpr textui::CalendarLink kCalendarLink = {showHighlight, moveHighlight, highlightedDay,
                                                 shownMonthLength};
@@ -141,12 +144,12 @@ bool enterDay() {
   std::optional<int> entered;
   if (prompt != -1) {
     textui::windowWriteAt(prompt, kPromptRow, kPromptColumn, kPrompt);
-    const int length = monthLength(selection.month);
-    if (selection.day > length) selection.day = static_cast<std::int16_t>(length);
-    int day = selection.day;
+    const int length = monthLength(chosen().month);
+    if (chosen().day > length) chosen().day = static_cast<std::int16_t>(length);
+    int day = chosen().day;
     entered = textui::enterNumberInRange(prompt, kPromptRow, kFieldColumn, kFieldWidth, day, 1,
-                                         length, selection.day, &kCalendarLink);
-    if (entered) selection.day = static_cast<std::int16_t>(*entered);
+                                         length, chosen().day, &kCalendarLink);
+    if (entered) chosen().day = static_cast<std::int16_t>(*entered);
   }
 
   textui::closeShadowedWindow(calendar);
@@ -207,23 +210,33 @@ CalendarDate calendarStep(CalendarDate date, int arrowCode) {
   return date;
 }
 
+void setDateToToday() {
+  const platform::clock::MonthDay today = platform::clock::today();
+  setMonth(today.month);
+  // Limited to the month's length in the prediction year: on a 29 February the clock names a
+  // day the year may not have, and the status line and a chart drawn before the date dialog is
+  // used would otherwise show it.
+  chosen().day = static_cast<std::int16_t>(std::min(today.day, monthLength(today.month)));
+}
+
 void pickDate() {
-  const int menu = textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, monthNames, kMenuStyle);
-  const CalendarDate onEntry{selection.month, selection.day};
+  const int menu =
+      textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, selection::monthNames, kMenuStyle);
+  const CalendarDate onEntry{chosen().month, chosen().day};
   if (menu != -1) {
     // The first pass goes straight to the calendar of the current month.
-    int start = textui::kSelfChoosing + selection.month;
+    int start = textui::kSelfChoosing + chosen().month;
     for (;;) {
       const int month = textui::runMenu(menu, start);
       if (month < 0) {
         setMonth(onEntry.month);
-        selection.day = static_cast<std::int16_t>(onEntry.day);
+        chosen().day = static_cast<std::int16_t>(onEntry.day);
         break;
       }
       setMonth(month);
       if (enterDay()) break;
       // Esc in the day entry: back to the month menu, on the month the calendar showed last.
-      start = selection.month;
+      start = chosen().month;
     }
     textui::closeMenu(menu);
   }

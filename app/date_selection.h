@@ -16,6 +16,9 @@ struct CalendarDate {
 // January 1 and December 31 at the ends of the year. Other codes leave the date as it is.
 CalendarDate calendarStep(CalendarDate date, int arrowCode);
 
+// Today's month and day from the system clock become the selected date (with firstWeekday).
+void setDateToToday();
+
 // The dialog: writes month, day and firstWeekday of the selection, or leaves them as they were
 // when the month menu is left with Esc; then redraws the selection status lines.
 void pickDate();

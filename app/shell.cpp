@@ -10,13 +10,13 @@
 
 #include "app/date_selection.h"
 #include "app/information.h"
-#include "app/selection_state.h"
 #include "app/status_lines.h"
 #include "chart/chart_screen.h"
 #include "places/location_menus.h"
 #include "places/place_database.h"
 #include "platform/backend.h"
 #include "platform/text_screen.h"
+#include "selection/selection_state.h"
 #include "textui/input.h"
 #include "textui/menu.h"
 #include "textui/screen.h"
@@ -77,26 +77,26 @@ void runGuardedChart() {
   textui::saveScreen();
   try {
     chart::showChart();
-  } catch (const ChartAbandoned&) {
+  } catch (const chart::ChartAbandoned&) {
   }
   platform::delay(kChartSettleMilliseconds);
   textui::restoreScreen();
 }
 
-// What each main menu item runs, and what is redone after it. Dialogs not yet built leave the
-// menu at once.
+// What each main menu item runs, and what is redrawn after it: the status lines of what the
+// dialog changes. Dialogs not yet built leave the menu at once.
 struct MenuAction {
   void (*run)();
   void (*afterwards)();
 };
 constexpr std::array<MenuAction, kQuitItem> kMenuActions = {{
-    {places::pickLocation, nullptr},  // pick a location
-    {pickDate, showPrinterStatus},    // set the date; then the printer status line
-    {runGuardedChart, nullptr},       // the chart
-    {nullptr, resetMenuColors},       // search by name
-    {nullptr, resetMenuColors},       // the special places editor
-    {nullptr, showPrinterStatus},     // printer and port choice; then the printer status line
-    {showInformation, nullptr},       // the information screen
+    {places::pickLocation, showSelectionStatus},  // pick a location; then the selection lines
+    {pickDate, showPrinterStatus},                // set the date; then the printer status line
+    {runGuardedChart, nullptr},                   // the chart
+    {nullptr, resetMenuColors},                   // search by name
+    {nullptr, resetMenuColors},                   // the special places editor
+    {nullptr, showPrinterStatus},  // printer and port choice; then the printer status line
+    {showInformation, nullptr},    // the information screen
 }};
 
 void runMainMenu(int menu) {
@@ -132,12 +132,11 @@ int runShell() {
   textui::clearScreen(textui::setTextColor(kBackground));
   textui::drawBox(0, 0, lastRow, lastColumn, textui::kDoubleFrame);
 
-  fixFebruaryLength();
-
   // Until the profile is read, the first place of the first inland area.
-  selection.regionIndex = 0;
-  selection.areaIndex = 0;
-  selection.placeIndex = 0;
+  selection::SelectionState& chosen = selection::current();
+  chosen.regionIndex = 0;
+  chosen.areaIndex = 0;
+  chosen.placeIndex = 0;
   places::applySelection();
   showPrinterStatus();
 

@@ -8,8 +8,4 @@ namespace app {
 // was given back, and the menu is never run).
 int runShell();
 
-// Thrown by the chart to abandon its work (its Ctrl-Break handler throws it after closing the
-// graphics mode); the main menu's chart item catches it and carries on as after a normal end.
-struct ChartAbandoned {};
-
 }  // namespace app

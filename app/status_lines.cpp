@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
 #include "platform/text_screen.h"
 #include "print/printer_choice.h"
 #include "print/printer_table.h"
+#include "selection/selection_state.h"
 #include "textui/screen.h"
 
 namespace app {
@@ -60,16 +60,17 @@ void drawStatusBox(std::string_view text, int row) {
 }
 
 void showSelectionStatus() {
-  const std::string place = places::displayName(selection.placeName);
-  const int month = std::clamp<int>(selection.month, 0, 11);
+  const selection::SelectionState& chosen = selection::current();
+  const std::string place = places::displayName(chosen.placeName);
+  const int month = std::clamp<int>(chosen.month, 0, 11);
   drawStatusBox(format(" \x10 Predictions for %s on %s %d, %d \x11 ", place.c_str(),
-                       monthNames[month], selection.day, predictionYear),
+                       selection::monthNames[month], chosen.day, selection::predictionYear()),
                 kSelectionRow);
-  drawStatusBox(format(" %s, %s ", selection.areaName ? selection.areaName : "", places::stateName),
+  drawStatusBox(format(" %s, %s ", chosen.areaName ? chosen.areaName : "", places::stateName),
                 kAreaRow);
   drawStatusBox(format(" Located %d\xf8%02d' N, %d\xf8%02d' W; Time Zone %d ",
-                       selection.latitude / 100, selection.latitude % 100,
-                       selection.longitude / 100, selection.longitude % 100, selection.timeZone),
+                       chosen.latitude / 100, chosen.latitude % 100, chosen.longitude / 100,
+                       chosen.longitude % 100, chosen.timeZone),
                 kLocatedRow);
   // The version block, in the corners of the row-22 box's rows.
   writeAt(kLocatedRow, 2, "Version:", kBackground);
@@ -79,9 +80,10 @@ void showSelectionStatus() {
 }
 
 void showPrinterStatus() {
-  const std::string name = textui::trimText(print::printerName(print::printerIndex));
+  const print::PrinterChoice& choice = print::printerChoice();
+  const std::string name = textui::trimText(print::printerName(choice.printerIndex));
   drawStatusBox(format(" \x10 Printer output styled for %s \xaf %s \x11 ", name.c_str(),
-                       print::outputPort.c_str()),
+                       choice.outputPort.c_str()),
                 kPrinterRow);
 }
 

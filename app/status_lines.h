@@ -1,6 +1,6 @@
 // The status boxes around the main menu: what the next chart is made for (place and date, area
 // and state, coordinates and time zone), the chosen printer and port, and the version block.
-// Every dialog that changes what they show redraws them.
+// The shell redraws them after every dialog that changes what they show.
 #pragma once
 
 #include <string_view>

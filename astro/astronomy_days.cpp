@@ -1,14 +1,10 @@
 #include "astro/astronomy_days.h"
 
-#include "app/selection_state.h"
 #include "astro/moon_phase.h"
-#include "astro/rise_set.h"
 #include "astro/time_base.h"
 #include "platform/clock.h"
 
 namespace astro {
-
-std::array<AstronomyDay, 4> astronomyDays{};
 
 namespace {
 
@@ -28,36 +24,36 @@ double placeDegrees(std::int16_t field) {
   return whole + (field / 100.0 - whole) / 0.6;
 }
 
-void computeAstronomyDays(std::int64_t timeStamp) {
-  const app::SelectionState& selection = app::selection;
-  ClockOffset offset = startClockOffset(selection.timeZone);
-  const double longitude = -placeDegrees(selection.longitude) * kRadiansPerDegree;  // east positive
-  const double latitude = placeDegrees(selection.latitude) * kRadiansPerDegree;
+AstronomyDays computeAstronomyDays(const Observer& place, const selection::Date& date,
+                                   std::int64_t chartStart, const Progress& progress) {
+  AstronomyDays days{};
+  ClockOffset offset = startClockOffset(place.timeZone);
+  const double longitude = -placeDegrees(place.longitude) * kRadiansPerDegree;  // east positive
+  const double latitude = placeDegrees(place.latitude) * kRadiansPerDegree;
   // 14:24 UT of the day before the chosen date: with the offset removed it selects the right
   // calendar day for every offset between -9.6 and +14.4 hours.
-  double dayNumber =
-      dayNumberFromDate(selection.month + 1, selection.day, app::predictionYear) - 0.4;
+  double dayNumber = dayNumberFromDate(date.month + 1, date.day, date.year) - 0.4;
 
-  for (std::size_t i = 0; i < astronomyDays.size(); ++i) {
-    AstronomyDay& day = astronomyDays[i];
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    AstronomyDay& day = days[i];
     day.illuminationPercent = static_cast<float>(moonIllumination(dayNumber));
-    const std::int64_t dayStamp = timeStamp + static_cast<std::int64_t>(i) * 86400;
+    const std::int64_t dayStamp = chartStart + static_cast<std::int64_t>(i) * 86400;
     applyDaylightSaving(offset, platform::clock::localTime(dayStamp).daylightSaving);
 
-    // The Sun first, so that the Moon's parallax read below is the Moon's own.
     const RiseSetResult sun =
-        dayRiseSet(Body::sun, dayNumber, offset.utOffsetHours, longitude, latitude);
+        dayRiseSet(Body::sun, dayNumber, offset.utOffsetHours, longitude, latitude, progress);
     day.sunrise = riseTime(sun);
     day.sunset = setTime(sun);
 
     const RiseSetResult moon =
-        dayRiseSet(Body::moon, dayNumber, offset.utOffsetHours, longitude, latitude);
-    day.moonNearness = static_cast<float>(nearnessIndex(evaluationState.moonParallax));
+        dayRiseSet(Body::moon, dayNumber, offset.utOffsetHours, longitude, latitude, progress);
+    day.moonNearness = static_cast<float>(nearnessIndex(moon.moonParallax));
     day.moonrise = riseTime(moon);
     day.moonset = setTime(moon);
 
     dayNumber = dayNumber + 1.0;
   }
+  return days;
 }
 
 }  // namespace astro

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "astro/rise_set.h"
+#include "selection/calendar.h"
+
 namespace astro {
 
 struct AstronomyDay {
@@ -17,18 +20,27 @@ struct AstronomyDay {
   float moonNearness = 0.0f;
 };
 
-// Index 0 is the day before the chosen date, 1 the chosen date. Kept until the next computation.
-extern std::array<AstronomyDay, 4> astronomyDays;
+// Index 0 is the day before the chosen date, 1 the chosen date, 2 and 3 the two days after it.
+using AstronomyDays = std::array<AstronomyDay, 4>;
 
-// Fills astronomyDays for the selection state's place and date in the prediction year.
-// `timeStamp` (seconds since 1970 UTC) stands for 16:00 local standard time on the day before the
-// chosen date; it only serves to ask the platform whether daylight saving time is in effect on
-// each of the four days.
+// The place as the selection holds it: degrees x 100 + minutes, latitude north and longitude
+// west, and the standard time zone in whole hours west of Greenwich.
+struct Observer {
+  std::int16_t latitude = 0;
+  std::int16_t longitude = 0;
+  std::int16_t timeZone = 0;
+};
+
+// The table for the place and the chosen date. `chartStart` (seconds since 1970 UTC) stands for
+// 16:00 local standard time on the day before the date; it only serves to ask the platform
+// whether daylight saving time is in effect on each of the four days. `progress` is called as the
+// rise and set search runs.
 //
 // A body that neither rises nor sets on a day (never at the place database's latitudes: polar
 // day or night, or an observer at a pole) gets a rise of 0.0 and a set of 24.0, the values of
 // events that do not occur that day.
-void computeAstronomyDays(std::int64_t timeStamp);
+AstronomyDays computeAstronomyDays(const Observer& place, const selection::Date& date,
+                                   std::int64_t chartStart, const Progress& progress = {});
 
 // A place field of degrees x 100 + minutes (4221 is 42 deg 21') in degrees.
 double placeDegrees(std::int16_t field);

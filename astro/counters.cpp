@@ -2,6 +2,16 @@
 
 namespace astro {
 
-EvaluationCounts evaluationCounts;
+namespace {
+
+EvaluationCounts counts;
+
+}  // namespace
+
+const EvaluationCounts& evaluationCounts() { return counts; }
+
+void resetEvaluationCounts() { counts = EvaluationCounts{}; }
+
+void countEvaluation(std::uint64_t EvaluationCounts::*counter) { ++(counts.*counter); }
 
 }  // namespace astro

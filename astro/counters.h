@@ -15,6 +15,10 @@ struct EvaluationCounts {
   std::uint64_t siderealAtZero = 0;  // sidereal time at 0h UT
 };
 
-extern EvaluationCounts evaluationCounts;
+// The counts since the start of the run or the last reset.
+const EvaluationCounts& evaluationCounts();
+void resetEvaluationCounts();
+// Counts one computation of the routine `counter` names.
+void countEvaluation(std::uint64_t EvaluationCounts::*counter);
 
 }  // namespace astro

@@ -59,7 +59,7 @@ double sumSeries(const LunarTerm (&terms)[n], const Arguments& a) {
 }  // namespace
 
 MoonPosition moonPosition(double dayNumber) {
-  ++evaluationCounts.moonSeries;
+  countEvaluation(&EvaluationCounts::moonSeries);
   const double n = dayNumber;
   const double t = n / 36525.0;
   const double t2 = t * t;

@@ -9,8 +9,6 @@
 
 namespace astro {
 
-EvaluationState evaluationState;
-
 namespace {
 
 constexpr double kSolarPerSiderealHour = 0.9972695677;
@@ -19,12 +17,11 @@ constexpr double kConvergenceHours = 0.004166666666666667;  // 15 seconds
 constexpr int kEvaluationLimit = 5;
 constexpr double kMoonSemidiameterFactor = 0.27249;
 
-void doNothing() {}
-ProgressHook progressHook = doNothing;
+void report(const Progress& progress) {
+  if (progress) progress();
+}
 
 }  // namespace
-
-void setProgressHook(ProgressHook hook) { progressHook = hook ? hook : doNothing; }
 
 SiderealRiseSet riseSetSiderealTimes(double rightAscension, double declination, double latitude,
                                      double shift) {
@@ -59,7 +56,7 @@ SiderealRiseSet riseSetSiderealTimes(double rightAscension, double declination, 
   return result;
 }
 
-void evaluateBody(Body body, double dayNumber, double latitude) {
+void evaluateBody(EvaluationState& state, Body body, double dayNumber, double latitude) {
   EquatorialPosition position;
   double shift = kSunHorizonShift;
   if (body == Body::sun) {
@@ -69,26 +66,26 @@ void evaluateBody(Body body, double dayNumber, double latitude) {
     position = eclipticToEquatorial(dayNumber, moon.longitude + nutation(dayNumber).longitude,
                                     moon.latitude);
     shift = kSunHorizonShift + kMoonSemidiameterFactor * std::sin(moon.parallax) - moon.parallax;
-    evaluationState.moonParallax = static_cast<float>(moon.parallax);
+    state.moonParallax = static_cast<float>(moon.parallax);
   }
   const SiderealRiseSet times =
       riseSetSiderealTimes(position.rightAscension, position.declination, latitude, shift);
-  evaluationState.status = times.status;
+  state.status = times.status;
   if (times.status == kRisesAndSets) {
-    evaluationState.riseSiderealTime = times.rise;
-    evaluationState.setSiderealTime = times.set;
+    state.riseSiderealTime = times.rise;
+    state.setSiderealTime = times.set;
   }
 }
 
-EventEstimate refineEvent(Body body, Event event, double noonSiderealTime, double noonDayNumber,
-                          double latitude) {
+EventEstimate refineEvent(EvaluationState& state, Body body, Event event, double noonSiderealTime,
+                          double noonDayNumber, double latitude, const Progress& progress) {
   EventEstimate estimate;
   double previous = 1000.0;
   int count = 1;
   while (count <= kEvaluationLimit) {
-    progressHook();
+    report(progress);
     const double eventSidereal =
-        event == Event::rise ? evaluationState.riseSiderealTime : evaluationState.setSiderealTime;
+        event == Event::rise ? state.riseSiderealTime : state.setSiderealTime;
     double dt = (eventSidereal - noonSiderealTime) * kSolarPerSiderealHour;
     // Fold into the local day about noon.
     if (dt > 12.0) {
@@ -97,9 +94,9 @@ EventEstimate refineEvent(Body body, Event event, double noonSiderealTime, doubl
       dt = dt + kSiderealDayHours;
     }
     estimate.offsetHours = dt;
-    evaluateBody(body, noonDayNumber + dt / 24.0, latitude);
-    progressHook();
-    if (evaluationState.status != kRisesAndSets) return estimate;
+    evaluateBody(state, body, noonDayNumber + dt / 24.0, latitude);
+    report(progress);
+    if (state.status != kRisesAndSets) return estimate;
     if (std::fabs(dt - previous) < kConvergenceHours) return estimate;
     previous = dt;
     count = count + 1;
@@ -109,28 +106,33 @@ EventEstimate refineEvent(Body body, Event event, double noonSiderealTime, doubl
 }
 
 RiseSetResult dayRiseSet(Body body, double dayNumber, double utOffsetHours, double longitude,
-                         double latitude) {
+                         double latitude, const Progress& progress) {
   RiseSetResult result;
+  EvaluationState state;
   const double noon = zeroHoursUt(dayNumber - utOffsetHours / 24.0) + (12.0 + utOffsetHours) / 24.0;
   const double noonSidereal = localSiderealTime(noon, longitude);
-  evaluateBody(body, noon, latitude);
-  if (evaluationState.status != kRisesAndSets) {
+  evaluateBody(state, body, noon, latitude);
+  result.moonParallax = state.moonParallax;
+  if (state.status != kRisesAndSets) {
     result.noEvent = true;
     return result;
   }
   // The set starts from the sidereal times of the rise's last evaluation.
-  const EventEstimate rise = refineEvent(body, Event::rise, noonSidereal, noon, latitude);
+  const EventEstimate rise =
+      refineEvent(state, body, Event::rise, noonSidereal, noon, latitude, progress);
   if (rise.failed) {
     result.riseFailed = true;
   } else {
     result.rise = 12.0 + rise.offsetHours;
   }
-  const EventEstimate set = refineEvent(body, Event::set, noonSidereal, noon, latitude);
+  const EventEstimate set =
+      refineEvent(state, body, Event::set, noonSidereal, noon, latitude, progress);
   if (set.failed) {
     result.setFailed = true;
   } else {
     result.set = 12.0 + set.offsetHours;
   }
+  result.moonParallax = state.moonParallax;
   return result;
 }
 

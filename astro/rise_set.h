@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace astro {
 
@@ -36,35 +37,35 @@ struct EvaluationState {
   std::int16_t status = kRisesAndSets;
   float moonParallax = 0.0f;  // radians, from the latest evaluation of the Moon
 };
-extern EvaluationState evaluationState;
 
-// Evaluates `body` at the instant `dayNumber` for an observer at `latitude` (radians).
-void evaluateBody(Body body, double dayNumber, double latitude);
+// Evaluates `body` at the instant `dayNumber` for an observer at `latitude` (radians), into
+// `state`.
+void evaluateBody(EvaluationState& state, Body body, double dayNumber, double latitude);
+
+// Called twice per iteration step, so that a caller can show that the search is running (the
+// chart blinks its "Working" indication). May be empty.
+using Progress = std::function<void()>;
 
 struct EventEstimate {
   double offsetHours = 0.0;  // from local noon, solar hours
   bool failed = false;       // five evaluations without two estimates agreeing
 };
-// Starts from the sidereal time of the event left by the latest evaluation and iterates from local
-// noon (`noonSiderealTime` hours, `noonDayNumber`).
-EventEstimate refineEvent(Body body, Event event, double noonSiderealTime, double noonDayNumber,
-                          double latitude);
+// Starts from the sidereal time of the event left in `state` by the latest evaluation and
+// iterates from local noon (`noonSiderealTime` hours, `noonDayNumber`).
+EventEstimate refineEvent(EvaluationState& state, Body body, Event event, double noonSiderealTime,
+                          double noonDayNumber, double latitude, const Progress& progress = {});
 
 struct RiseSetResult {
   double rise = 0.0;  // hours after local midnight, local clock time, when found
   double set = 0.0;
   bool riseFailed = false;
   bool setFailed = false;
-  bool noEvent = false;  // the body neither rises nor sets at local noon (status != 0)
+  bool noEvent = false;       // the body neither rises nor sets at local noon (status != 0)
+  float moonParallax = 0.0f;  // radians, from the latest evaluation of the Moon (Moon only)
 };
 // The day that contains `dayNumber` once `utOffsetHours` (local clock to UT) is removed; longitude
 // east positive, latitude north positive, radians.
 RiseSetResult dayRiseSet(Body body, double dayNumber, double utOffsetHours, double longitude,
-                         double latitude);
-
-// Called twice per iteration step so the chart can blink its progress indication. A null hook
-// restores the default, which does nothing.
-using ProgressHook = void (*)();
-void setProgressHook(ProgressHook hook);
+                         double latitude, const Progress& progress = {});
 
 }  // namespace astro

@@ -36,7 +36,7 @@ KeplerSolution solveKepler(double meanAnomaly, double eccentricity) {
 }
 
 SunPosition sunPosition(double dayNumber) {
-  ++evaluationCounts.sunPosition;
+  countEvaluation(&EvaluationCounts::sunPosition);
   const double t = dayNumber / 36525.0;
   const double t2 = t * t;
   const double meanLongitude = 279.69668 + 0.0003025 * t2 + 360.0 * frac(100.0021359 * t);
@@ -75,7 +75,7 @@ Nutation nutation(double dayNumber) {
   static double cachedDay = 0.0;
   static Nutation cachedValue;
   if (cached && dayNumber == cachedDay) return cachedValue;
-  ++evaluationCounts.nutation;
+  countEvaluation(&EvaluationCounts::nutation);
 
   const double t = dayNumber / 36525.0;
   const double t2 = t * t;
@@ -112,7 +112,7 @@ double meanObliquity(double dayNumber) {
   static double cachedDay = 0.0;
   static double cachedValue = 0.0;
   if (cached && dayNumber == cachedDay) return cachedValue;
-  ++evaluationCounts.meanObliquity;
+  countEvaluation(&EvaluationCounts::meanObliquity);
   const double t = dayNumber / 36525.0;
   cachedValue =
       (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600.0) * kRadiansPerDegree;
@@ -127,7 +127,7 @@ EquatorialPosition eclipticToEquatorial(double dayNumber, double longitude, doub
   static double sinObliquity = 0.0;
   static double cosObliquity = 0.0;
   if (!cached || dayNumber != cachedDay) {
-    ++evaluationCounts.trueObliquity;
+    countEvaluation(&EvaluationCounts::trueObliquity);
     const double obliquity = meanObliquity(dayNumber) + nutation(dayNumber).obliquity;
     sinObliquity = std::sin(obliquity);
     cosObliquity = std::cos(obliquity);

@@ -59,7 +59,7 @@ double zeroHoursUt(double dayNumber) { return std::floor(dayNumber - 0.5) + 0.5;
 double hoursSinceZeroUt(double dayNumber) { return (dayNumber - zeroHoursUt(dayNumber)) * 24.0; }
 
 double siderealTimeAtZeroUt(double zeroHoursDayNumber) {
-  ++evaluationCounts.siderealAtZero;
+  countEvaluation(&EvaluationCounts::siderealAtZero);
   const int year = dateFromDayNumber(zeroHoursDayNumber).year;
   const double january0 = dayNumberFromDate(1, 0.0, year);
   const double t = january0 / 36525.0;

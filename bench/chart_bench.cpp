@@ -1,63 +1,77 @@
 // One whole chart for Boston on June 21 drawn into the 640 x 480 framebuffer, without the key
-// loop: astronomy, tide, scores, smoothing and drawing; and the redraw after T, which reuses the
-// astronomy.
+// loop: astronomy, tide, scores, smoothing and drawing; the redraw after T, which reuses the
+// astronomy; and the same pass computed without drawing, as the day command runs it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <memory>
 
-#include "app/selection_state.h"
 #include "chart/activity.h"
 #include "chart/chart_screen.h"
 #include "chart/chart_state.h"
+#include "chart/drawing.h"
 #include "places/place_database.h"
 #include "platform/graphics.h"
+#include "selection/selection_state.h"
 
 namespace {
 
-bool startBostonChart(benchmark::State& state) {
-  app::selection.regionIndex = 6;  // the coastal list: Boston Harbor, "Boston"
-  app::selection.areaIndex = 2;
-  app::selection.placeIndex = 5;
-  app::selection.month = 5;
-  app::selection.day = 21;
-  setenv("BITELINE_GRAPHICS", "vga", 1);
-  if (places::applySelection() != 0 || chart::openChartGraphics() != 0) {
+namespace gfx = platform::graphics;
+
+// The chart screen's request for Boston (the coastal list: Boston Harbor, "Boston"), June 21.
+bool bostonRequest(benchmark::State& state, chart::ChartRequest* request, bool graphics) {
+  selection::SelectionState boston;
+  boston.regionIndex = 6;
+  boston.areaIndex = 2;
+  boston.placeIndex = 5;
+  selection::setMonth(boston, 5);
+  boston.day = 21;
+  chart::ScreenValues screen;
+  if (places::applySelection(boston) != 0 ||
+      (graphics && chart::openChartGraphics(gfx::kVga, gfx::kVgaHi, &screen) != 0)) {
     state.SkipWithError("cannot set up the chart");
     return false;
   }
+  *request = chart::chartRequest(boston, chart::ChartContent::tidePanel, screen);
   return true;
 }
 
 void BM_WholeChart(benchmark::State& state) {
-  if (!startBostonChart(state)) return;
+  chart::ChartRequest request;
+  if (!bostonRequest(state, &request, true)) return;
+  chart::ScreenChartDrawing drawing;
   for (auto _ : state) {
-    chart::chartContent = chart::ChartContent::tidePanel;
-    chart::skipAstronomy = false;
-    platform::graphics::clearDevice();
-    chart::ChartPass pass;
-    chart::drawChart(pass);
-    benchmark::DoNotOptimize(pass.curve.data());
+    gfx::clearDevice();
+    const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, drawing));
+    benchmark::DoNotOptimize(pass->curve.data());
   }
-  platform::graphics::closeGraph();
+  gfx::closeGraph();
 }
 BENCHMARK(BM_WholeChart)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawAfterT(benchmark::State& state) {
-  if (!startBostonChart(state)) return;
-  chart::chartContent = chart::ChartContent::tidePanel;
-  chart::ChartPass first;
-  chart::drawChart(first);  // the astronomy the redraws reuse
-  chart::skipAstronomy = true;
+  chart::ChartRequest request;
+  if (!bostonRequest(state, &request, true)) return;
+  chart::ScreenChartDrawing drawing;
+  request.astronomy = chart::computeChart(request, drawing).days;  // what the redraws reuse
+  request.content = chart::ChartContent::coastalSpecies;
   for (auto _ : state) {
-    chart::chartContent = chart::ChartContent::coastalSpecies;
-    platform::graphics::clearDevice();
-    chart::ChartPass pass;
-    chart::drawChart(pass);
-    benchmark::DoNotOptimize(pass.curve.data());
+    gfx::clearDevice();
+    const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, drawing));
+    benchmark::DoNotOptimize(pass->curve.data());
   }
-  chart::skipAstronomy = false;
-  platform::graphics::closeGraph();
+  gfx::closeGraph();
 }
 BENCHMARK(BM_RedrawAfterT)->Unit(benchmark::kMillisecond);
+
+void BM_ChartNumbersWithoutDrawing(benchmark::State& state) {
+  chart::ChartRequest request;
+  if (!bostonRequest(state, &request, false)) return;
+  chart::ChartDrawing noDrawing;
+  for (auto _ : state) {
+    const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, noDrawing));
+    benchmark::DoNotOptimize(pass->curve.data());
+  }
+}
+BENCHMARK(BM_ChartNumbersWithoutDrawing)->Unit(benchmark::kMillisecond);
 
 }  // namespace

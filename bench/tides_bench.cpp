@@ -1,7 +1,6 @@
 // One chart's tide: prepareTide and a height for each of the 638 columns; a year's factors.
 #include <benchmark/benchmark.h>
 
-#include "app/selection_state.h"
 #include "tides/tide_prediction.h"
 #include "tides/tide_station.h"
 #include "tides/year_factors.h"
@@ -9,15 +8,11 @@
 namespace {
 
 void BM_ChartTide(benchmark::State& state) {
-  app::selection.tideReference = &tides::referenceStations[0];  // 30 constituents
-  app::selection.month = 6;
-  app::selection.day = 4;
-  app::selection.tideTimeDifference = 211;
-  tides::localMeanLevel = tides::referenceStations[0].meanLevel / 10.0f;
+  const tides::TideReferenceRecord& station = tides::referenceStations[0];  // 30 constituents
   for (auto _ : state) {
-    tides::prepareTide();
+    tides::TidePrediction prediction = tides::prepareTide(station, {1994, 6, 4}, 211);
     float sum = 0.0f;
-    for (int column = 0; column < 638; ++column) sum += tides::nextTideHeight();
+    for (int column = 0; column < 638; ++column) sum += tides::nextTideHeight(prediction);
     benchmark::DoNotOptimize(sum);
   }
 }

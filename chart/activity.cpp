@@ -2,59 +2,79 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <cstdio>
 
-#include "app/selection_state.h"
-#include "astro/astronomy_days.h"
-#include "chart/chart_screen.h"
-#include "chart/drawing.h"
+#include "places/place_database.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "tides/tide_prediction.h"
 
 namespace chart {
 
-namespace gfx = platform::graphics;
-
 namespace {
 
-constexpr std::int64_t kStartOf1994 = 757382400;  // 1994-01-01 00:00 UTC
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kEightHours = 28800;  // from midnight back to 16:00 of the day before
 
-const astro::AstronomyDay& astronomyDay(int index) {
-  return astro::astronomyDays[static_cast<std::size_t>(std::clamp(index, 0, 3))];
+const astro::AstronomyDay& astronomyDay(const astro::AstronomyDays& days, int index) {
+  return days[static_cast<std::size_t>(std::clamp(index, 0, 3))];
 }
 
 // The tide panel needs the station of a coastal place and a positive scale.
-bool tidePanelPossible() {
-  const app::SelectionState& selection = app::selection;
-  return selection.tideReference != nullptr && selection.tideHeightPercent > 0 &&
-         selection.tideReference->meanRange + selection.tideReference->meanLevel > 0;
+bool tidePanelPossible(const ChartPlace& place) {
+  return place.tideReference != nullptr && place.tideHeightPercent > 0 &&
+         place.tideReference->meanRange + place.tideReference->meanLevel > 0;
 }
 
-// At column x the tide is sampled and plotted; after column 20 a fast fall or rise scores and a
-// high or low water at x - 1 is marked.
-void tideStep(ChartPass& pass, int x) {
+// "FULL and ", "NEW and ", "nearest and ", "farthest and " for an extreme among the neighbours.
+std::string moonPhrase(const astro::AstronomyDays& days, int day) {
+  const astro::AstronomyDay& before = astronomyDay(days, day - 1);
+  const astro::AstronomyDay& now = astronomyDay(days, day);
+  const astro::AstronomyDay& after = astronomyDay(days, day + 1);
+  std::string phrase;
+  if (now.illuminationPercent > before.illuminationPercent &&
+      now.illuminationPercent > after.illuminationPercent) {
+    phrase = "FULL and ";
+  } else if (now.illuminationPercent < before.illuminationPercent &&
+             now.illuminationPercent < after.illuminationPercent) {
+    phrase = "NEW and ";
+  }
+  if (now.moonNearness > before.moonNearness && now.moonNearness > after.moonNearness) {
+    phrase += "nearest and ";
+  } else if (now.moonNearness < before.moonNearness && now.moonNearness < after.moonNearness) {
+    phrase += "farthest and ";
+  }
+  return phrase;
+}
+
+std::string moonHalf(const astro::AstronomyDays& days, int day) {
+  char percent[16];
+  std::snprintf(percent, sizeof percent, "%2d",
+                static_cast<int>(astronomyDay(days, day).illuminationPercent));
+  return "Moon is " + moonPhrase(days, day) + percent + "% illuminated";
+}
+
+// At column x the tide is sampled; after column 20 a fast fall or rise scores and a high or low
+// water at x - 1 is marked.
+void tideStep(ChartPass& pass, tides::TidePrediction& tide, int x) {
   PassState& st = pass.state;
-  const float h = tides::nextTideHeight();
+  ColumnMarks& marks = pass.columns[static_cast<std::size_t>(x)];
+  const float h = tides::nextTideHeight(tide);
   const int y480 = static_cast<int>(h * pass.k480);  // k480 < 0: a rising tide lowers y480
   if (x > 20) {
     if (y480 - st.prevY480 > 1) {
-      fillTideFlow(x, y480);
+      marks.tideFlow = true;
       pass.curve[static_cast<std::size_t>(x)] += 3.0f;  // ebb
     } else if (st.prevY480 - y480 > 1) {
-      fillTideFlow(x, y480);
+      marks.tideFlow = true;
       pass.curve[static_cast<std::size_t>(x)] += 5.0f;  // flood
     }
     if ((st.h1 > h && st.h1 > st.h2) || (st.h1 < h && st.h1 < st.h2)) {
-      markTideTurn(x - 1);
+      marks.tideTurnBefore = true;
       pass.tideTurns.push_back({x - 1, st.h1 > h});
     }
   }
   st.prevY480 = y480;
-  plotTideSample(x, y480);
+  marks.tideRow480 = y480;
   st.h2 = st.h1;
   st.h1 = h;
   pass.tideHeights[static_cast<std::size_t>(x)] = h;
@@ -66,11 +86,12 @@ bool moonUp(const astro::AstronomyDay& day, double hours) {
 }
 
 // The moon's row at column x; when the moon has set (or the last column closes an interval still
-// open) the interval's times are written and its bumps scored.
+// open) the interval is recorded and its bumps scored.
 void moonStep(ChartPass& pass, int x, double hours, int lastColumn) {
   PassState& st = pass.state;
-  if (x < lastColumn && moonUp(astronomyDay(st.dayIndex), hours)) {
-    drawMoonColumn(x);
+  ColumnMarks& marks = pass.columns[static_cast<std::size_t>(x)];
+  if (x < lastColumn && moonUp(astronomyDay(pass.days, st.dayIndex), hours)) {
+    marks.moonUp = true;
     if (st.moonStart == 0) {
       st.moonStart = x;
       st.moonStartDay = st.dayIndex;
@@ -81,11 +102,11 @@ void moonStep(ChartPass& pass, int x, double hours, int lastColumn) {
 
   const bool riseTime = x > 80;
   const bool setTime = st.moonStart < 560;
-  labelMoonInterval(st.moonStart, st.moonStartDay, x, st.dayIndex, riseTime, setTime);
+  marks.moonIntervalClosed = static_cast<int>(pass.moonIntervals.size());
   pass.moonIntervals.push_back({st.moonStart, st.moonStartDay, x, st.dayIndex, riseTime, setTime});
 
-  const float nearAtRise = astronomyDay(st.moonStartDay).moonNearness;
-  const float nearAtSet = astronomyDay(st.dayIndex).moonNearness;
+  const float nearAtRise = astronomyDay(pass.days, st.moonStartDay).moonNearness;
+  const float nearAtSet = astronomyDay(pass.days, st.dayIndex).moonNearness;
   ActivityCurve& curve = pass.curve;
   addBump(curve, st.moonStart - 8, st.moonStart + 7,
           static_cast<float>((nearAtRise / 2 + 0.25) * 6.0), 1);                     // moonrise
@@ -105,16 +126,16 @@ void moonStep(ChartPass& pass, int x, double hours, int lastColumn) {
 // the last column is left to the end of the pass.
 void sunStep(ChartPass& pass, int x, double hours) {
   PassState& st = pass.state;
-  const astro::AstronomyDay& day = astronomyDay(st.dayIndex);
+  ColumnMarks& marks = pass.columns[static_cast<std::size_t>(x)];
+  const astro::AstronomyDay& day = astronomyDay(pass.days, st.dayIndex);
   if (day.sunrise <= hours && hours <= day.sunset) {
-    drawSunColumn(x);
+    marks.sunUp = true;
     if (st.sunStart == 0) st.sunStart = x;
     return;
   }
   if (st.sunStart == 0) return;
-  const bool labelled = x > 80;
-  if (labelled) labelSunInterval(st.sunStart, x, st.dayIndex);
-  pass.sunIntervals.push_back({st.sunStart, x, st.dayIndex, labelled});
+  marks.sunIntervalClosed = static_cast<int>(pass.sunIntervals.size());
+  pass.sunIntervals.push_back({st.sunStart, x, st.dayIndex, x > 80});
   if (st.sunStart > 1) addBump(pass.curve, st.sunStart - 5, st.sunStart + 5, 5.0f, 0);  // sunrise
   addBump(pass.curve, x - 5, x + 5, 2.0f, 0);                                           // sunset
   st.sunStart = 0;
@@ -122,20 +143,69 @@ void sunStep(ChartPass& pass, int x, double hours) {
 
 }  // namespace
 
-std::int64_t chartStart(int month, int day) {
-  month = std::clamp(month, 0, 11);
-  day = std::clamp(day, 1, 31);
-  return kStartOf1994 + platform::clock::standardOffsetSeconds() +
-         kSecondsPerDay * tides::dayOfYear(month, day) - kEightHours;
+ChartContent firstChartContent(const selection::SelectionState& state) {
+  return places::isCoastalSelection(state) ? ChartContent::tidePanel : ChartContent::inlandSpecies;
 }
 
-float dayBase(int day) {
-  const astro::AstronomyDay& entry = astronomyDay(day);
+ChartRequest chartRequest(const selection::SelectionState& state, ChartContent content,
+                          const ScreenValues& screen) {
+  ChartRequest request;
+  request.place = {state.placeName,        state.latitude,      state.longitude,
+                   state.timeZone,         state.tideReference, state.tideTimeDifference,
+                   state.tideHeightPercent};
+  request.date = selection::dateOf(state);
+  request.content = content;
+  request.screen = screen;
+  return request;
+}
+
+std::int64_t chartStart(const selection::Date& date) {
+  const selection::Date clamped = {date.year, std::clamp(date.month, 0, 11),
+                                   std::clamp(date.day, 1, 31)};
+  const std::int64_t startOfYear = kSecondsPerDay * selection::daysSince1970({date.year, 0, 1});
+  return startOfYear + platform::clock::standardOffsetSeconds() +
+         kSecondsPerDay * selection::dayOfYear(clamped) - kEightHours;
+}
+
+ChartFrame chartFrameFor(const ChartRequest& request) {
+  ChartFrame frame;
+  frame.screen = request.screen;
+  frame.content = request.content;
+  frame.layoutIndex = layoutIndex(request.screen.maxY);
+  frame.layout = chartLayouts[static_cast<std::size_t>(frame.layoutIndex)];
+  const ChartPlace& place = request.place;
+  frame.tideHeightPercent = place.tideHeightPercent;
+  if (frame.tide() && place.tideReference) {
+    const tides::TideReferenceRecord& station = *place.tideReference;
+    frame.meanLevel = tides::stationMeanLevel(station);
+    frame.heightScaleTop =
+        (station.meanRange / 10.0f + frame.meanLevel) * place.tideHeightPercent / 100.0f;
+  } else {
+    frame.heightScaleTop = 100.0f;
+  }
+  frame.pixelsPerUnit = frame.layout.panelHalfHeight / frame.heightScaleTop;
+
+  const std::string name = place.placeName ? places::displayName(place.placeName) : "";
+  frame.title = "Chart of " + name + " Predictions { " + std::to_string(request.date.year) + " }";
+  frame.chartStart = chartStart(request.date);
+  for (int day = 1; day <= 2; ++day) {
+    const auto date = platform::clock::localTime(frame.chartStart + day * kSecondsPerDay);
+    frame.dayLabels[static_cast<std::size_t>(day)] = dayLabel(platform::clock::dateText(date));
+  }
+  return frame;
+}
+
+float dayBase(const astro::AstronomyDays& days, int day) {
+  const astro::AstronomyDay& entry = astronomyDay(days, day);
   const double p = entry.illuminationPercent / 100.0;
   const double phase = 2.0 * std::fabs(p - 0.5);  // 1 at new and full moon, 0 at the quarters
   // Half a unit per hour of daylight beyond ten hours.
   const double season = std::max((entry.sunset - entry.sunrise - 10.0) / 2.0, 0.0);
   return static_cast<float>(phase + season);
+}
+
+std::string moonTextLine(const astro::AstronomyDays& days) {
+  return moonHalf(days, 1) + "   \xB3   " + moonHalf(days, 2);
 }
 
 void addBump(ActivityCurve& curve, int first, int last, float value, int lowest) {
@@ -144,12 +214,12 @@ void addBump(ActivityCurve& curve, int first, int last, float value, int lowest)
   for (int i = from; i <= to; ++i) curve[static_cast<std::size_t>(i)] += value;
 }
 
-void smoothActivityCurve(ChartPass& pass) {
+void smoothActivityCurve(ChartPass& pass, ChartDrawing& drawing) {
   std::array<double, kChartColumns> working{};
   std::array<double, kChartColumns> output{};  // entries 0, 1, 638 and 639 stay 0
   for (int i = 0; i < kChartColumns; ++i) working[i] = pass.curve[i] / 20.0;
   for (int round = 0; round < 5; ++round) {
-    toggleWorking();
+    drawing.working(pass);
     for (int i = 2; i < kChartColumns - 2; ++i) {
       output[i] = 0.1 * working[i - 2] + 0.2 * working[i - 1] + 0.4 * working[i] +
                   0.2 * working[i + 1] + 0.1 * working[i + 2];
@@ -158,93 +228,90 @@ void smoothActivityCurve(ChartPass& pass) {
   }
   pass.smoothed = output;
   const double scale =
-      chartFrame.layout.curveScale * (pass.content == ChartContent::tidePanel ? 1.0 : 1.5);
+      pass.frame.layout.curveScale * (pass.content == ChartContent::tidePanel ? 1.0 : 1.5);
   for (int i = 0; i < kChartColumns; ++i) pass.curve[i] = static_cast<float>(output[i] * scale);
-  toggleWorking();  // six toggles leave "Working" as it was
+  drawing.working(pass);  // six times: a blinking indication ends as it was
 }
 
-void plotActivityCurve(const ChartPass& pass) {
-  const int base = chartFrame.layout.curveBaseY;
-  gfx::setColor(15);
-  gfx::setWriteMode(pass.content == ChartContent::tidePanel ? gfx::kXorPut : gfx::kCopyPut);
-  gfx::moveTo(1, base);
-  const int last = std::min(screenValues.maxX - 1, kLastColumn);
-  for (int x = 1; x <= last; ++x) {
-    const int y = static_cast<int>(base - pass.curve[static_cast<std::size_t>(x)]);
-    // Each line starts on the last one's end: putting that vertex back keeps it from being
-    // drawn twice, which in exclusive-or would erase it.
-    const int under = gfx::getPixel(x, y);
-    gfx::lineTo(x, y);
-    gfx::putPixel(x, y, under);
+ChartPass computeChart(const ChartRequest& asked, ChartDrawing& drawing) {
+  ChartRequest request = asked;
+  if (request.content == ChartContent::tidePanel && !tidePanelPossible(request.place))
+    request.content = ChartContent::coastalSpecies;
+  const bool tide = request.content == ChartContent::tidePanel;
+
+  ChartPass pass;
+  pass.content = request.content;
+  pass.frame = chartFrameFor(request);
+  drawing.frame(pass);
+
+  drawing.message(pass, "Performing Astronomy Calculations ...");
+  if (request.astronomy) {
+    pass.days = *request.astronomy;
+  } else {
+    const ChartPlace& place = request.place;
+    pass.days =
+        astro::computeAstronomyDays({place.latitude, place.longitude, place.timeZone}, request.date,
+                                    pass.frame.chartStart, [&] { drawing.working(pass); });
   }
-}
+  pass.moonText = moonTextLine(pass.days);
+  drawing.moonLine(pass);
 
-void drawChart(ChartPass& pass) {
-  if (chartContent == ChartContent::tidePanel && !tidePanelPossible())
-    chartContent = ChartContent::coastalSpecies;
-  pass.content = chartContent;
-  const bool tide = pass.content == ChartContent::tidePanel;
+  tides::TidePrediction prediction;
+  if (tide) {
+    drawing.message(pass, "Calculating Oceanographics and Plotting ...");
+    prediction = tides::prepareTide(*request.place.tideReference, request.date,
+                                    request.place.tideTimeDifference);
+  } else {
+    drawing.message(pass, "Calculating Predictions ...");
+  }
 
-  drawChartFrame(pass.curve);
   pass.timeLabels.assign(kChartColumns, TimeLabel{});
-  drawCaptions();
-  gfx::setWriteMode(gfx::kXorPut);
+  drawing.columnsBegin(pass);
 
-  pass.state = PassState{};
-  pass.state.dayBase = dayBase(0);
-  pass.tideHeights.fill(0.0f);
-  pass.tideTurns.clear();
-  pass.moonIntervals.clear();
-  pass.sunIntervals.clear();
-  pass.k480 = 0.0f;
+  PassState& st = pass.state;
+  st.dayBase = dayBase(pass.days, 0);
   if (tide) {
     // Rows of a 480-row screen whatever the mode, so the flow thresholds hold in every mode.
-    pass.k480 = chartFrame.layout.panelHalfHeight / chartFrame.heightScaleTop * 480 /
-                screenValues.maxY * app::selection.tideHeightPercent / 100;
+    pass.k480 = pass.frame.layout.panelHalfHeight / pass.frame.heightScaleTop * 480 /
+                pass.frame.screen.maxY * request.place.tideHeightPercent / 100;
   }
 
-  const std::int64_t start = chartFrame.chartStart;
-  const int last = std::min(screenValues.maxX - 1, kLastColumn);
-  PassState& st = pass.state;
+  const std::int64_t start = pass.frame.chartStart;
+  const int last = std::min(pass.frame.screen.maxX - 1, kLastColumn);
   for (int x = 1; x <= last; ++x) {
-    platform::keyboard::keyWaiting();  // lets a pending Ctrl-Break reach the chart screen
     pass.curve[static_cast<std::size_t>(x)] += st.dayBase;
     const platform::clock::LocalTime clock =
         platform::clock::localTime(start + static_cast<std::int64_t>(x - 1) * kColumnSeconds);
     pass.timeLabels[static_cast<std::size_t>(x - 1)] = timeLabel(clock.hour, clock.minute);
-    if (tide) tideStep(pass, x);
+    if (tide) tideStep(pass, prediction, x);
+    ColumnMarks& marks = pass.columns[static_cast<std::size_t>(x)];
     if (clock.minute == 0 && clock.hour % 2 == 0) {
       if (clock.hour == 0) {
         // Three midnights at most fall in the window; a zone rule that repeats midnight would
         // otherwise run past the four days.
         st.dayIndex = std::min(st.dayIndex + 1, 3);
-        st.dayBase = dayBase(st.dayIndex);
+        st.dayBase = dayBase(pass.days, st.dayIndex);
       }
-      drawHourMark(x, clock.hour, st.dayIndex);
+      marks.hourMark = clock.hour;
     }
+    marks.dayIndex = st.dayIndex;
     const double hours = clock.hour + clock.minute / 60.0;
     moonStep(pass, x, hours, last);
     sunStep(pass, x, hours);
     if (x == last) pass.lastColumnYearDay = clock.yearDay;
+    drawing.column(pass, x);
   }
   if (st.sunStart != 0) addBump(pass.curve, st.sunStart - 5, st.sunStart + 5, 5.0f, 0);
 
-  drawHeightScale(pass.lastColumnYearDay);
-  showMessage("Computing and Smoothing Fishing Prediction Curve ...");
+  if (showsSpecies(pass.content))
+    pass.species = speciesRanking(pass.content, pass.lastColumnYearDay);
+  drawing.scale(pass);
+  drawing.message(pass, "Computing and Smoothing Fishing Prediction Curve ...");
   pass.rawScores = pass.curve;
-  smoothActivityCurve(pass);
-  plotActivityCurve(pass);
-  showMessage("");
-}
-
-void runChartPass() {
-  // A T in the key loop asks for the other panel: the pass is drawn again, reusing the
-  // astronomy, each pass with its own time labels.
-  for (;;) {
-    const auto pass = std::make_unique<ChartPass>();
-    drawChart(*pass);
-    if (chartKeyLoop(*pass) != KeyLoopEnd::redraw) return;
-  }
+  smoothActivityCurve(pass, drawing);
+  drawing.curve(pass);
+  drawing.message(pass, "");
+  return pass;
 }
 
 }  // namespace chart

@@ -1,29 +1,72 @@
 // The activity prediction: a score for every column of the 64-hour chart window, built from the
 // moon phase, the length of the day, the tide flow and the rising, setting and transits of the
-// moon and the sun; smoothed and drawn as the white curve of the chart.
+// moon and the sun; smoothed into the white curve of the chart.
 //
-// One chart pass walks the columns once. drawChart() is the whole pass on the framebuffer
-// without the key loop, for the chart screen and for any caller that only wants the picture and
-// the numbers; runChartPass() adds the key loop.
+// computeChart() is the one chart pass: from a request (place, date, panel, screen) it computes
+// everything the chart shows into a ChartPass value. A ChartDrawing passed in is told at fixed
+// points what has just been computed, so that the chart screen draws while it computes (and
+// notices Ctrl-Break at the same points); the base class draws nothing, for callers that only
+// want the numbers.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "astro/astronomy_days.h"
 #include "chart/chart_state.h"
 #include "chart/layout.h"
+#include "chart/species.h"
+#include "selection/selection_state.h"
+#include "tides/tide_station.h"
 
 namespace chart {
 
-// The instant of column 1: 16:00 local standard time on the day before the chosen date of the
-// prediction year (month 0 = January), in seconds since 1970-01-01 00:00 UTC. Column x stands
-// for chartStart + (x - 1) x 360 seconds.
-std::int64_t chartStart(int month, int day);
+// What a chart needs of its place, as the selection holds it.
+struct ChartPlace {
+  const char* placeName = nullptr;  // the stored text, prefix included
+  std::int16_t latitude = 0;        // degrees x 100 + minutes, north
+  std::int16_t longitude = 0;       // degrees x 100 + minutes, west
+  std::int16_t timeZone = 0;        // whole hours west of Greenwich
+  const tides::TideReferenceRecord* tideReference = nullptr;
+  std::int16_t tideTimeDifference = 0;  // sign and hours x 100 + minutes
+  std::int16_t tideHeightPercent = 0;
+};
+
+// Everything a chart is computed from.
+struct ChartRequest {
+  ChartPlace place;
+  selection::Date date;
+  ChartContent content = ChartContent::inlandSpecies;
+  ScreenValues screen;
+  // The four days of an earlier pass, reused instead of computed (the redraw after T).
+  std::optional<astro::AstronomyDays> astronomy;
+};
+
+// The content a chart of this place starts with: the tide panel for a coastal place, the inland
+// species otherwise.
+ChartContent firstChartContent(const selection::SelectionState& state);
+// The request for the record's place and date.
+ChartRequest chartRequest(const selection::SelectionState& state, ChartContent content,
+                          const ScreenValues& screen = {});
+
+// The instant of column 1: 16:00 local standard time on the day before the date, in seconds
+// since 1970-01-01 00:00 UTC. Column x stands for chartStart + (x - 1) x 360 seconds.
+std::int64_t chartStart(const selection::Date& date);
 inline constexpr int kColumnSeconds = 360;
 
+// The layout of the request's screen, the middle panel's scale, chart start, title and day
+// labels.
+ChartFrame chartFrameFor(const ChartRequest& request);
+
 // The base score of astronomy day i (0 to 3): moon phase and length of the day.
-float dayBase(int day);
+float dayBase(const astro::AstronomyDays& days, int day);
+
+// "Moon is FULL and 99% illuminated   | ..." for the chosen date and the day after it.
+std::string moonTextLine(const astro::AstronomyDays& days);
 
 // What the pass carries from column to column; reset at the start of every pass.
 struct PassState {
@@ -45,7 +88,7 @@ struct TideTurn {
 };
 
 // A moon interval as the pass closed it: up from column `start` (astronomy day startDay) to
-// column `end` (exclusive; day endDay), and which of its times were written.
+// column `end` (exclusive; day endDay), and which of its times are written.
 struct MoonInterval {
   int start, startDay, end, endDay;
   bool riseTimeShown, setTimeShown;
@@ -58,42 +101,75 @@ struct SunInterval {
   bool operator==(const SunInterval&) const = default;
 };
 
-// One chart pass: its clock texts (the key loop's cursor reads them) and readable copies of what
-// it computed. The time labels are allocated when the pass starts walking and released with the
-// pass.
+// What one column shows besides the curve.
+struct ColumnMarks {
+  int tideRow480 = 0;           // the tide sample in rows of a 480-row screen (tide panel)
+  bool tideFlow = false;        // a fast fall or rise: the column is filled
+  bool tideTurnBefore = false;  // column x - 1 holds a high or a low water
+  int hourMark = -1;            // the even hour marked at this column, -1 for none
+  int dayIndex = 0;             // the astronomy day the column belongs to
+  bool moonUp = false;
+  bool sunUp = false;
+  int moonIntervalClosed = -1;  // index of the moon interval that ends here, -1 for none
+  int sunIntervalClosed = -1;   // of the sun interval
+};
+
+// One chart pass: everything the chart shows. The time labels (the key loop's cursor reads them)
+// are allocated when the pass starts walking the columns.
 struct ChartPass {
   ChartContent content = ChartContent::inlandSpecies;
+  ChartFrame frame;
+  astro::AstronomyDays days{};
+  std::string moonText;
   ActivityCurve curve{};  // the scores, after smoothing the pixel heights above the base line
   std::vector<TimeLabel> timeLabels;  // entry x - 1 for column x; 640 entries
+  std::array<ColumnMarks, kChartColumns> columns{};
   PassState state;
   float k480 = 0.0f;  // tide feet to rows of a 480-row screen, height ratio included
 
-  // Readable copies.
   ActivityCurve rawScores{};                       // before smoothing
   std::array<double, kChartColumns> smoothed{};    // after smoothing, before the scaling to pixels
   std::array<float, kChartColumns> tideHeights{};  // feet per column 1..638 (tide panel)
   std::vector<TideTurn> tideTurns;
   std::vector<MoonInterval> moonIntervals;
   std::vector<SunInterval> sunIntervals;
-  int lastColumnYearDay = 0;  // day of the year of column 638's clock reading
+  int lastColumnYearDay = 0;           // day of the year of column 638's clock reading
+  std::vector<RankedSpecies> species;  // the ranked list of a species panel, else empty
+};
+
+// Told by computeChart what it has just computed, in this order: frame, message, (working while
+// the astronomy runs), moonLine, message, columnsBegin, column for each column, scale, message,
+// working while the curve is smoothed, curve, message. The base class draws nothing.
+class ChartDrawing {
+ public:
+  virtual ~ChartDrawing() = default;
+  // Layout, scale, chart start, title and day labels are fixed.
+  virtual void frame(const ChartPass& /*pass*/) {}
+  // A text for the message line; an empty one clears it.
+  virtual void message(const ChartPass& /*pass*/, std::string_view /*text*/) {}
+  // The pass is busy (the rise and set search, the smoothing).
+  virtual void working(const ChartPass& /*pass*/) {}
+  // The four astronomy days and the moon line are known.
+  virtual void moonLine(const ChartPass& /*pass*/) {}
+  // The columns are about to be walked.
+  virtual void columnsBegin(const ChartPass& /*pass*/) {}
+  // Column x is computed (its marks, time label and tide height).
+  virtual void column(const ChartPass& /*pass*/, int /*x*/) {}
+  // The columns are done: the middle panel's scale (and the species list) can be drawn.
+  virtual void scale(const ChartPass& /*pass*/) {}
+  // The curve is smoothed and scaled to pixels.
+  virtual void curve(const ChartPass& /*pass*/) {}
 };
 
 // Adds a bump of value v to the curve's columns first..last within lowest..639.
 void addBump(ActivityCurve& curve, int first, int last, float value, int lowest);
 
-// Smooths the pass's curve in five passes and scales it to pixels.
-void smoothActivityCurve(ChartPass& pass);
-// Draws the smoothed curve on the base line, in exclusive-or for the tide panel.
-void plotActivityCurve(const ChartPass& pass);
+// Smooths the pass's curve in five passes and scales it to pixels; the drawing is told it is
+// working before each pass and once more at the end (six times).
+void smoothActivityCurve(ChartPass& pass, ChartDrawing& drawing);
 
-// The whole chart for the current selection and chartContent, on the running graphics mode:
-// frame, astronomy (unless skipAstronomy), the column walk, scale, smoothing and curve. Leaves
-// the message line cleared and the pass ready for the key loop.
-void drawChart(ChartPass& pass);
-
-// drawChart, then the key loop. A T ends the key loop and the chart is drawn again with the other
-// panel, reusing the astronomy, and read in a key loop of its own; each pass, with its time
-// labels, is released before the next one starts. Returns when the user leaves the chart screen.
-void runChartPass();
+// The whole chart pass for the request. The tide panel of a place without a usable station
+// becomes the coastal species.
+ChartPass computeChart(const ChartRequest& request, ChartDrawing& drawing);
 
 }  // namespace chart

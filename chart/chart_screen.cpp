@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <new>
 
-#include "app/shell.h"
 #include "chart/activity.h"
 #include "chart/chart_state.h"
 #include "chart/drawing.h"
@@ -19,19 +19,18 @@ namespace chart {
 namespace gfx = platform::graphics;
 namespace keyboard = platform::keyboard;
 
-ChartContent chartContent = ChartContent::inlandSpecies;
-bool skipAstronomy = false;
-int cursorX = kLastColumn;
-ChartPrinting chartPrinting;
-
 namespace {
 
-// Ends every key loop, and with it the chart screen.
-bool leaveChart = false;
-
-// The break handling in force before the chart screen started, put back when it ends.
-keyboard::BreakHandler previousBreakHandler = nullptr;
-bool breakHandlerInstalled = false;
+// What the chart screen keeps while it runs.
+struct ChartScreenState {
+  int cursorX = kLastColumn;
+  // Ends every key loop, and with it the chart screen.
+  bool leaveChart = false;
+  // The break handling in force before the chart screen started, put back when it ends.
+  keyboard::BreakHandler previousBreakHandler = nullptr;
+  bool breakHandlerInstalled = false;
+};
+ChartScreenState screenState;
 
 // Mouse movement may take the cursor far beyond the chart; this bound only keeps the column
 // arithmetic from overflowing.
@@ -45,29 +44,25 @@ constexpr int kCorrectMilliseconds = 2000;
 // Graphics closed and the earlier break handling back: the end of the chart screen, however it
 // comes about. Safe to run twice.
 void closeChartScreen() {
-  skipAstronomy = false;
   gfx::closeGraph();
-  if (breakHandlerInstalled) {
-    keyboard::setBreakHandler(previousBreakHandler);
-    breakHandlerInstalled = false;
+  if (screenState.breakHandlerInstalled) {
+    keyboard::setBreakHandler(screenState.previousBreakHandler);
+    screenState.breakHandlerInstalled = false;
   }
 }
 
 class ChartScreenSession {
  public:
   ChartScreenSession() {
-    previousBreakHandler = keyboard::setBreakHandler(onChartBreak);
-    breakHandlerInstalled = true;
+    screenState.previousBreakHandler = keyboard::setBreakHandler(onChartBreak);
+    screenState.breakHandlerInstalled = true;
   }
   ~ChartScreenSession() { closeChartScreen(); }
   ChartScreenSession(const ChartScreenSession&) = delete;
   ChartScreenSession& operator=(const ChartScreenSession&) = delete;
 };
 
-void leaveChartScreen() {
-  skipAstronomy = false;
-  leaveChart = true;
-}
+void leaveChartScreen() { screenState.leaveChart = true; }
 
 // A key read after the printer problem was shown; an extended key's second code is read too.
 int readAnyKey() {
@@ -78,23 +73,23 @@ int readAnyKey() {
 
 // P: prints the screen when the printer is ready; otherwise blinks the problem and waits for P
 // to try again or another key to leave.
-void printStep() {
-  if (!chartPrinting.printerProblem || !chartPrinting.printChartScreen) return;
+void printStep(const ChartFrame& frame, const ChartPrinting& printing) {
+  if (!printing.printerProblem || !printing.printChartScreen) return;
   for (;;) {
-    const std::string problem = chartPrinting.printerProblem();
+    const std::string problem = printing.printerProblem();
     if (problem.empty()) {
-      chartPrinting.printChartScreen();
+      printing.printChartScreen();
       return;
     }
     for (int i = 0; i < kBlinks; ++i) {
-      showMessage(" ");
+      showMessage(frame, " ");
       platform::delay(kBlankMilliseconds);
-      showMessage(problem);
+      showMessage(frame, problem);
       platform::delay(kProblemMilliseconds);
     }
-    showMessage("Please correct and try again.");
+    showMessage(frame, "Please correct and try again.");
     platform::delay(kCorrectMilliseconds);
-    showMessage("");
+    showMessage(frame, "");
     const int key = readAnyKey();
     if (key != 'P' && key != 'p') {
       leaveChartScreen();
@@ -105,88 +100,99 @@ void printStep() {
 
 }  // namespace
 
-ChartContent firstChartContent() {
-  return places::isCoastalSelection() ? ChartContent::tidePanel : ChartContent::inlandSpecies;
-}
-
-int openChartGraphics() {
+int openChartGraphics(int driver, int mode, ScreenValues* screen) {
   if (gfx::registerBuiltinDriver(gfx::kEga) < 0 || gfx::registerBuiltinDriver(gfx::kCga) < 0)
     return kResourceRefused;
   for (const int font : {gfx::kTriplexFont, gfx::kSansSerifFont, gfx::kSmallFont})
     if (gfx::registerBuiltinFont(font) < 0) return kResourceRefused;
-  int driver = gfx::kDetect, mode = 0;
   gfx::initGraph(driver, mode, "");
   gfx::graphResult();
   if (driver < 0) return driver;
   gfx::clearDevice();
-  takeScreenValues();
+  if (screen) *screen = takeScreenValues();
   return 0;
 }
 
-void startGraphics() {
-  const int result = openChartGraphics();
+ScreenValues startGraphics() {
+  ScreenValues screen;
+  const int result = openChartGraphics(gfx::kDetect, 0, &screen);
   if (result == kResourceRefused) platform::exitProgram(1);
   if (result < 0) endWithGraphicsError(result);
-  chartContent = firstChartContent();
+  return screen;
 }
 
 void onChartBreak() {
-  workingShown = false;
+  resetWorkingIndicator();
   closeChartScreen();
-  throw app::ChartAbandoned{};
+  throw ChartAbandoned{};
 }
 
-void showChart() {
+void showChart(const ChartPrinting& printing) {
   const ChartScreenSession session;
   try {
-    startGraphics();
-    runChartPass();
+    const ScreenValues screen = startGraphics();
+    const selection::SelectionState& chosen = selection::current();
+    runChartPass(chartRequest(chosen, firstChartContent(chosen), screen), printing);
   } catch (const std::bad_alloc&) {
     // No memory for a pass's time labels: the chart screen ends as after a key.
   }
 }
 
-void switchChartContent() {
-  chartContent = toggledContent(chartContent);
-  gfx::clearDevice();
-  skipAstronomy = true;
-  gfx::setWriteMode(gfx::kCopyPut);
-}
-
-void drawCursor(int x) {
-  gfx::setWriteMode(gfx::kXorPut);
-  gfx::setColor(15);
-  gfx::line(x, chartFrame.layout.curveBaseY, x, chartFrame.layout.turnTickBottom);
-}
-
-void moveCursor(const ChartPass& pass, int delta) {
-  drawCursor(cursorX);  // erases it
-  cursorX = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(cursorX) + delta,
-                                                      -kFarColumn, kFarColumn));
-  drawCursor(cursorX);
-  clearReadout();
-  const auto entry = static_cast<std::size_t>(cursorX - 1);
-  if (cursorX > 0 && cursorX < kLastColumn && entry < pass.timeLabels.size()) {
-    gfx::setColor(15);
-    showReadout(pass.timeLabels[entry].data());
+void runChartPass(ChartRequest request, const ChartPrinting& printing) {
+  ScreenChartDrawing drawing;
+  for (;;) {
+    const auto pass = std::make_unique<ChartPass>(computeChart(request, drawing));
+    if (chartKeyLoop(*pass, printing) != KeyLoopEnd::redraw) return;
+    request.content = switchChartContent(pass->content);
+    request.astronomy = pass->days;
   }
 }
 
-KeyLoopEnd chartKeyLoop(const ChartPass& pass) {
+ChartContent switchChartContent(ChartContent content) {
+  gfx::clearDevice();
+  gfx::setWriteMode(gfx::kCopyPut);
+  return toggledContent(content);
+}
+
+int cursorColumn() { return screenState.cursorX; }
+
+void drawCursor(const ChartFrame& frame, int x) {
+  gfx::setWriteMode(gfx::kXorPut);
+  gfx::setColor(15);
+  gfx::line(x, frame.layout.curveBaseY, x, frame.layout.turnTickBottom);
+}
+
+void moveCursor(const ChartPass& pass, int delta) {
+  int& cursorX = screenState.cursorX;
+  drawCursor(pass.frame, cursorX);  // erases it
+  cursorX = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(cursorX) + delta,
+                                                      -kFarColumn, kFarColumn));
+  drawCursor(pass.frame, cursorX);
+  clearReadout(pass.frame);
+  const auto entry = static_cast<std::size_t>(cursorX - 1);
+  if (cursorX > 0 && cursorX < kLastColumn && entry < pass.timeLabels.size()) {
+    gfx::setColor(15);
+    showReadout(pass.frame, pass.timeLabels[entry].data());
+  }
+}
+
+KeyLoopEnd chartKeyLoop(const ChartPass& pass, const ChartPrinting& printing) {
   namespace scan = keyboard::scan;
-  leaveChart = false;
+  screenState.leaveChart = false;
   KeyLoopEnd end = KeyLoopEnd::leave;
-  cursorX = kLastColumn;
-  drawCursor(cursorX);
+  screenState.cursorX = kLastColumn;
+  drawCursor(pass.frame, screenState.cursorX);
   int dx = 0, dy = 0;
   textui::readMotion(dx, dy);  // motion before the loop does not count
 
-  while (!leaveChart) {
-    if (textui::mouseEvent.mask == textui::kMouseMoved) {
+  const int& cursorX = screenState.cursorX;
+  while (!screenState.leaveChart) {
+    const int mouseMask = textui::lastMouseEvent().mask;
+    if (mouseMask == textui::kMouseMoved) {
       textui::readMotion(dx, dy);
       moveCursor(pass, dx);
-      textui::mouseEvent.mask = 0;
-    } else if (textui::mouseEvent.mask > textui::kMouseMoved) {
+      textui::clearMouseEvent();
+    } else if (mouseMask > textui::kMouseMoved) {
       leaveChartScreen();  // a button was released
     } else if (keyboard::keyWaiting()) {
       const int code = keyboard::readByte();
@@ -209,10 +215,9 @@ KeyLoopEnd chartKeyLoop(const ChartPass& pass) {
             break;
         }
       } else if (code == 'P' || code == 'p') {
-        printStep();
+        printStep(pass.frame, printing);
       } else if (code == 'T' || code == 't') {
-        switchChartContent();
-        leaveChart = true;
+        screenState.leaveChart = true;
         end = KeyLoopEnd::redraw;
       } else {
         leaveChartScreen();

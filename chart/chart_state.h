@@ -1,9 +1,12 @@
-// The state the parts of the chart share: the activity curve's form, what the middle panel
-// shows, and whether the next drawing reuses the astronomy. The chart screen owns the content and
-// the flag; the drawing and the chart pass read them.
+// The types the parts of the chart share: the activity curve's form, what the middle panel
+// shows, the screen of the graphics mode and the frame one chart is laid out in.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
+
+#include "chart/layout.h"
 
 namespace chart {
 
@@ -21,17 +24,39 @@ enum class ChartContent : int {
   tidePanel = 3,
 };
 
-extern ChartContent chartContent;
-
-// True only while the chart is redrawn after T: the drawing keeps the last astronomy table.
-extern bool skipAstronomy;
-
-// The content a chart asked for from the menu starts with: the tide panel for a coastal place,
-// the inland species otherwise.
-ChartContent firstChartContent();
-
 inline ChartContent toggledContent(ChartContent content) {
   return static_cast<ChartContent>(static_cast<int>(content) ^ 1);
 }
+
+inline bool showsSpecies(ChartContent content) {
+  return content == ChartContent::coastalSpecies || content == ChartContent::inlandSpecies;
+}
+
+// The screen of a graphics mode: largest column and row, and the height of "H" in the font in
+// effect at start-up. The defaults are those of the 640 x 480 mode.
+struct ScreenValues {
+  int maxX = 639;
+  int maxY = 479;
+  int th = 8;
+};
+
+// What one chart is laid out in: the screen, the layout of its mode, the middle panel's scale,
+// the instant of column 1 and the texts of the frame.
+struct ChartFrame {
+  ScreenValues screen;
+  ChartContent content = ChartContent::inlandSpecies;
+  int layoutIndex = 2;
+  ChartLayout layout = chartLayouts[2];
+  float heightScaleTop = 100.0f;  // feet of the place (tide panel) or percent
+  float pixelsPerUnit = -1.83f;   // rows per unit of the scale, negative: up the screen
+  float meanLevel = 0.0f;         // the tide station's mean level in feet (tide panel)
+  int tideHeightPercent = 0;      // the place's tide heights, percent of the station's
+  std::int64_t chartStart = 0;    // the instant of column 1
+  std::string title;              // "Chart of Boston Predictions { 1994 }"
+  std::array<std::string, 4> dayLabels;
+
+  bool smallScreen() const { return layoutIndex == 0; }
+  bool tide() const { return content == ChartContent::tidePanel; }
+};
 
 }  // namespace chart

@@ -4,25 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/selection_state.h"
-#include "astro/astronomy_days.h"
-#include "astro/rise_set.h"
-#include "chart/activity.h"
 #include "chart/species.h"
-#include "places/place_database.h"
 #include "platform/backend.h"
-#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "tides/tide_prediction.h"
 
 namespace chart {
 
 namespace gfx = platform::graphics;
-
-ScreenValues screenValues;
-ChartFrame chartFrame;
-bool workingShown = false;
 
 namespace {
 
@@ -32,67 +21,106 @@ constexpr int kFrameWaitMilliseconds = 500;
 constexpr int kReadoutLeft = 66, kReadoutRight = 2, kReadoutCentre = 34;
 constexpr int kReadoutTop = 18, kReadoutBottom = 25;
 
-bool smallScreen() { return chartFrame.layoutIndex == 0; }
+// What the drawing keeps from chart to chart.
+struct DrawingState {
+  bool workingShown = false;  // "Working" stands in the readout box
+};
+DrawingState drawingState;
+
 // In the 640 x 200 layout the tide samples and mean-level lines stand 5 rows lower than the
 // scale numbers.
-int tideShift() { return smallScreen() ? 5 : 0; }
-bool tideContent() { return chartContent == ChartContent::tidePanel; }
+int tideShift(const ChartFrame& frame) { return frame.smallScreen() ? 5 : 0; }
 
-const astro::AstronomyDay& astronomyDay(int index) {
-  return astro::astronomyDays[static_cast<std::size_t>(std::clamp(index, 0, 3))];
+const astro::AstronomyDay& astronomyDay(const ChartPass& pass, int index) {
+  return pass.days[static_cast<std::size_t>(std::clamp(index, 0, 3))];
 }
 
-// The rise and set search blinks "Working" while the astronomy runs, and only then.
-class WorkingDuringAstronomy {
- public:
-  WorkingDuringAstronomy() { astro::setProgressHook(toggleWorking); }
-  ~WorkingDuringAstronomy() { astro::setProgressHook(nullptr); }
-  WorkingDuringAstronomy(const WorkingDuringAstronomy&) = delete;
-  WorkingDuringAstronomy& operator=(const WorkingDuringAstronomy&) = delete;
-};
+void plainStyle(const ChartFrame& frame) { applyTextStyle(TextStyle::plain, frame.layoutIndex); }
 
-// "FULL and ", "NEW and ", "nearest and ", "farthest and " for an extreme among the neighbours.
-std::string moonPhrase(int day) {
-  const astro::AstronomyDay& before = astronomyDay(day - 1);
-  const astro::AstronomyDay& now = astronomyDay(day);
-  const astro::AstronomyDay& after = astronomyDay(day + 1);
-  std::string phrase;
-  if (now.illuminationPercent > before.illuminationPercent &&
-      now.illuminationPercent > after.illuminationPercent) {
-    phrase = "FULL and ";
-  } else if (now.illuminationPercent < before.illuminationPercent &&
-             now.illuminationPercent < after.illuminationPercent) {
-    phrase = "NEW and ";
+void shortTick(const ChartLayout& layout, int x) {
+  gfx::line(x, layout.hourTickTop, x, layout.shortTickBottom);
+}
+void longTick(const ChartLayout& layout, int x) {
+  gfx::line(x, layout.hourTickTop, x, layout.longTickBottom);
+}
+
+// The mark of an even hour at column x; at midnight the label of the day the pass has just
+// advanced to.
+void drawHourMark(const ChartFrame& frame, int x, int hour, int day) {
+  const ChartLayout& layout = frame.layout;
+  gfx::setWriteMode(gfx::kCopyPut);
+  gfx::setColor(14);
+  switch (hour) {
+    case 0:
+      applyTextStyle(TextStyle::dayLabel, frame.layoutIndex);
+      gfx::setTextJustify(gfx::kLeftText, gfx::kTopText);
+      gfx::outTextXY(x + 35, layout.messageBottom,
+                     frame.dayLabels[static_cast<std::size_t>(std::clamp(day, 0, 3))]);
+      plainStyle(frame);
+      gfx::setLineStyle(gfx::kSolidLine, 0, gfx::kThickWidth);
+      gfx::line(x, layout.separatorTop, x, layout.curveBaseY);
+      gfx::setLineStyle(gfx::kSolidLine, 0, gfx::kNormalWidth);
+      gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
+      gfx::outTextXY(x, layout.longTickBottom, "M");
+      shortTick(layout, x);
+      break;
+    case 12:
+      gfx::outTextXY(x, layout.longTickBottom, "N");
+      shortTick(layout, x);
+      break;
+    case 8:
+    case 20:
+      gfx::outTextXY(x, layout.hourDigitY, "8");
+      longTick(layout, x);
+      break;
+    case 4:
+    case 16:
+      gfx::outTextXY(x, layout.hourDigitY, "4");
+      longTick(layout, x);
+      break;
+    default:
+      shortTick(layout, x);
+      break;
   }
-  if (now.moonNearness > before.moonNearness && now.moonNearness > after.moonNearness) {
-    phrase += "nearest and ";
-  } else if (now.moonNearness < before.moonNearness && now.moonNearness < after.moonNearness) {
-    phrase += "farthest and ";
+  gfx::setWriteMode(gfx::kXorPut);
+  gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
+  plainStyle(frame);
+}
+
+void labelMoonInterval(const ChartPass& pass, const MoonInterval& interval) {
+  const int row = pass.frame.layout.moonTimeY;
+  gfx::setWriteMode(gfx::kCopyPut);
+  gfx::setColor(0);
+  if (interval.riseTimeShown) {
+    gfx::outTextXY(interval.start + 22, row,
+                   formatClockTime(astronomyDay(pass, interval.startDay).moonrise));
   }
-  return phrase;
+  if (interval.setTimeShown) {
+    gfx::outTextXY(interval.end - 24, row,
+                   formatClockTime(astronomyDay(pass, interval.endDay).moonset));
+  }
+  gfx::setColor(14);
+  gfx::outTextXY(interval.start - 22, row, "Rise");
+  gfx::outTextXY(interval.end + 16, row, "Set");
+  gfx::setWriteMode(gfx::kXorPut);
 }
 
-std::string moonHalf(int day) {
-  char percent[16];
-  std::snprintf(percent, sizeof percent, "%2d",
-                static_cast<int>(astronomyDay(day).illuminationPercent));
-  return "Moon is " + moonPhrase(day) + percent + "% illuminated";
-}
-
-void shortTick(int x) {
-  gfx::line(x, chartFrame.layout.hourTickTop, x, chartFrame.layout.shortTickBottom);
-}
-void longTick(int x) {
-  gfx::line(x, chartFrame.layout.hourTickTop, x, chartFrame.layout.longTickBottom);
+void labelSunInterval(const ChartPass& pass, const SunInterval& interval) {
+  const int row = pass.frame.layout.sunRowY;
+  const astro::AstronomyDay& day = astronomyDay(pass, interval.day);
+  gfx::setWriteMode(gfx::kCopyPut);
+  gfx::setColor(0);
+  gfx::outTextXY(interval.start + 16, row, formatClockTime(day.sunrise));
+  gfx::outTextXY(interval.end - 24, row, formatClockTime(day.sunset));
+  gfx::setColor(12);
+  gfx::outTextXY(interval.start - 26, row, "Rise");
+  gfx::outTextXY(interval.end + 16, row, "Set");
+  gfx::setWriteMode(gfx::kXorPut);
 }
 
 }  // namespace
 
-void takeScreenValues() {
-  screenValues.maxX = gfx::getMaxX();
-  screenValues.maxY = gfx::getMaxY();
-  screenValues.th = gfx::textHeight("H");
-}
+ScreenValues takeScreenValues() { return {gfx::getMaxX(), gfx::getMaxY(), gfx::textHeight("H")}; }
 
 void endWithGraphicsError(int code) {
   gfx::closeGraph();
@@ -102,8 +130,8 @@ void endWithGraphicsError(int code) {
   std::exit(1);
 }
 
-void applyTextStyle(TextStyle style) {
-  const TextStyleSetting setting = textStyleSetting(style, chartFrame.layoutIndex);
+void applyTextStyle(TextStyle style, int layoutIndex) {
+  const TextStyleSetting setting = textStyleSetting(style, layoutIndex);
   gfx::graphResult();  // a code left by an earlier operation is not this style's
   gfx::setTextStyle(setting.font, gfx::kHorizontalDirection, setting.size);
   if (setting.size == gfx::kUserCharSize)
@@ -111,268 +139,200 @@ void applyTextStyle(TextStyle style) {
   if (const int code = gfx::graphResult(); code != gfx::kOk) endWithGraphicsError(code);
 }
 
-void fixChartScale() {
-  chartFrame.layoutIndex = layoutIndex(screenValues.maxY);
-  chartFrame.layout = chartLayouts[static_cast<std::size_t>(chartFrame.layoutIndex)];
-  const app::SelectionState& selection = app::selection;
-  if (tideContent() && selection.tideReference) {
-    const tides::TideReferenceRecord& station = *selection.tideReference;
-    tides::localMeanLevel = station.meanLevel / 10.0f;
-    chartFrame.heightScaleTop =
-        (station.meanRange / 10.0f + tides::localMeanLevel) * selection.tideHeightPercent / 100.0f;
-  } else {
-    chartFrame.heightScaleTop = 100.0f;
-  }
-  chartFrame.pixelsPerUnit = chartFrame.layout.panelHalfHeight / chartFrame.heightScaleTop;
-}
-
-void drawChartFrame(ActivityCurve& curve) {
-  fixChartScale();
-  curve.fill(0.0f);
+void ScreenChartDrawing::frame(const ChartPass& pass) {
   platform::delay(kFrameWaitMilliseconds);
-
-  const ChartLayout& layout = chartFrame.layout;
-  const int maxX = screenValues.maxX;
-  const app::SelectionState& selection = app::selection;
+  const ChartFrame& frame = pass.frame;
+  const int maxX = frame.screen.maxX;
 
   gfx::setColor(15);
   gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
-  applyTextStyle(TextStyle::plain);
-  const std::string place = selection.placeName ? places::displayName(selection.placeName) : "";
-  gfx::outTextXY(
-      maxX / 2, 0,
-      "Chart of " + place + " Predictions { " + std::to_string(app::predictionYear) + " }");
+  plainStyle(frame);
+  gfx::outTextXY(maxX / 2, 0, frame.title);
 
   gfx::setFillStyle(gfx::kEmptyFill, 0);
   gfx::setLineStyle(gfx::kSolidLine, 0, gfx::kNormalWidth);
-  gfx::rectangle(0, smallScreen() ? 8 : 10, maxX, screenValues.maxY);
+  gfx::rectangle(0, frame.smallScreen() ? 8 : 10, maxX, frame.screen.maxY);
 
-  chartFrame.chartStart = chartStart(selection.month, selection.day);
-  chartFrame.dayLabels = {};
-  for (int day = 1; day <= 2; ++day) {
-    const auto date = platform::clock::localTime(chartFrame.chartStart + day * 86400);
-    chartFrame.dayLabels[static_cast<std::size_t>(day)] = dayLabel(platform::clock::dateText(date));
-  }
+  applyTextStyle(TextStyle::heading, frame.layoutIndex);
+  gfx::outTextXY(maxX / 2, frame.smallScreen() ? 9 : 16, "Biteline Prediction");
 
-  applyTextStyle(TextStyle::heading);
-  gfx::outTextXY(maxX / 2, smallScreen() ? 9 : 16, "Biteline Prediction");
-
-  gfx::line(1, layout.ruleY, maxX - 1, layout.ruleY);
-
-  applyTextStyle(TextStyle::plain);
-  showMessage("Performing Astronomy Calculations ...");
-  if (!skipAstronomy) {
-    const WorkingDuringAstronomy blinking;
-    astro::computeAstronomyDays(chartFrame.chartStart);
-  }
-  drawMoonText();
-
-  if (tideContent()) {
-    showMessage("Calculating Oceanographics and Plotting ...");
-    tides::prepareTide();
-  } else {
-    showMessage("Calculating Predictions ...");
-  }
-
-  gfx::setColor(14);
-  gfx::line(1, layout.turnTickBottom, maxX - 1, layout.turnTickBottom);
+  gfx::line(1, frame.layout.ruleY, maxX - 1, frame.layout.ruleY);
+  plainStyle(frame);
 }
 
-void drawCaptions() {
-  const ChartLayout& layout = chartFrame.layout;
+void ScreenChartDrawing::message(const ChartPass& pass, std::string_view text) {
+  showMessage(pass.frame, text);
+}
+
+void ScreenChartDrawing::working(const ChartPass& pass) { toggleWorking(pass.frame); }
+
+void ScreenChartDrawing::moonLine(const ChartPass& pass) {
+  gfx::setColor(13);
+  applyTextStyle(TextStyle::moonLine, pass.frame.layoutIndex);
+  gfx::outTextXY(pass.frame.screen.maxX / 2, pass.frame.layout.moonTextY, pass.moonText);
+  plainStyle(pass.frame);
+}
+
+void ScreenChartDrawing::columnsBegin(const ChartPass& pass) {
+  const ChartFrame& frame = pass.frame;
+  const ChartLayout& layout = frame.layout;
+  gfx::setColor(14);
+  gfx::line(1, layout.turnTickBottom, frame.screen.maxX - 1, layout.turnTickBottom);
+
   gfx::setColor(14);
   gfx::outTextXY(58, layout.moonCaptionY, "MOON");
   gfx::outTextXY(582, layout.moonCaptionY, "MOON");
   gfx::setColor(12);
   gfx::outTextXY(54, layout.sunRowY, "SUN");
   gfx::outTextXY(586, layout.sunRowY, "SUN");
+  gfx::setWriteMode(gfx::kXorPut);
 }
 
-void drawHourMark(int x, int hour, int day) {
-  const ChartLayout& layout = chartFrame.layout;
-  gfx::setWriteMode(gfx::kCopyPut);
-  gfx::setColor(14);
-  switch (hour) {
-    case 0:
-      applyTextStyle(TextStyle::dayLabel);
-      gfx::setTextJustify(gfx::kLeftText, gfx::kTopText);
-      gfx::outTextXY(x + 35, layout.messageBottom,
-                     chartFrame.dayLabels[static_cast<std::size_t>(std::clamp(day, 0, 3))]);
-      applyTextStyle(TextStyle::plain);
-      gfx::setLineStyle(gfx::kSolidLine, 0, gfx::kThickWidth);
-      gfx::line(x, layout.separatorTop, x, layout.curveBaseY);
-      gfx::setLineStyle(gfx::kSolidLine, 0, gfx::kNormalWidth);
-      gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
-      gfx::outTextXY(x, layout.longTickBottom, "M");
-      shortTick(x);
-      break;
-    case 12:
-      gfx::outTextXY(x, layout.longTickBottom, "N");
-      shortTick(x);
-      break;
-    case 8:
-    case 20:
-      gfx::outTextXY(x, layout.hourDigitY, "8");
-      longTick(x);
-      break;
-    case 4:
-    case 16:
-      gfx::outTextXY(x, layout.hourDigitY, "4");
-      longTick(x);
-      break;
-    default:
-      shortTick(x);
-      break;
+void ScreenChartDrawing::column(const ChartPass& pass, int x) {
+  platform::keyboard::keyWaiting();  // lets a pending Ctrl-Break reach the chart screen
+  const ChartFrame& frame = pass.frame;
+  const ChartLayout& layout = frame.layout;
+  const ColumnMarks& marks = pass.columns[static_cast<std::size_t>(x)];
+  if (frame.tide()) {
+    const int row = tideRow(frame, marks.tideRow480);
+    if (marks.tideFlow) {
+      gfx::setColor(9);
+      gfx::line(x, row, x, layout.curveBaseY);
+    }
+    if (marks.tideTurnBefore) {
+      gfx::setColor(15);
+      gfx::line(x - 1, layout.turnTickTop, x - 1, layout.turnTickBottom);
+    }
+    gfx::putPixel(x, row, 9);
   }
-  gfx::setWriteMode(gfx::kXorPut);
-  gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
-  applyTextStyle(TextStyle::plain);
+  if (marks.hourMark >= 0) drawHourMark(frame, x, marks.hourMark, marks.dayIndex);
+  if (marks.moonUp) {
+    gfx::setColor(14);
+    gfx::line(x, layout.moonBarTop, x, layout.moonBarBottom);
+  } else if (marks.moonIntervalClosed >= 0) {
+    labelMoonInterval(pass, pass.moonIntervals[static_cast<std::size_t>(marks.moonIntervalClosed)]);
+  }
+  if (marks.sunUp) {
+    gfx::setColor(12);
+    gfx::line(x, layout.sunBarTop, x, layout.sunBarBottom);
+  } else if (marks.sunIntervalClosed >= 0) {
+    const SunInterval& interval =
+        pass.sunIntervals[static_cast<std::size_t>(marks.sunIntervalClosed)];
+    if (interval.labelled) labelSunInterval(pass, interval);
+  }
 }
 
-int tideRow(int y480) {
-  return y480 * screenValues.maxY / 480 + chartFrame.layout.panelZeroY + tideShift();
+void ScreenChartDrawing::scale(const ChartPass& pass) { drawHeightScale(pass); }
+
+void ScreenChartDrawing::curve(const ChartPass& pass) { plotActivityCurve(pass); }
+
+int tideRow(const ChartFrame& frame, int y480) {
+  return y480 * frame.screen.maxY / 480 + frame.layout.panelZeroY + tideShift(frame);
 }
 
-void plotTideSample(int x, int y480) { gfx::putPixel(x, tideRow(y480), 9); }
-
-void fillTideFlow(int x, int y480) {
-  gfx::setColor(9);
-  gfx::line(x, tideRow(y480), x, chartFrame.layout.curveBaseY);
-}
-
-void markTideTurn(int x) {
-  gfx::setColor(15);
-  gfx::line(x, chartFrame.layout.turnTickTop, x, chartFrame.layout.turnTickBottom);
-}
-
-void drawMoonColumn(int x) {
-  gfx::setColor(14);
-  gfx::line(x, chartFrame.layout.moonBarTop, x, chartFrame.layout.moonBarBottom);
-}
-
-void drawSunColumn(int x) {
-  gfx::setColor(12);
-  gfx::line(x, chartFrame.layout.sunBarTop, x, chartFrame.layout.sunBarBottom);
-}
-
-void labelMoonInterval(int start, int startDay, int x, int day, bool riseTime, bool setTime) {
-  const int row = chartFrame.layout.moonTimeY;
-  gfx::setWriteMode(gfx::kCopyPut);
-  gfx::setColor(0);
-  if (riseTime) gfx::outTextXY(start + 22, row, formatClockTime(astronomyDay(startDay).moonrise));
-  if (setTime) gfx::outTextXY(x - 24, row, formatClockTime(astronomyDay(day).moonset));
-  gfx::setColor(14);
-  gfx::outTextXY(start - 22, row, "Rise");
-  gfx::outTextXY(x + 16, row, "Set");
-  gfx::setWriteMode(gfx::kXorPut);
-}
-
-void labelSunInterval(int start, int x, int day) {
-  const int row = chartFrame.layout.sunRowY;
-  gfx::setWriteMode(gfx::kCopyPut);
-  gfx::setColor(0);
-  gfx::outTextXY(start + 16, row, formatClockTime(astronomyDay(day).sunrise));
-  gfx::outTextXY(x - 24, row, formatClockTime(astronomyDay(day).sunset));
-  gfx::setColor(12);
-  gfx::outTextXY(start - 26, row, "Rise");
-  gfx::outTextXY(x + 16, row, "Set");
-  gfx::setWriteMode(gfx::kXorPut);
-}
-
-std::vector<ScaleMark> heightScaleMarks() {
-  const float top = chartFrame.heightScaleTop;
+std::vector<ScaleMark> heightScaleMarks(const ChartFrame& frame) {
+  const float top = frame.heightScaleTop;
   std::vector<ScaleMark> marks;
   for (int i = 0; i < 8; ++i) {
     const float position = top - i * top / 4;
     const float shown = top - i * top / 8;
     char text[32];
-    if (tideContent()) {
+    if (frame.tide()) {
       if (i == 4) continue;  // the zero row carries "Ocean MSL" instead
       std::snprintf(text, sizeof text, "%+2.1f", position);
     } else {
       std::snprintf(text, sizeof text, "%2.1f", shown);
     }
     marks.push_back(
-        {static_cast<int>(position * chartFrame.pixelsPerUnit + chartFrame.layout.panelZeroY),
-         text});
+        {static_cast<int>(position * frame.pixelsPerUnit + frame.layout.panelZeroY), text});
   }
   return marks;
 }
 
-int oceanLevelRow() { return chartFrame.layout.panelZeroY + tideShift(); }
+int oceanLevelRow(const ChartFrame& frame) { return frame.layout.panelZeroY + tideShift(frame); }
 
-int localLevelRow() {
-  return static_cast<int>(tides::localMeanLevel * chartFrame.pixelsPerUnit *
-                          app::selection.tideHeightPercent / 100) +
-         chartFrame.layout.panelZeroY + tideShift();
+int localLevelRow(const ChartFrame& frame) {
+  return static_cast<int>(frame.meanLevel * frame.pixelsPerUnit * frame.tideHeightPercent / 100) +
+         frame.layout.panelZeroY + tideShift(frame);
 }
 
-void drawHeightScale(int lastColumnYearDay) {
-  const ChartLayout& layout = chartFrame.layout;
-  const int maxX = screenValues.maxX;
+void drawHeightScale(const ChartPass& pass) {
+  const ChartFrame& frame = pass.frame;
+  const ChartLayout& layout = frame.layout;
+  const int maxX = frame.screen.maxX;
   gfx::setColor(10);
-  applyTextStyle(TextStyle::plain);
+  plainStyle(frame);
   gfx::setTextJustify(gfx::kLeftText, gfx::kTopText);
-  gfx::outTextXY(4, layout.captionY, tideContent() ? "Height (ft)" : "Best");
-  for (const ScaleMark& mark : heightScaleMarks()) gfx::outTextXY(3, mark.row, mark.text);
+  gfx::outTextXY(4, layout.captionY, frame.tide() ? "Height (ft)" : "Best");
+  for (const ScaleMark& mark : heightScaleMarks(frame)) gfx::outTextXY(3, mark.row, mark.text);
 
-  if (tideContent()) {
-    const int textX = smallScreen() ? 27 : 8;
+  if (frame.tide()) {
+    const int textX = frame.smallScreen() ? 27 : 8;
     gfx::setColor(11);
-    const int ocean = oceanLevelRow();
+    const int ocean = oceanLevelRow(frame);
     gfx::line(2, ocean, maxX - 1, ocean);
     gfx::outTextXY(textX, ocean + 2, "Ocean MSL");
     gfx::setLineStyle(gfx::kDottedLine, 0, gfx::kThickWidth);
-    const int local = localLevelRow();
+    const int local = localLevelRow(frame);
     gfx::outTextXY(textX, local - 10, "Local MSL");
     gfx::line(2, local, maxX - 1, local);
     gfx::setLineStyle(gfx::kSolidLine, 0, gfx::kNormalWidth);
   }
-  if (chartContent == ChartContent::coastalSpecies || chartContent == ChartContent::inlandSpecies)
-    drawSpeciesList(lastColumnYearDay);
+  if (showsSpecies(pass.content)) drawSpeciesList(frame, pass.species);
   gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
 }
 
-void showMessage(std::string_view text) {
+void showMessage(const ChartFrame& frame, std::string_view text) {
   platform::keyboard::keyWaiting();  // lets a pending Ctrl-Break reach the chart screen
-  const ChartLayout& layout = chartFrame.layout;
+  const ChartLayout& layout = frame.layout;
   gfx::setWriteMode(gfx::kCopyPut);
   gfx::setFillStyle(gfx::kEmptyFill, 0);
-  gfx::bar(1, layout.messageTop, screenValues.maxX - 1, layout.messageBottom);
+  gfx::bar(1, layout.messageTop, frame.screen.maxX - 1, layout.messageBottom);
   gfx::setColor(12);
-  gfx::outTextXY(screenValues.maxX / 2, layout.messageTop, text);
+  gfx::outTextXY(frame.screen.maxX / 2, layout.messageTop, text);
 }
 
-void toggleWorking() {
+void toggleWorking(const ChartFrame& frame) {
   platform::keyboard::keyWaiting();
   gfx::setColor(15);
-  if (workingShown) {
-    clearReadout();
-    workingShown = false;
+  if (drawingState.workingShown) {
+    clearReadout(frame);
+    drawingState.workingShown = false;
   } else {
-    showReadout("Working");
-    workingShown = true;
+    showReadout(frame, "Working");
+    drawingState.workingShown = true;
   }
 }
 
-void clearReadout() {
-  const int maxX = screenValues.maxX;
+bool workingShown() { return drawingState.workingShown; }
+
+void resetWorkingIndicator() { drawingState.workingShown = false; }
+
+void clearReadout(const ChartFrame& frame) {
+  const int maxX = frame.screen.maxX;
   gfx::setFillStyle(gfx::kEmptyFill, 0);
   gfx::bar(maxX - kReadoutLeft, kReadoutTop, maxX - kReadoutRight, kReadoutBottom);
 }
 
-void showReadout(std::string_view text) {
+void showReadout(const ChartFrame& frame, std::string_view text) {
   gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
-  gfx::outTextXY(screenValues.maxX - kReadoutCentre, kReadoutTop, text);
+  gfx::outTextXY(frame.screen.maxX - kReadoutCentre, kReadoutTop, text);
 }
 
-std::string moonTextLine() { return moonHalf(1) + "   \xB3   " + moonHalf(2); }
-
-void drawMoonText() {
-  gfx::setColor(13);
-  applyTextStyle(TextStyle::moonLine);
-  gfx::outTextXY(screenValues.maxX / 2, chartFrame.layout.moonTextY, moonTextLine());
-  applyTextStyle(TextStyle::plain);
+void plotActivityCurve(const ChartPass& pass) {
+  const int base = pass.frame.layout.curveBaseY;
+  gfx::setColor(15);
+  gfx::setWriteMode(pass.content == ChartContent::tidePanel ? gfx::kXorPut : gfx::kCopyPut);
+  gfx::moveTo(1, base);
+  const int last = std::min(pass.frame.screen.maxX - 1, kLastColumn);
+  for (int x = 1; x <= last; ++x) {
+    const int y = static_cast<int>(base - pass.curve[static_cast<std::size_t>(x)]);
+    // Each line starts on the last one's end: putting that vertex back keeps it from being
+    // drawn twice, which in exclusive-or would erase it.
+    const int under = gfx::getPixel(x, y);
+    gfx::lineTo(x, y);
+    gfx::putPixel(x, y, under);
+  }
 }
 
 }  // namespace chart

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "chart/chart_state.h"
-#include "chart/drawing.h"
 #include "platform/graphics.h"
 
 namespace chart {
@@ -82,14 +81,13 @@ std::vector<RankedSpecies> speciesRanking(ChartContent content, int lastColumnYe
   return rankSpecies(list, lastColumnYearDay + 2);
 }
 
-void drawSpeciesList(int lastColumnYearDay) {
+void drawSpeciesList(const ChartFrame& frame, const std::vector<RankedSpecies>& ranked) {
   const int w = gfx::textWidth(kLongestName);
   gfx::setTextJustify(gfx::kLeftText, gfx::kTopText);
-  const std::vector<RankedSpecies> ranked = speciesRanking(chartContent, lastColumnYearDay);
 
-  const ChartLayout& layout = chartFrame.layout;
-  const float ppu = chartFrame.pixelsPerUnit;
-  const int th = screenValues.th;
+  const ChartLayout& layout = frame.layout;
+  const float ppu = frame.pixelsPerUnit;
+  const int th = frame.screen.th;
   // The top of the panel; the names start three text heights below it, 1.5 apart.
   const float panelTop = layout.panelZeroY + ppu * 100;
   const auto nameRow = [&](int rank, double lines) {
@@ -106,7 +104,7 @@ void drawSpeciesList(int lastColumnYearDay) {
 
   gfx::setColor(11);
   const int n = static_cast<int>(ranked.size());
-  const int shift = chartFrame.layoutIndex == 0 ? 5 : 0;
+  const int shift = frame.smallScreen() ? 5 : 0;
   for (int i = 0; i < n; ++i) {
     // An activity a stands at the scale value 2a - 100, which the percentages label as a.
     const int s = (ranked[static_cast<std::size_t>(i)].activity - 50) * 2;

@@ -48,8 +48,7 @@ std::vector<RankedSpecies> rankSpecies(std::span<const SpeciesRecord> list, int 
 // inland one otherwise), for the day of the year of the chart's last column.
 std::vector<RankedSpecies> speciesRanking(ChartContent content, int lastColumnYearDay);
 
-// Draws the ranked list of the current content (coastal or inland); lastColumnYearDay is the
-// day of the year of the chart's last column. Expects colour 10 and the plain text style.
-void drawSpeciesList(int lastColumnYearDay);
+// Draws a ranked list on the chart's middle panel. Expects colour 10 and the plain text style.
+void drawSpeciesList(const ChartFrame& frame, const std::vector<RankedSpecies>& ranked);
 
 }  // namespace chart

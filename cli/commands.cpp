@@ -4,15 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "astro/astronomy_days.h"
 #include "chart/activity.h"
-#include "chart/drawing.h"
 #include "chart/layout.h"
 #include "chart/species.h"
 #include "cli/json.h"
@@ -278,8 +277,8 @@ int runPrinters(std::span<char* const> words) {
 // ---- day and chart
 
 // The place and date of a day or chart command.
-bool readPlaceAndDate(const Options& options, Place* place, Date* date, std::string* error,
-                      bool* usage) {
+bool readPlaceAndDate(const Options& options, Place* place, selection::Date* date,
+                      std::string* error, bool* usage) {
   *usage = true;
   if (options.has("--place") == options.has("--at")) {
     *error = options.has("--place") ? "give either --place or --at, not both"
@@ -296,21 +295,21 @@ bool readPlaceAndDate(const Options& options, Place* place, Date* date, std::str
   return found && parseDate(options.value("--date"), date, error);
 }
 
-void writeDayJson(JsonWriter& json, const Place& place, const Date& date,
+void writeDayJson(JsonWriter& json, const Place& place, const selection::Date& date,
                   const chart::ChartPass& pass, const std::vector<chart::RankedSpecies>& species) {
-  const std::int64_t start = chart::chartFrame.chartStart;
+  const std::int64_t start = pass.frame.chartStart;
   json.beginObject();
   json.key("place");
   writePlace(json, place);
   json.key("date");
-  json.string(format("%04d-%02d-%02d", app::predictionYear, date.month + 1, date.day));
+  json.string(format("%04d-%02d-%02d", date.year, date.month + 1, date.day));
   json.key("chartStart");
   json.number(start);
 
   json.key("days");
   json.beginArray();
   for (int i = 0; i < 4; ++i) {
-    const astro::AstronomyDay& day = astro::astronomyDays[static_cast<std::size_t>(i)];
+    const astro::AstronomyDay& day = pass.days[static_cast<std::size_t>(i)];
     json.beginObject();
     json.key("date");
     json.string(isoDate(platform::clock::localTime(start + i * std::int64_t{86400})));
@@ -383,9 +382,9 @@ void writeDayJson(JsonWriter& json, const Place& place, const Date& date,
   json.endObject();
 }
 
-void printDayReport(const Place& place, const Date& date, const chart::ChartPass& pass,
+void printDayReport(const Place& place, const selection::Date& date, const chart::ChartPass& pass,
                     const std::vector<chart::RankedSpecies>& species) {
-  const std::int64_t start = chart::chartFrame.chartStart;
+  const std::int64_t start = pass.frame.chartStart;
   std::string text = place.name() + ", " + place.areaName;
   if (place.fromDatabase)
     text += format(" (place %d/%d/%d)", place.region, place.area, place.index);
@@ -398,12 +397,12 @@ void printDayReport(const Place& place, const Date& date, const chart::ChartPass
   text += format(
       "\nDate %04d-%02d-%02d; the chart runs from %s %s (column 1, %lld s since "
       "1970)\n\n",
-      app::predictionYear, date.month + 1, date.day, platform::clock::dateText(first).c_str(),
+      date.year, date.month + 1, date.day, platform::clock::dateText(first).c_str(),
       pass.timeLabels[0].data(), static_cast<long long>(start));
 
   text += "Day              Sunrise  Sunset  Moonrise  Moonset  Illuminated  Nearness\n";
   for (int i = 0; i < 4; ++i) {
-    const astro::AstronomyDay& day = astro::astronomyDays[static_cast<std::size_t>(i)];
+    const astro::AstronomyDay& day = pass.days[static_cast<std::size_t>(i)];
     const platform::clock::LocalTime local = platform::clock::localTime(start + i * 86400LL);
     text +=
         format("%s %-4s %7s %7s %9s %8s %11.1f%% %9.3f\n", isoDate(local).c_str(),
@@ -444,14 +443,15 @@ int runDay(std::span<char* const> words) {
   std::string error;
   if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
   Place place;
-  Date date;
+  selection::Date date;
   bool usage = false;
   if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
 
-  selectPlace(place, date);
-  const auto pass = drawOffscreenChart("vga", std::nullopt, &error);
-  if (!pass) return internalError(error);
-  platform::graphics::closeGraph();
+  // The numbers of the chart on the 640 x 480 screen, computed without drawing.
+  const selection::SelectionState chosen = selectionFor(place, date);
+  chart::ChartDrawing noDrawing;
+  const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(
+      chart::chartRequest(chosen, chart::firstChartContent(chosen)), noDrawing));
   const std::vector<chart::RankedSpecies> species = chart::speciesRanking(
       place.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies,
       pass->lastColumnYearDay);
@@ -505,14 +505,13 @@ int runChart(std::span<char* const> words) {
   if (!knownGraphicsMode(mode))
     return usageError("unknown graphics mode '" + mode + "'; choose vga, ega or cga", false);
   Place place;
-  Date date;
+  selection::Date date;
   bool usage = false;
   if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
   std::optional<chart::ChartContent> panel;
   if (!readPanel(options, place, &panel, &error)) return usageError(error, false);
 
-  selectPlace(place, date);
-  const auto pass = drawOffscreenChart(mode, panel, &error);
+  const auto pass = drawOffscreenChart(selectionFor(place, date), mode, panel, &error);
   if (!pass) return internalError(error);
   const bool written = writeChartPng(options.value("--png"), &error);
   platform::graphics::closeGraph();

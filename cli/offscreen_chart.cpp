@@ -6,22 +6,45 @@
 #include <vector>
 
 #include "chart/chart_screen.h"
+#include "chart/drawing.h"
 #include "platform/file_replacement.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
 
 namespace cli {
 
-bool knownGraphicsMode(const std::string& mode) {
-  return mode == "vga" || mode == "ega" || mode == "cga";
+namespace {
+
+namespace gfx = platform::graphics;
+
+struct DriverMode {
+  int driver, mode;
+};
+
+// The graphics driver and mode of an adapter name.
+std::optional<DriverMode> graphicsDriver(const std::string& name) {
+  if (name == "vga") return DriverMode{gfx::kVga, gfx::kVgaHi};
+  if (name == "ega") return DriverMode{gfx::kEga, gfx::kEgaHi};
+  if (name == "cga") return DriverMode{gfx::kCga, gfx::kCgaHi};
+  return std::nullopt;
 }
 
-std::unique_ptr<chart::ChartPass> drawOffscreenChart(const std::string& mode,
+}  // namespace
+
+bool knownGraphicsMode(const std::string& mode) { return graphicsDriver(mode).has_value(); }
+
+std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionState& place,
+                                                     const std::string& mode,
                                                      std::optional<chart::ChartContent> panel,
                                                      std::string* error) {
-  // The adapter setting stands in for the hardware the chart screen detects.
-  setenv("BITELINE_GRAPHICS", mode.c_str(), 1);
-  const int result = chart::openChartGraphics();
+  // The named mode stands in for the adapter the chart screen detects.
+  const std::optional<DriverMode> driver = graphicsDriver(mode);
+  if (!driver) {
+    *error = "unknown graphics mode '" + mode + "'";
+    return nullptr;
+  }
+  chart::ScreenValues screen;
+  const int result = chart::openChartGraphics(driver->driver, driver->mode, &screen);
   if (result != 0) {
     *error = result == chart::kResourceRefused
                  ? std::string("the built-in graphics drivers or fonts were refused")
@@ -29,16 +52,15 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const std::string& mode,
                        platform::graphics::graphErrorMessage(result);
     return nullptr;
   }
-  chart::chartContent = chart::firstChartContent();
-  auto pass = std::make_unique<chart::ChartPass>();
-  chart::drawChart(*pass);
+  chart::ChartRequest request = chart::chartRequest(place, chart::firstChartContent(place), screen);
+  chart::ScreenChartDrawing drawing;
+  auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, drawing));
   if (panel && *panel != pass->content) {
-    chart::switchChartContent();
-    pass = std::make_unique<chart::ChartPass>();
-    chart::drawChart(*pass);
-    chart::skipAstronomy = false;
+    request.content = chart::switchChartContent(pass->content);
+    request.astronomy = pass->days;
+    pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, drawing));
   }
-  chart::drawCursor(chart::kLastColumn);
+  chart::drawCursor(pass->frame, chart::kLastColumn);
   return pass;
 }
 

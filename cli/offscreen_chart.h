@@ -8,6 +8,7 @@
 
 #include "chart/activity.h"
 #include "chart/chart_state.h"
+#include "selection/selection_state.h"
 
 namespace cli {
 
@@ -15,12 +16,13 @@ namespace cli {
 // (640 x 200).
 bool knownGraphicsMode(const std::string& mode);
 
-// Starts the graphics mode as the chart screen does and draws the chart for the selection state:
-// the first content (the tide panel for a coastal place, the inland species otherwise), or, when
-// `panel` names the other one, that content as T shows it (redrawn reusing the astronomy); then
-// the cursor at the last column, as every key loop starts. The graphics mode stays open for the
-// caller to read the framebuffer. Returns the pass, or nullptr with a message.
-std::unique_ptr<chart::ChartPass> drawOffscreenChart(const std::string& mode,
+// Starts the named graphics mode as the chart screen starts the adapter's, and draws the chart of
+// the record: its first content (the tide panel for a coastal place, the inland species
+// otherwise), or, when `panel` names the other one, that content as T shows it (redrawn reusing
+// the astronomy); then the cursor at the last column, as every key loop starts. The graphics mode
+// stays open for the caller to read the framebuffer. Returns the pass, or nullptr with a message.
+std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionState& place,
+                                                     const std::string& mode,
                                                      std::optional<chart::ChartContent> panel,
                                                      std::string* error);
 

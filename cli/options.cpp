@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "app/selection_state.h"
 #include "platform/clock.h"
 
 namespace cli {
@@ -58,7 +57,7 @@ bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition
   return true;
 }
 
-bool parseDate(std::string_view text, Date* out, std::string* error) {
+bool parseDate(std::string_view text, selection::Date* out, std::string* error) {
   platform::clock::MonthDay parsed;
   const bool shaped = text.size() == 5 && digit(text[0]) && digit(text[1]) && text[2] == '-' &&
                       digit(text[3]) && digit(text[4]);
@@ -66,15 +65,13 @@ bool parseDate(std::string_view text, Date* out, std::string* error) {
     *error = "the date '" + std::string(text) + "' is not of the form MM-DD";
     return false;
   }
-  app::fixFebruaryLength();
+  const int year = selection::predictionYear();
   if (!platform::clock::parseMonthDay(std::string(text), &parsed) ||
-      parsed.day > app::daysInMonth[static_cast<std::size_t>(parsed.month)]) {
-    *error = "the date " + std::string(text) + " does not exist in " +
-             std::to_string(app::predictionYear);
+      !selection::isValidDate({year, parsed.month, parsed.day})) {
+    *error = "the date " + std::string(text) + " does not exist in " + std::to_string(year);
     return false;
   }
-  out->month = parsed.month;
-  out->day = parsed.day;
+  *out = {year, parsed.month, parsed.day};
   return true;
 }
 

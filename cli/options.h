@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "selection/calendar.h"
+
 namespace cli {
 
 struct OptionDefinition {
@@ -26,12 +28,7 @@ struct Options {
 bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition> definitions,
                   Options* out, std::string* error);
 
-// A month and day of the prediction year.
-struct Date {
-  int month = 0;  // 0 = January
-  int day = 1;
-};
 // "MM-DD", two digits each, naming a day that exists in the prediction year.
-bool parseDate(std::string_view text, Date* out, std::string* error);
+bool parseDate(std::string_view text, selection::Date* out, std::string* error);
 
 }  // namespace cli

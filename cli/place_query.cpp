@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
 #include "platform/cp437.h"
 #include "tides/tide_station.h"
@@ -261,33 +260,27 @@ bool parsePosition(std::string_view text, Place* out, std::string* error) {
   return true;
 }
 
-void selectPlace(const Place& place, const Date& date) {
-  app::SelectionState& s = app::selection;
+selection::SelectionState selectionFor(const Place& place, const selection::Date& date) {
+  selection::SelectionState s;
   if (place.fromDatabase) {
     s.regionIndex = static_cast<std::int16_t>(place.region);
     s.areaIndex = static_cast<std::int16_t>(place.area);
     s.placeIndex = static_cast<std::int16_t>(place.index);
-    places::applySelection();
+    places::applySelection(s);
   } else {
-    // The selection points at the name it shows, as it does for an own place.
-    static std::array<char, places::kSpecialNameSize> name{};
-    std::snprintf(name.data(), name.size(), "%s", place.text.c_str());
+    // The record points at the name it shows, as it does for an own place.
     s.regionIndex = 0;
     s.areaIndex = places::regions[0].areaCount;  // the own places' list
     s.placeIndex = 0;
     s.areaName = places::specialAreaName;
-    s.placeName = name.data();
+    s.placeName = place.text.c_str();
     s.latitude = static_cast<std::int16_t>(place.latitude);
     s.longitude = static_cast<std::int16_t>(place.longitude);
     s.timeZone = static_cast<std::int16_t>(place.timeZone);
-    s.tideReference = nullptr;
-    s.tideTimeDifference = 0;
-    s.tideHeightPercent = 0;
   }
-  app::fixFebruaryLength();
-  s.month = static_cast<std::int16_t>(date.month);
+  selection::setMonth(s, date.month);
   s.day = static_cast<std::int16_t>(date.day);
-  s.firstWeekday = static_cast<std::int16_t>(app::weekdayOfFirst(date.month));
+  return s;
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "selection/selection_state.h"
 
 namespace cli {
 
@@ -46,9 +47,10 @@ bool findPlace(std::string_view placeText, Place* out, std::string* error);
 // position in degrees with two decimals ("42.35,-71.07").
 bool parsePosition(std::string_view text, Place* out, std::string* error);
 
-// The place and the date become the selection state's: a database entry through
-// applySelection, as the location menus choose it; a position as one of the user's own places
-// (area "'Special' Places", no tide).
-void selectPlace(const Place& place, const Date& date);
+// The selection record of the place and the date: a database entry through applySelection, as
+// the location menus choose it; a position as one of the user's own places (area "'Special'
+// Places", no tide), whose name points at the place's text (so the record is valid while the
+// place lives).
+selection::SelectionState selectionFor(const Place& place, const selection::Date& date);
 
 }  // namespace cli

@@ -5,9 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/selection_state.h"
-#include "app/status_lines.h"
 #include "places/place_database.h"
+#include "selection/selection_state.h"
 #include "textui/menu.h"
 #include "textui/screen.h"
 #include "textui/window.h"
@@ -96,7 +95,7 @@ std::vector<const char*> areaEntries(int region, std::string& specialEntry) {
     for (int a = 0; a < record.areaCount; ++a) entries.push_back(record.areas[a].name);
   }
   specialEntry = kSpecialEntry;
-  specialEntry[0] = specialPlaceCount > 0 ? ' ' : '#';
+  specialEntry[0] = specialPlaceCount() > 0 ? ' ' : '#';
   entries.push_back(specialEntry.c_str());
   return entries;
 }
@@ -121,9 +120,10 @@ Outcome runPlaceMenu(int region, int area, int& placeHighlight) {
     if (result == textui::kMenuLeft) return Outcome::done;
     if (result == textui::kMenuLeftArrow) return Outcome::back;
     if (result == textui::kMenuRightArrow) continue;  // nothing further right
-    app::selection.regionIndex = static_cast<std::int16_t>(region);
-    app::selection.areaIndex = static_cast<std::int16_t>(area);
-    app::selection.placeIndex = static_cast<std::int16_t>(result);
+    selection::SelectionState& chosen = selection::current();
+    chosen.regionIndex = static_cast<std::int16_t>(region);
+    chosen.areaIndex = static_cast<std::int16_t>(area);
+    chosen.placeIndex = static_cast<std::int16_t>(result);
     applySelection();
     return Outcome::done;
   }
@@ -159,28 +159,25 @@ void drawPagingArrows(int column, int row, int level) {
 }
 
 void pickLocation() {
-  {
-    CascadeMenu menu(kRegionMenu, regionEntries());
-    // The highlights of the three menus, kept for the whole call.
-    int regionHighlight = fitted(app::selection.regionIndex, menu.count());
-    int areaHighlight = app::selection.areaIndex;
-    int placeHighlight = app::selection.placeIndex;
-    bool firstRegionRun = true;
-    bool firstAreaRun = true;
-    while (menu.isOpen()) {
-      // The first run reopens the stored region by itself.
-      const int start = firstRegionRun ? textui::kSelfChoosing + regionHighlight
-                                       : textui::sideArrowStart(regionHighlight);
-      firstRegionRun = false;
-      const int result = menu.run(start, regionHighlight);
-      if (result == textui::kMenuLeft) break;
-      if (result == textui::kMenuLeftArrow) continue;  // nothing further left
-      if (runAreaMenu(regionHighlight, areaHighlight, placeHighlight, firstAreaRun) ==
-          Outcome::done)
-        break;
-    }
+  CascadeMenu menu(kRegionMenu, regionEntries());
+  // The highlights of the three menus, kept for the whole call.
+  const selection::SelectionState& stored = selection::current();
+  int regionHighlight = fitted(stored.regionIndex, menu.count());
+  int areaHighlight = stored.areaIndex;
+  int placeHighlight = stored.placeIndex;
+  bool firstRegionRun = true;
+  bool firstAreaRun = true;
+  while (menu.isOpen()) {
+    // The first run reopens the stored region by itself.
+    const int start = firstRegionRun ? textui::kSelfChoosing + regionHighlight
+                                     : textui::sideArrowStart(regionHighlight);
+    firstRegionRun = false;
+    const int result = menu.run(start, regionHighlight);
+    if (result == textui::kMenuLeft) break;
+    if (result == textui::kMenuLeftArrow) continue;  // nothing further left
+    if (runAreaMenu(regionHighlight, areaHighlight, placeHighlight, firstAreaRun) == Outcome::done)
+      break;
   }
-  app::showSelectionStatus();
 }
 
 }  // namespace places

@@ -15,7 +15,7 @@ inline constexpr int kLastMenuLevel = 2;    // nothing to the right
 void drawPagingArrows(int column, int row, int level);
 
 // Lets the user choose a place; a choice is written into the selection state and applied. The
-// selection status lines are redrawn at the end, chosen or not.
+// caller redraws what shows the selection.
 void pickLocation();
 
 }  // namespace places

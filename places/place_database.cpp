@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/selection_state.h"
+#include "selection/selection_state.h"
 
 namespace places {
 namespace {
@@ -225,11 +225,42 @@ constexpr std::array<CoastalAreaRecord, coastalAreaCount> coastalAreas = [] {
   return table;
 }();
 
-std::array<SpecialPlaceRecord, kMaxSpecialPlaces> specialPlaces{};
-std::int16_t specialPlaceCount = 0;
+namespace {
 
-int applySelection() {
-  app::SelectionState& s = app::selection;
+// The user's own places: slots 0 to count - 1 are in use. The slots never move, so that the
+// selection's name pointer keeps naming its slot.
+struct OwnPlaces {
+  std::array<SpecialPlaceRecord, kMaxSpecialPlaces> slots{};
+  int count = 0;
+};
+OwnPlaces ownPlaces;
+
+}  // namespace
+
+std::span<const SpecialPlaceRecord> specialPlaces() {
+  return std::span<const SpecialPlaceRecord>(ownPlaces.slots)
+      .first(static_cast<std::size_t>(ownPlaces.count));
+}
+
+int specialPlaceCount() { return ownPlaces.count; }
+
+void setSpecialPlaceCount(int count) { ownPlaces.count = std::clamp(count, 0, kMaxSpecialPlaces); }
+
+SpecialPlaceRecord* specialPlaceSlot(int index) {
+  if (index < 0 || index >= kMaxSpecialPlaces) return nullptr;
+  return &ownPlaces.slots[static_cast<std::size_t>(index)];
+}
+
+void removeSpecialPlace(int index) {
+  if (index < 0 || index >= ownPlaces.count) return;
+  for (int i = index; i + 1 < ownPlaces.count; ++i)
+    ownPlaces.slots[static_cast<std::size_t>(i)] = ownPlaces.slots[static_cast<std::size_t>(i + 1)];
+  --ownPlaces.count;
+}
+
+void clearSpecialPlaces() { ownPlaces = OwnPlaces{}; }
+
+int applySelection(selection::SelectionState& s) {
   const int region = s.regionIndex;
   const int area = s.areaIndex;
   const int place = s.placeIndex;
@@ -249,8 +280,8 @@ int applySelection() {
     return 0;
   }
   if (isSpecialSelection(region, area)) {
-    if (place >= specialPlaceCount || place >= kMaxSpecialPlaces) return -1;
-    const SpecialPlaceRecord& p = specialPlaces[place];
+    if (place >= ownPlaces.count) return -1;
+    const SpecialPlaceRecord& p = ownPlaces.slots[static_cast<std::size_t>(place)];
     s.areaName = specialAreaName;
     s.timeZone = p.timeZone;
     s.placeName = p.name.data();
@@ -270,10 +301,13 @@ int applySelection() {
   return 0;
 }
 
-bool isCoastalSelection() {
-  return isCoastalRegion(app::selection.regionIndex) &&
-         app::selection.areaIndex != coastalAreaCount;
+int applySelection() { return applySelection(selection::current()); }
+
+bool isCoastalSelection(const selection::SelectionState& s) {
+  return isCoastalRegion(s.regionIndex) && s.areaIndex != coastalAreaCount;
 }
+
+bool isCoastalSelection() { return isCoastalSelection(selection::current()); }
 
 bool isSpecialSelection(int regionIndex, int areaIndex) {
   if (isCoastalRegion(regionIndex)) return areaIndex == coastalAreaCount;
@@ -283,10 +317,10 @@ bool isSpecialSelection(int regionIndex, int areaIndex) {
 PlaceList placeListFor(int regionIndex, int areaIndex) {
   PlaceList list;
   if (isSpecialSelection(regionIndex, areaIndex)) {
-    const int count =
-        specialPlaceCount < 0 ? 0 : std::min<int>(specialPlaceCount, kMaxSpecialPlaces);
-    for (int i = 0; i < count; ++i) list.texts[i] = specialPlaces[i].name.data();
-    list.count = static_cast<std::int16_t>(count);
+    for (int i = 0; i < ownPlaces.count; ++i)
+      list.texts[static_cast<std::size_t>(i)] =
+          ownPlaces.slots[static_cast<std::size_t>(i)].name.data();
+    list.count = static_cast<std::int16_t>(ownPlaces.count);
   } else if (isCoastalRegion(regionIndex) && areaIndex >= 0 && areaIndex < coastalAreaCount) {
     const CoastalAreaRecord& a = coastalAreas[areaIndex];
     for (int i = 0; i < a.placeCount; ++i) list.texts[i] = a.places[i].name;

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "selection/selection_state.h"
 #include "tides/tide_station.h"
 
 namespace places {
@@ -80,19 +82,32 @@ inline constexpr const char* specialAreaName = "'Special' Places";
 extern const std::array<RegionRecord, regionCount> regions;
 extern const std::array<CoastalAreaRecord, coastalAreaCount> coastalAreas;
 
-// The user's own places: empty until the profile is read; slots from specialPlaceCount on are
-// unused.
-extern std::array<SpecialPlaceRecord, kMaxSpecialPlaces> specialPlaces;
-extern std::int16_t specialPlaceCount;
+// The user's own places, kMaxSpecialPlaces slots of which the first specialPlaceCount() are in
+// use; empty until the profile is read. The slots stay where they are for the whole run: the
+// selection points at a slot's name, so a rename shows through.
+std::span<const SpecialPlaceRecord> specialPlaces();  // the slots in use
+int specialPlaceCount();
+// Slots up to `count` (limited to 0..kMaxSpecialPlaces) become the ones in use.
+void setSpecialPlaceCount(int count);
+// Slot `index` (0..kMaxSpecialPlaces - 1), in use or not, to be written in place; nullptr
+// outside the slots.
+SpecialPlaceRecord* specialPlaceSlot(int index);
+// Removes place `index`: each later place moves one slot down.
+void removeSpecialPlace(int index);
+// Every slot emptied, none in use.
+void clearSpecialPlaces();
 
-// Copies the place that app::selection's regionIndex, areaIndex and placeIndex name into it:
-// area and place name (pointers to the stored texts), coordinates, time zone and, for a coastal
-// place, its tide reference, time difference and height percentage. Inland and own places leave
-// the tide fields as they were. Returns 0, or -1 (and changes nothing) when the indices name no
-// place: out of range, a heading, or an unused slot of the own places.
+// Copies the place that the record's regionIndex, areaIndex and placeIndex name into it: area and
+// place name (pointers to the stored texts), coordinates, time zone and, for a coastal place, its
+// tide reference, time difference and height percentage. Inland and own places leave the tide
+// fields as they were. Returns 0, or -1 (and changes nothing) when the indices name no place: out
+// of range, a heading, or an unused slot of the own places.
+int applySelection(selection::SelectionState& state);
+// The same for the program's selection.
 int applySelection();
 
-// True when the selection names a coastal area (not the own places of the coastal list).
+// True when the record names a coastal area (not the own places of the coastal list).
+bool isCoastalSelection(const selection::SelectionState& state);
 bool isCoastalSelection();
 // True when region and area name the list of the user's own places.
 bool isSpecialSelection(int regionIndex, int areaIndex);

@@ -5,8 +5,15 @@
 
 namespace print {
 
-std::int16_t printerIndex = kDefaultPrinterIndex;
-std::string outputPort = "LPT1";
+namespace {
+
+PrinterChoice theChoice;
+
+}  // namespace
+
+const PrinterChoice& printerChoice() { return theChoice; }
+
+void setPrinterChoice(const PrinterChoice& choice) { theChoice = choice; }
 
 namespace {
 

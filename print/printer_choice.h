@@ -14,10 +14,16 @@ namespace print {
 // The longest port text: "LPT1" to "LPT3", "COM1" to "COM4", or a file name such as F0315.DAT.
 inline constexpr std::size_t kOutputPortLength = 9;
 
-// Index into the printer list; Epson MX-80 until a profile or the dialog says otherwise.
-extern std::int16_t printerIndex;
-// The chosen output, at most kOutputPortLength characters.
-extern std::string outputPort;
+struct PrinterChoice {
+  // Index into the printer list; Epson MX-80 until a profile or the dialog says otherwise.
+  std::int16_t printerIndex = kDefaultPrinterIndex;
+  // The chosen output, at most kOutputPortLength characters.
+  std::string outputPort = "LPT1";
+};
+
+// The choice of the run.
+const PrinterChoice& printerChoice();
+void setPrinterChoice(const PrinterChoice& choice);
 
 // The file a printout goes to when the port menu's file entry is chosen: "F%02d%02d.DAT" of the
 // month (0 = January) and day, such as F0415.DAT for 15 April.

@@ -9,27 +9,36 @@ namespace textui {
 namespace keyboard = platform::keyboard;
 namespace mouse = platform::mouse;
 
-MouseEvent mouseEvent;
-bool extendedKey = false;
-
 namespace {
+
 // Mickeys summed within one readKey call beyond which motion counts as an arrow key.
 constexpr int kMotionThreshold = 30;
+
+// What the input routine keeps between calls.
+struct InputState {
+  MouseEvent mouseEvent;     // written by the driver's event handler
+  bool extendedKey = false;  // of the last key readKey returned
+};
+InputState input;
+
 }  // namespace
+
+const MouseEvent& lastMouseEvent() { return input.mouseEvent; }
+
+void clearMouseEvent() { input.mouseEvent.mask = 0; }
+
+bool lastKeyExtended() { return input.extendedKey; }
 
 void startMouse(int eventMask) {
   if (mouse::reset()) {
-    mouseEvent = MouseEvent{};
+    input.mouseEvent = MouseEvent{};
     mouse::installHandler(eventMask, mouseEventHandler);
   }
   mouse::setSpeed(48, 48);
 }
 
 void mouseEventHandler(int mask, int buttons, int x, int y) {
-  mouseEvent.mask = mask;
-  mouseEvent.buttons = buttons;
-  mouseEvent.x = x;
-  mouseEvent.y = y;
+  input.mouseEvent = {mask, buttons, x, y};
 }
 
 void setMouseSpeed(int horizontal, int vertical) { mouse::setSpeed(horizontal, vertical); }
@@ -52,12 +61,12 @@ int readKey(int& key, bool withMotion) {
   key = 0;
   int x = 0, y = 0;
   for (;;) {
-    if (withMotion && mouseEvent.mask == kMouseMoved) {
+    if (withMotion && input.mouseEvent.mask == kMouseMoved) {
       int dx = 0, dy = 0;
       readMotion(dx, dy);
       x += dx;
       y += dy;
-      extendedKey = true;
+      input.extendedKey = true;
       if (x < -kMotionThreshold) {
         key = keyboard::scan::kLeft;
       } else if (x > kMotionThreshold) {
@@ -67,26 +76,26 @@ int readKey(int& key, bool withMotion) {
       } else if (y > kMotionThreshold) {
         key = keyboard::scan::kDown;
       } else {
-        extendedKey = false;
+        input.extendedKey = false;
       }
     }
-    if (mouseEvent.mask == kLeftReleased) {
+    if (input.mouseEvent.mask == kLeftReleased) {
       key = keyboard::kEnter;
-      extendedKey = false;
-    } else if (mouseEvent.mask == kRightReleased) {
+      input.extendedKey = false;
+    } else if (input.mouseEvent.mask == kRightReleased) {
       key = keyboard::kEscape;
-      extendedKey = false;
+      input.extendedKey = false;
     }
-    mouseEvent.mask = 0;
+    input.mouseEvent.mask = 0;
 
     if (keyboard::keyWaiting()) {
       const int code = keyboard::readByte();
       if (code == 0) {
         key = keyboard::readByte();
-        extendedKey = true;
+        input.extendedKey = true;
       } else {
         key = code;
-        extendedKey = false;
+        input.extendedKey = false;
       }
     }
     if (key != 0) return key;

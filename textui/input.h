@@ -5,18 +5,22 @@
 
 namespace textui {
 
-// The last event the mouse driver reported; mask 0 when none is pending.
+// An event the mouse driver reported.
 struct MouseEvent {
   int mask = 0;
   int buttons = 0;
   int x = 0;
   int y = 0;
 };
-extern MouseEvent mouseEvent;
 
-// Set when the last key readKey returned is a scan code (an extended key, or one made from
-// mouse motion); clear for an ordinary character.
-extern bool extendedKey;
+// The last event the mouse driver reported; mask 0 when none is pending.
+const MouseEvent& lastMouseEvent();
+// The pending event is taken: its mask becomes 0.
+void clearMouseEvent();
+
+// True when the last key readKey returned is a scan code (an extended key, or one made from
+// mouse motion); false for an ordinary character.
+bool lastKeyExtended();
 
 // Event mask bits.
 inline constexpr int kMouseMoved = 0x01;

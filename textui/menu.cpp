@@ -135,7 +135,7 @@ int runMenu(int slot, int start) {
 
   hideCursor();
   moveHighlight(menu, first, true);
-  mouseEvent.mask = 0;
+  clearMouseEvent();
 
   namespace scan = platform::keyboard::scan;
   int letterIndex = start - kSelfChoosing;  // the letter tried next in self-choosing mode
@@ -146,7 +146,7 @@ int runMenu(int slot, int start) {
       key = 'A' + letterIndex;
     } else {
       readKey(key, true);
-      extended = extendedKey;
+      extended = lastKeyExtended();
     }
     if (extended) {
       const int current = std::max(menu.currentItem, 0);

@@ -78,7 +78,7 @@ int enterNumber(int window, int row, int column, int width, int& value, int defa
     readKey(key, true);
     // Editing keys are ordinary characters only: an Alt key's scan code must not pass for one
     // (Alt-B arrives as 48, the code of '0').
-    const bool ordinary = !extendedKey;
+    const bool ordinary = !lastKeyExtended();
 
     if (ordinary && key == keyboard::kEscape) return kEntryEscaped;
     if (ordinary && key == keyboard::kEnter) {

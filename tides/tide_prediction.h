@@ -1,16 +1,17 @@
 // Harmonic tide prediction for the chart: the reference station's constituents, shifted by the
 // place's time difference, summed for each 6-minute column from a quarter-wave cosine table.
-// Angles are turn units (8192 to the circle) and everything kept is a 32-bit float.
+// Angles are turn units (8192 to the circle) and everything kept is a 32-bit float. The
+// prediction is a value: prepareTide builds it from its inputs, nextTideHeight advances it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
-namespace tides {
+#include "selection/calendar.h"
+#include "tides/tide_station.h"
 
-// The reference station's mean sea level in feet (its meanLevel / 10), added to every height.
-// The chart writes it before prepareTide; the prediction only reads it.
-extern float localMeanLevel;
+namespace tides {
 
 // One constituent taking part in the sum (amplitude not 0 at the station), in table order.
 struct ActiveConstituent {
@@ -20,26 +21,37 @@ struct ActiveConstituent {
   float step;          // turn units per 6-minute column
 };
 
-// Day of the prediction year, 0 for January 1; month 0 = January.
-int dayOfYear(int month, int day);
+// The prediction of one chart, at the column whose height comes next.
+struct TidePrediction {
+  int status = -1;         // 0, or -1 for a date that does not exist (no constituent then)
+  float meanLevel = 0.0f;  // feet, added to every height: the station's mean level
+  std::array<ActiveConstituent, kConstituentCount> terms{};
+  int termCount = 0;
+
+  std::span<const ActiveConstituent> active() const {
+    return {terms.data(), static_cast<std::size_t>(termCount)};
+  }
+};
+
+// The reference station's mean sea level in feet (its meanLevel / 10).
+float stationMeanLevel(const TideReferenceRecord& station);
 // Hours of a tide time difference stored as sign and hours x 100 + minutes (211 -> 2.1833).
 float timeDifferenceHours(std::int16_t tideTimeDifference);
-// Hours from 1994-01-01 00:00 standard time to the chart's first column (16:00 on the day before
-// the date), less the time difference: the reference station's time of the place's first sample.
-float firstSampleHours(int month, int day, std::int16_t tideTimeDifference);
+// Hours from January 1, 00:00 standard time, of the date's year to the chart's first column
+// (16:00 on the day before the date), less the time difference: the reference station's time of
+// the place's first sample.
+float firstSampleHours(const selection::Date& date, std::int16_t tideTimeDifference);
 
 // cos(phase) for 0 <= phase < 8192 turn units, read from the quarter-wave table with the phase
 // rounded to the nearest entry.
 float turnCosine(float phase);
 
-// Sets up the prediction for app::selection (month, day, tideReference, tideTimeDifference).
-// Returns 0, or -1 when the selection names no reference station or no valid date; then no
-// constituent takes part and every height is localMeanLevel.
-int prepareTide();
-// The height in feet at the current column, then advances to the next one. The first call after
-// prepareTide gives column 1.
-float nextTideHeight();
-// The state prepareTide built, as it stands now.
-std::span<const ActiveConstituent> activeConstituents();
+// The prediction for the station's constituents at the chart of `date` (in the year whose node
+// factors and equilibrium arguments the constituent table holds), shifted by the place's time
+// difference. The first nextTideHeight gives column 1.
+TidePrediction prepareTide(const TideReferenceRecord& station, const selection::Date& date,
+                           std::int16_t timeDifference);
+// The height in feet at the current column, then advances to the next one.
+float nextTideHeight(TidePrediction& prediction);
 
 }  // namespace tides

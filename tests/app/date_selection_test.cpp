@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "app/status_lines.h"
 #include "places/place_database.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
+#include "selection/selection_state.h"
 #include "tests/screen_dump.h"
 #include "tests/textui/toolkit_fixture.h"
 
@@ -24,21 +24,24 @@ constexpr int kUp = 72, kDown = 80, kRight = 77, kLeft = 75;
 constexpr int kHighlight = 0x4E;
 const std::string kRekey = " Out of Range, Rekey ";
 
-int dayOfYear(int month, int day) {
-  int total = day;
-  for (int m = 0; m < month; ++m) total += daysInMonth[m];
-  return total;
-}
+// Day of 1994 counted from 1 for January 1.
+int dayOfYear(int month, int day) { return selection::dayOfYear({1994, month, day}) + 1; }
+int monthLength(int month) { return selection::monthLength(1994, month); }
+int weekdayOfFirst(int month) { return selection::weekday({1994, month, 1}); }
 
-TEST(Calendar, WeekdayOfTheFirstOfEachMonthOf1994) {
+TEST(Calendar, ChoosingAMonthSetsTheWeekdayOfItsFirst) {
   const int expected[12] = {6, 2, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   // 1994 January 1, 12:00 UTC, as a time stamp; the clock's own calendar agrees.
   constexpr std::int64_t kNewYearNoon = 8766LL * 86400 + 12 * 3600;
-  fixFebruaryLength();
   for (int month = 0; month < 12; ++month) {
-    EXPECT_EQ(weekdayOfFirst(month), expected[month]) << monthNames[month];
+    selection::SelectionState state;
+    state.firstWeekday = 9;
+    selection::setMonth(state, month);
+    EXPECT_EQ(state.month, month);
+    EXPECT_EQ(state.firstWeekday, expected[month]) << selection::monthNames[month];
     const std::int64_t first = kNewYearNoon + (dayOfYear(month, 1) - 1) * 86400LL;
-    EXPECT_EQ(platform::clock::localTime(first).weekday, expected[month]) << monthNames[month];
+    EXPECT_EQ(platform::clock::localTime(first).weekday, expected[month])
+        << selection::monthNames[month];
   }
 }
 
@@ -48,7 +51,6 @@ struct StepCase {
 };
 
 TEST(Calendar, StepsAtTheEdgesOfMonthsAndOfTheYear) {
-  fixFebruaryLength();
   const StepCase cases[] = {
       {kRight, {0, 31}, {1, 1}},   {kLeft, {1, 1}, {0, 31}},     {kUp, {2, 3}, {1, 24}},
       {kDown, {11, 28}, {11, 31}}, {kRight, {11, 31}, {11, 31}}, {kDown, {11, 24}, {11, 31}},
@@ -66,10 +68,9 @@ TEST(Calendar, StepsAtTheEdgesOfMonthsAndOfTheYear) {
 
 // Every arrow from every day of the year: a week or a day along the year, held at its ends.
 TEST(Calendar, StepsWalkTheWholeYearAndNeverLeaveIt) {
-  fixFebruaryLength();
   const int lastDay = dayOfYear(11, 31);
   for (int month = 0; month < 12; ++month) {
-    for (int day = 1; day <= daysInMonth[month]; ++day) {
+    for (int day = 1; day <= monthLength(month); ++day) {
       const int from = dayOfYear(month, day);
       const struct {
         int arrow, expected;
@@ -82,7 +83,7 @@ TEST(Calendar, StepsWalkTheWholeYearAndNeverLeaveIt) {
         ASSERT_GE(to.month, 0);
         ASSERT_LE(to.month, 11);
         ASSERT_GE(to.day, 1);
-        ASSERT_LE(to.day, daysInMonth[to.month]);
+        ASSERT_LE(to.day, monthLength(to.month));
         EXPECT_EQ(dayOfYear(to.month, to.day), move.expected)
             << move.arrow << " from " << month << "/" << day;
       }
@@ -96,16 +97,15 @@ struct TodayCase {
 };
 
 TEST(Calendar, TodayIsKeptInsideTheMonthsOfThePredictionYear) {
-  fixFebruaryLength();
   const TodayCase cases[] = {
       {"02-29", 1, 28}, {"04-31", 3, 30}, {"02-28", 1, 28}, {"12-31", 11, 31}, {"03-01", 2, 1}};
   for (const TodayCase& c : cases) {
     setenv("BITELINE_TODAY", c.today, 1);
-    selection = SelectionState{};
+    selection::current() = selection::SelectionState{};
     setDateToToday();
-    EXPECT_EQ(selection.month, c.month) << c.today;
-    EXPECT_EQ(selection.day, c.day) << c.today;
-    EXPECT_EQ(selection.firstWeekday, weekdayOfFirst(c.month)) << c.today;
+    EXPECT_EQ(selection::current().month, c.month) << c.today;
+    EXPECT_EQ(selection::current().day, c.day) << c.today;
+    EXPECT_EQ(selection::current().firstWeekday, weekdayOfFirst(c.month)) << c.today;
   }
   unsetenv("BITELINE_TODAY");
 }
@@ -118,16 +118,14 @@ class DateDialog : public ::testing::Test {
     textui::testing::resetToolkit();
     textui::clearScreen(textui::setTextColor(0x1E));
     textui::setMenuColors(0x70, 0x6E, kHighlight);
-    fixFebruaryLength();
-    selection = SelectionState{};
+    selection::current() = selection::SelectionState{};
     ASSERT_EQ(places::applySelection(), 0);
   }
   void TearDown() override { textui::testing::resetToolkit(); }
 
   void start(int month, int day) {
-    selection.month = static_cast<std::int16_t>(month);
-    selection.day = static_cast<std::int16_t>(day);
-    selection.firstWeekday = static_cast<std::int16_t>(weekdayOfFirst(month));
+    selection::setMonth(selection::current(), month);
+    selection::current().day = static_cast<std::int16_t>(day);
   }
   // Runs the dialog on the keys; `dump NAME` in them dumps into the test's directory.
   void run(std::string keys) {
@@ -179,7 +177,7 @@ TEST_F(DateDialog, CalendarsOfJanuaryFebruaryAndMay) {
         " 29 30 31             ", "                      "}},
   };
   for (const CalendarCase& c : cases) {
-    SCOPED_TRACE(monthNames[c.month]);
+    SCOPED_TRACE(selection::monthNames[c.month]);
     start(c.month, 9);
     run("dump calendar Esc Esc");
     const ScreenDump screen = dump("calendar");
@@ -278,9 +276,9 @@ TEST_F(DateDialog, ArrowsMoveTheHighlightAndEnterTakesIt) {
               (std::vector<std::pair<int, int>>{{c.row, c.column}, {c.row, c.column + 1}}));
     EXPECT_EQ(screen.text(12, 41, 42), c.field);
     EXPECT_EQ(screen.cursorColumn, 41);
-    EXPECT_EQ(selection.month, c.chosen.month);
-    EXPECT_EQ(selection.day, c.chosen.day);
-    EXPECT_EQ(selection.firstWeekday, weekdayOfFirst(c.chosen.month));
+    EXPECT_EQ(selection::current().month, c.chosen.month);
+    EXPECT_EQ(selection::current().day, c.chosen.day);
+    EXPECT_EQ(selection::current().firstWeekday, weekdayOfFirst(c.chosen.month));
   }
 }
 
@@ -295,14 +293,14 @@ TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {
     EXPECT_EQ(screen.text(12, 41, 42), "12") << "the field starts again from the day";
     EXPECT_EQ(screen.text(12, 49, 70), "        April         ");
   }
-  EXPECT_EQ(selection.month, 3);
-  EXPECT_EQ(selection.day, 30);
+  EXPECT_EQ(selection::current().month, 3);
+  EXPECT_EQ(selection::current().day, 30);
 
   start(0, 30);
   run("Right Right \"31\" Enter dump february \"28\" Enter");
   EXPECT_EQ(dump("february").text(13, 18, 38), kRekey) << "31 is checked against February";
-  EXPECT_EQ(selection.month, 1);
-  EXPECT_EQ(selection.day, 28);
+  EXPECT_EQ(selection::current().month, 1);
+  EXPECT_EQ(selection::current().day, 28);
 }
 
 TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
@@ -312,9 +310,9 @@ TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
   EXPECT_EQ(menu.attribute(7, 10), kHighlight) << "February, where the calendar was";
   EXPECT_NE(menu.attribute(6, 10), kHighlight);
   EXPECT_NE(menu.text(13, 49, 70), " Su Mo Tu We Th Fr Sa ") << "the calendar is closed";
-  EXPECT_EQ(selection.month, 0) << "Esc in the menu puts back the date of the start";
-  EXPECT_EQ(selection.day, 31);
-  EXPECT_EQ(selection.firstWeekday, 6);
+  EXPECT_EQ(selection::current().month, 0) << "Esc in the menu puts back the date of the start";
+  EXPECT_EQ(selection::current().day, 31);
+  EXPECT_EQ(selection::current().firstWeekday, 6);
 
   // Another month from the menu: the day is cut to its length.
   start(0, 31);
@@ -323,15 +321,15 @@ TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
   EXPECT_EQ(april.text(12, 49, 70), "        April         ");
   EXPECT_EQ(april.text(12, 41, 42), "30");
   EXPECT_EQ(highlighted(april), (std::vector<std::pair<int, int>>{{18, 68}, {18, 69}}));
-  EXPECT_EQ(selection.month, 3);
-  EXPECT_EQ(selection.day, 30);
-  EXPECT_EQ(selection.firstWeekday, 5);
+  EXPECT_EQ(selection::current().month, 3);
+  EXPECT_EQ(selection::current().day, 30);
+  EXPECT_EQ(selection::current().firstWeekday, 5);
 
   // A month menu chosen twice keeps the day the highlight moved to.
   start(4, 20);
   run("Down Esc Enter Enter");
-  EXPECT_EQ(selection.month, 4);
-  EXPECT_EQ(selection.day, 27);
+  EXPECT_EQ(selection::current().month, 4);
+  EXPECT_EQ(selection::current().day, 27);
 }
 
 TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
@@ -353,8 +351,8 @@ TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
     const auto before = platform::textScreen().cells;
     const int windows = textui::openWindowCount();
     run(keys);
-    EXPECT_EQ(selection.month, 3);
-    EXPECT_EQ(selection.day, 30);
+    EXPECT_EQ(selection::current().month, 3);
+    EXPECT_EQ(selection::current().day, 30);
     EXPECT_EQ(textui::openWindowCount(), windows);
     EXPECT_EQ(textui::currentWindow(), textui::menuRecord(mainMenu).window);
     EXPECT_EQ(textui::menuRecord(mainMenu + 1).itemCount, 0) << "the month menu is closed";

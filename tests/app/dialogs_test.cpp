@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/information.h"
-#include "app/selection_state.h"
 #include "places/location_menus.h"
+#include "selection/selection_state.h"
 #include "tests/app/screen_snapshots.h"
 #include "textui/menu.h"
 
@@ -110,7 +110,7 @@ TEST_F(Dialogs, EveryDialogLeavesTheWindowsAndTheScreenAsTheyWere) {
     EXPECT_EQ(textui::openWindowCount(), before.windows);
     EXPECT_EQ(textui::currentWindow(), current);
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
-    EXPECT_EQ(selection.placeIndex, 4);
+    EXPECT_EQ(selection::current().placeIndex, 4);
   }
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "app/status_lines.h"
 #include "places/place_database.h"
 #include "platform/backend.h"
@@ -20,6 +19,7 @@
 #include "platform/mouse.h"
 #include "platform/text_screen.h"
 #include "print/printer_choice.h"
+#include "selection/selection_state.h"
 #include "tests/textui/toolkit_fixture.h"
 #include "textui/menu.h"
 #include "textui/screen.h"
@@ -130,7 +130,7 @@ class MainScreenTest : public ::testing::Test {
 
   void SetUp() override {
     textui::testing::resetToolkit();
-    savedSelection_ = selection;
+    savedSelection_ = selection::current();
     textui::clearScreen(textui::setTextColor(0x1E));
     textui::drawBox(0, 0, platform::kTextRows - 1, platform::kTextColumns - 1,
                     textui::kDoubleFrame);
@@ -138,25 +138,23 @@ class MainScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     textui::testing::resetToolkit();
-    selection = savedSelection_;
-    places::specialPlaces = {};
-    places::specialPlaceCount = 0;
-    print::printerIndex = print::kDefaultPrinterIndex;
-    print::outputPort = "LPT1";
+    selection::current() = savedSelection_;
+    places::clearSpecialPlaces();
+    print::setPrinterChoice({});
   }
 
   // Chooses a place as the dialogs do, and shows the status lines for it.
   static void select(int region, int area, int place) {
-    selection.regionIndex = static_cast<std::int16_t>(region);
-    selection.areaIndex = static_cast<std::int16_t>(area);
-    selection.placeIndex = static_cast<std::int16_t>(place);
+    selection::current().regionIndex = static_cast<std::int16_t>(region);
+    selection::current().areaIndex = static_cast<std::int16_t>(area);
+    selection::current().placeIndex = static_cast<std::int16_t>(place);
     ASSERT_EQ(places::applySelection(), 0) << region << "/" << area << "/" << place;
     showSelectionStatus();
     showPrinterStatus();
   }
 
  private:
-  SelectionState savedSelection_;
+  selection::SelectionState savedSelection_;
 };
 
 }  // namespace app::testing

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/mouse.h"
 #include "platform/text_screen.h"
+#include "selection/selection_state.h"
 #include "textui/input.h"
 #include "textui/menu.h"
 #include "textui/window.h"
@@ -57,7 +57,6 @@ TEST_F(Shell, QuitGivesBackTheScreenCursorAndMouseAsTheyWere) {
   const auto before = screen.cells;
   platform::bios::setCursorPosition(5, 7);
   platform::bios::setCursorShape(platform::kCursorOffLine, 0);
-  daysInMonth[1] = 29;
 
   script("Down \"h\"");
   EXPECT_EQ(runShell(), 0);
@@ -71,21 +70,20 @@ TEST_F(Shell, QuitGivesBackTheScreenCursorAndMouseAsTheyWere) {
   EXPECT_EQ(platform::mouse::horizontalSpeed(), 8);
   EXPECT_EQ(platform::mouse::verticalSpeed(), 16);
   platform::mouse::feedButtonRelease(0);
-  EXPECT_EQ(textui::mouseEvent.mask, 0) << "no events after the end";
-  EXPECT_EQ(daysInMonth[1], 28);
+  EXPECT_EQ(textui::lastMouseEvent().mask, 0) << "no events after the end";
 }
 
 TEST_F(Shell, StartUpSelectsTheFirstPlaceAndToday) {
   script("Esc");
-  selection = SelectionState{};
+  selection::current() = selection::SelectionState{};
   EXPECT_EQ(runShell(), 0);
-  EXPECT_EQ(selection.regionIndex, 0);
-  EXPECT_EQ(selection.areaIndex, 0);
-  EXPECT_EQ(selection.placeIndex, 0);
-  EXPECT_EQ(selection.placeName, places::regions[0].areas[0].places[0].name);
-  EXPECT_EQ(selection.areaName, places::regions[0].areas[0].name);
-  EXPECT_EQ(selection.month, 5);
-  EXPECT_EQ(selection.day, 15);
+  EXPECT_EQ(selection::current().regionIndex, 0);
+  EXPECT_EQ(selection::current().areaIndex, 0);
+  EXPECT_EQ(selection::current().placeIndex, 0);
+  EXPECT_EQ(selection::current().placeName, places::regions[0].areas[0].places[0].name);
+  EXPECT_EQ(selection::current().areaName, places::regions[0].areas[0].name);
+  EXPECT_EQ(selection::current().month, 5);
+  EXPECT_EQ(selection::current().day, 15);
 }
 
 TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
 #include "print/printer_choice.h"
 #include "print/printer_table.h"
+#include "selection/selection_state.h"
 #include "tests/app/screen_snapshots.h"
 #include "textui/screen.h"
 
@@ -46,9 +46,10 @@ class StatusLines : public MainScreenTest {
 };
 
 TEST_F(StatusLines, SelectionBoxesShowPlaceDateAreaAndPosition) {
-  std::strcpy(places::specialPlaces[0].name.data(), "Lake Dennison");
-  places::specialPlaces[0] = {places::specialPlaces[0].name, 4205, 7301, 7};
-  places::specialPlaceCount = 1;
+  places::SpecialPlaceRecord& lake = *places::specialPlaceSlot(0);
+  std::strcpy(lake.name.data(), "Lake Dennison");
+  lake = {lake.name, 4205, 7301, 7};
+  places::setSpecialPlaceCount(1);
   struct Case {
     int region, area, place, month, day;
     std::string predictions, area_, located;
@@ -72,12 +73,12 @@ TEST_F(StatusLines, SelectionBoxesShowPlaceDateAreaAndPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.predictions);
-    selection.regionIndex = static_cast<std::int16_t>(c.region);
-    selection.areaIndex = static_cast<std::int16_t>(c.area);
-    selection.placeIndex = static_cast<std::int16_t>(c.place);
+    selection::current().regionIndex = static_cast<std::int16_t>(c.region);
+    selection::current().areaIndex = static_cast<std::int16_t>(c.area);
+    selection::current().placeIndex = static_cast<std::int16_t>(c.place);
     ASSERT_EQ(places::applySelection(), 0);
-    selection.month = static_cast<std::int16_t>(c.month);
-    selection.day = static_cast<std::int16_t>(c.day);
+    selection::current().month = static_cast<std::int16_t>(c.month);
+    selection::current().day = static_cast<std::int16_t>(c.day);
     showSelectionStatus();
     const Snapshot shot = snapshotNow();
     expectBox(shot, 2, c.predictions);
@@ -116,8 +117,7 @@ TEST_F(StatusLines, PrinterBoxFollowsThePrinterAndPortWithoutRemnants) {
   };
   for (const Step step : {Step{print::kDefaultPrinterIndex, "LPT1"}, Step{longest, "F0315.DAT"},
                           Step{shortest, "COM2"}, Step{longest, "LPT3"}}) {
-    print::printerIndex = static_cast<std::int16_t>(step.printer);
-    print::outputPort = step.port;
+    print::setPrinterChoice({static_cast<std::int16_t>(step.printer), step.port});
     showPrinterStatus();
     const Snapshot shot = snapshotNow();
     const std::string name = textui::trimText(print::printerName(step.printer));
@@ -129,8 +129,7 @@ TEST_F(StatusLines, PrinterBoxFollowsThePrinterAndPortWithoutRemnants) {
       EXPECT_EQ(shot.text(row, 0, 79), before.text(row, 0, 79)) << row;
     }
   }
-  print::printerIndex = print::kDefaultPrinterIndex;
-  print::outputPort = "LPT1";
+  print::setPrinterChoice({});
   showPrinterStatus();
   expectBox(snapshotNow(), 19, " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ");
 }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/selection_state.h"
 #include "astro/moon_phase.h"
 #include "astro/rise_set.h"
 #include "astro/time_base.h"
@@ -23,26 +22,18 @@ std::int64_t chartStart(int month, int day) {
 
 class AstronomyDaysTest : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = app::selection;
-    place(4221, 7104, 5);
+  void place(std::int16_t latitude, std::int16_t longitude, std::int16_t timeZone) {
+    observer_ = {latitude, longitude, timeZone};
   }
-  void TearDown() override { app::selection = saved_; }
+  // Computes the table for `day` of `month` (0 = January) of 1994 at the place.
+  void compute(int month, int day) {
+    astronomyDays = computeAstronomyDays(observer_, {1994, month, day}, chartStart(month, day));
+  }
 
-  static void place(std::int16_t latitude, std::int16_t longitude, std::int16_t timeZone) {
-    app::selection.latitude = latitude;
-    app::selection.longitude = longitude;
-    app::selection.timeZone = timeZone;
-  }
-  // Computes the table for `day` of `month` (0 = January) of 1994.
-  static void compute(int month, int day) {
-    app::selection.month = static_cast<std::int16_t>(month);
-    app::selection.day = static_cast<std::int16_t>(day);
-    computeAstronomyDays(chartStart(month, day));
-  }
+  AstronomyDays astronomyDays{};
 
  private:
-  app::SelectionState saved_;
+  Observer observer_{4221, 7104, 5};  // Boston
 };
 
 TEST(PlaceDegreesTest, ConvertsDegreesAndMinutes) {
@@ -69,8 +60,10 @@ TEST_F(AstronomyDaysTest, BostonOnTheJuneSolstice) {
   EXPECT_EQ(day.illuminationPercent,
             static_cast<float>(moonIllumination(dayNumberFromDate(6, 21, 1994) + 0.6)));
   EXPECT_NEAR(day.illuminationPercent, 85.67, 0.01);
-  evaluateBody(Body::moon, dayNumberFromDate(6, 21.0 + (3.394 + 4.0) / 24.0, 1994), 0.7391469);
-  EXPECT_NEAR(day.moonNearness, nearnessIndex(evaluationState.moonParallax), 1e-3);
+  EvaluationState moonset;
+  evaluateBody(moonset, Body::moon, dayNumberFromDate(6, 21.0 + (3.394 + 4.0) / 24.0, 1994),
+               0.7391469);
+  EXPECT_NEAR(day.moonNearness, nearnessIndex(moonset.moonParallax), 1e-3);
 }
 
 TEST_F(AstronomyDaysTest, DaysWithoutAMoonriseOrAMoonset) {
@@ -98,7 +91,8 @@ TEST_F(AstronomyDaysTest, OverlappingWindowsAgree) {
 
 // Each entry against the rise and set search for its day and the offset the platform's daylight
 // saving time calls for.
-void expectDaysWithOffsets(int month, int day, const double (&offsets)[4]) {
+void expectDaysWithOffsets(const AstronomyDays& astronomyDays, int month, int day,
+                           const double (&offsets)[4]) {
   const double longitude = -placeDegrees(7104) * kRadiansPerDegree;
   const double latitude = placeDegrees(4221) * kRadiansPerDegree;
   const double first = dayNumberFromDate(month + 1, day, 1994) - 0.4;
@@ -127,7 +121,7 @@ TEST_F(AstronomyDaysTest, FollowsDaylightSavingTimeInAndOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.month + 1 << "/" << c.day);
     compute(c.month, c.day);
-    expectDaysWithOffsets(c.month, c.day, c.offsets);
+    expectDaysWithOffsets(astronomyDays, c.month, c.day, c.offsets);
   }
   // The switch shows as an hour's jump of the Sun's clock times.
   compute(3, 3);
@@ -148,7 +142,7 @@ TEST_F(AstronomyDaysTest, JanuaryFirstReachesIntoTheYearBefore) {
 }
 
 TEST_F(AstronomyDaysTest, NoPlaceOrDateYieldsNonsense) {
-  auto expectSane = [](const char* what) {
+  auto expectSane = [&](const char* what) {
     for (const AstronomyDay& day : astronomyDays) {
       for (const double t : {day.sunrise, day.sunset, day.moonrise, day.moonset}) {
         ASSERT_TRUE(t >= 0.0 && t <= 24.0) << what << " " << t;

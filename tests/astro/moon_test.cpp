@@ -103,14 +103,14 @@ TEST(MoonPositionTest, StaysInItsRangesOverTwoYears) {
 }
 
 TEST(MoonPositionTest, KeepsNoStateAndCountsItsEvaluations) {
-  const std::uint64_t before = evaluationCounts.moonSeries;
+  const std::uint64_t before = evaluationCounts().moonSeries;
   const MoonPosition first = moonPosition(34500.1);
   moonPosition(34800.7);
   const MoonPosition again = moonPosition(34500.1);
   EXPECT_EQ(first.longitude, again.longitude);
   EXPECT_EQ(first.latitude, again.latitude);
   EXPECT_EQ(first.parallax, again.parallax);
-  EXPECT_EQ(evaluationCounts.moonSeries, before + 3);
+  EXPECT_EQ(evaluationCounts().moonSeries, before + 3);
 }
 
 }  // namespace

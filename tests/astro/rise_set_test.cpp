@@ -72,24 +72,26 @@ TEST(RiseSetSiderealTimesTest, PutsTheBodyOnTheShiftedHorizon) {
 }
 
 TEST(EvaluateBodyTest, KeepsTheSiderealTimesOfTheLastEventfulEvaluation) {
-  evaluateBody(Body::sun, 34505.0, kBostonLatitude);
-  ASSERT_EQ(evaluationState.status, kRisesAndSets);
-  const EvaluationState boston = evaluationState;
-  evaluateBody(Body::sun, 34505.0, 80.0 * kDegree);
-  EXPECT_EQ(evaluationState.status, kNeverSets);
-  evaluateBody(Body::sun, 34505.0, -80.0 * kDegree);
-  EXPECT_EQ(evaluationState.status, kNeverRises);
-  EXPECT_EQ(evaluationState.riseSiderealTime, boston.riseSiderealTime);
-  EXPECT_EQ(evaluationState.setSiderealTime, boston.setSiderealTime);
+  EvaluationState state;
+  evaluateBody(state, Body::sun, 34505.0, kBostonLatitude);
+  ASSERT_EQ(state.status, kRisesAndSets);
+  const EvaluationState boston = state;
+  evaluateBody(state, Body::sun, 34505.0, 80.0 * kDegree);
+  EXPECT_EQ(state.status, kNeverSets);
+  evaluateBody(state, Body::sun, 34505.0, -80.0 * kDegree);
+  EXPECT_EQ(state.status, kNeverRises);
+  EXPECT_EQ(state.riseSiderealTime, boston.riseSiderealTime);
+  EXPECT_EQ(state.setSiderealTime, boston.setSiderealTime);
 }
 
 TEST(EvaluateBodyTest, RecordsTheMoonsParallaxAsAFloat) {
-  evaluateBody(Body::moon, 34506.98, kBostonLatitude);
-  EXPECT_EQ(evaluationState.moonParallax, static_cast<float>(moonPosition(34506.98).parallax));
-  EXPECT_NEAR(evaluationState.moonParallax, 0.017405, 5e-7);
-  const float moon = evaluationState.moonParallax;
-  evaluateBody(Body::sun, 34507.5, kBostonLatitude);
-  EXPECT_EQ(evaluationState.moonParallax, moon);
+  EvaluationState state;
+  evaluateBody(state, Body::moon, 34506.98, kBostonLatitude);
+  EXPECT_EQ(state.moonParallax, static_cast<float>(moonPosition(34506.98).parallax));
+  EXPECT_NEAR(state.moonParallax, 0.017405, 5e-7);
+  const float moon = state.moonParallax;
+  evaluateBody(state, Body::sun, 34507.5, kBostonLatitude);
+  EXPECT_EQ(state.moonParallax, moon);
 }
 
 TEST(DayRiseSetTest, FindsTheEventsOfJune1994NearBoston) {
@@ -126,18 +128,19 @@ TEST(RefineEventTest, GivesUpAfterFiveEvaluations) {
   // 1994 June 15 near Boston, daylight time: the Moon sets only after the next midnight.
   const double noon = dayNumberFromDate(6, 15, 1994) + 16.0 / 24.0;
   const double noonSidereal = localSiderealTime(noon, kBostonLongitude);
-  evaluateBody(Body::moon, noon, kBostonLatitude);
-  std::uint64_t before = evaluationCounts.moonSeries;
+  EvaluationState state;
+  evaluateBody(state, Body::moon, noon, kBostonLatitude);
+  std::uint64_t before = evaluationCounts().moonSeries;
   const EventEstimate rise =
-      refineEvent(Body::moon, Event::rise, noonSidereal, noon, kBostonLatitude);
+      refineEvent(state, Body::moon, Event::rise, noonSidereal, noon, kBostonLatitude);
   EXPECT_FALSE(rise.failed);
   EXPECT_NEAR(12.0 + rise.offsetHours, 11.525, 5e-4);
-  EXPECT_LT(evaluationCounts.moonSeries - before, 5u);
-  before = evaluationCounts.moonSeries;
+  EXPECT_LT(evaluationCounts().moonSeries - before, 5u);
+  before = evaluationCounts().moonSeries;
   const EventEstimate set =
-      refineEvent(Body::moon, Event::set, noonSidereal, noon, kBostonLatitude);
+      refineEvent(state, Body::moon, Event::set, noonSidereal, noon, kBostonLatitude);
   EXPECT_TRUE(set.failed);
-  EXPECT_EQ(evaluationCounts.moonSeries - before, 5u);
+  EXPECT_EQ(evaluationCounts().moonSeries - before, 5u);
   EXPECT_LE(std::fabs(set.offsetHours), 12.0);
 }
 
@@ -157,22 +160,23 @@ TEST(DayRiseSetTest, AnyDayNumberWithinTheLocalDaySelectsIt) {
   EXPECT_NEAR(reference.set - standard.set, 1.0, 0.002);
 }
 
-int progressCalls = 0;
-void countProgress() { ++progressCalls; }
-
-TEST(DayRiseSetTest, TogglesTheProgressIndicationTwicePerStep) {
-  setProgressHook(countProgress);
+TEST(DayRiseSetTest, ReportsProgressTwicePerStepAndGivesTheMoonsLatestParallax) {
+  int progressCalls = 0;
+  const Progress countProgress = [&] { ++progressCalls; };
   for (const int day : {21, 15, 30}) {
     progressCalls = 0;
-    const std::uint64_t before = evaluationCounts.moonSeries;
+    const std::uint64_t before = evaluationCounts().moonSeries;
     const double n = dayNumberFromDate(6, day, 1994) + 0.6;
-    dayRiseSet(Body::moon, n, 4.0, kBostonLongitude, kBostonLatitude);
+    const RiseSetResult moon =
+        dayRiseSet(Body::moon, n, 4.0, kBostonLongitude, kBostonLatitude, countProgress);
     // Every evaluation after the one at noon is one step.
-    const auto steps = static_cast<int>(evaluationCounts.moonSeries - before - 1);
+    const auto steps = static_cast<int>(evaluationCounts().moonSeries - before - 1);
     EXPECT_EQ(progressCalls, 2 * steps) << day;
     EXPECT_GE(steps, 6) << day;  // a failed event alone takes five
+    // The parallax of the Moon's last evaluation: within its range of 54' to 61.5'.
+    EXPECT_GT(moon.moonParallax, 0.0156f) << day;
+    EXPECT_LT(moon.moonParallax, 0.0180f) << day;
   }
-  setProgressHook(nullptr);
   progressCalls = 0;
   dayRiseSet(Body::sun, 34505.0, 4.0, kBostonLongitude, kBostonLatitude);
   EXPECT_EQ(progressCalls, 0);

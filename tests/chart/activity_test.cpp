@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -40,18 +42,20 @@ TEST(ChartStart, SixteenHundredStandardTimeOnTheDayBefore) {
   } cases[] = {
       {0, 1, 1993, 364, 16},   // January 1: the window opens in the year before
       {5, 21, 1994, 170, 17},  // June 20, under daylight-saving time
-      {11, 31, 1994, 363, 16},
-      {2, 1, 1994, 58, 16},  // February has 28 days in 1994
+      {11, 31, 1994, 363, 16}, {2, 1, 1994, 58, 16},  // February has 28 days in 1994
+      {8, 1, 1994, 242, 17},  // September 1: August 31, under daylight-saving time
+      {10, 1, 1994, 303, 16},
   };
   for (const auto& c : cases) {
-    const platform::clock::LocalTime t = platform::clock::localTime(chartStart(c.month, c.day));
+    const platform::clock::LocalTime t =
+        platform::clock::localTime(chartStart({1994, c.month, c.day}));
     EXPECT_EQ(t.year, c.year) << c.month << "/" << c.day;
     EXPECT_EQ(t.yearDay, c.yearDay) << c.month << "/" << c.day;
     EXPECT_EQ(t.hour, c.hour) << c.month << "/" << c.day;
     EXPECT_EQ(t.minute, 0);
   }
   // Without a zone setting: 1994-01-01 00:00 UTC, five hours west, less eight hours.
-  EXPECT_EQ(chartStart(0, 1), 757382400 + 18000 - 28800);
+  EXPECT_EQ(chartStart({1994, 0, 1}), 757382400 + 18000 - 28800);
 }
 
 TEST(DayBase, MoonPhaseAndDaylightBeyondTenHours) {
@@ -65,11 +69,12 @@ TEST(DayBase, MoonPhaseAndDaylightBeyondTenHours) {
       {0.0f, 6.0, 18.0, 2.0f},    // new moon, 12 hours
       {75.0f, 6.0, 16.0, 0.5f},
   };
+  astro::AstronomyDays days{};
   for (const auto& c : cases) {
-    astro::astronomyDays[2].illuminationPercent = c.illumination;
-    astro::astronomyDays[2].sunrise = c.sunrise;
-    astro::astronomyDays[2].sunset = c.sunset;
-    EXPECT_FLOAT_EQ(dayBase(2), c.base) << c.illumination;
+    days[2].illuminationPercent = c.illumination;
+    days[2].sunrise = c.sunrise;
+    days[2].sunset = c.sunset;
+    EXPECT_FLOAT_EQ(dayBase(days, 2), c.base) << c.illumination;
   }
 }
 
@@ -84,12 +89,10 @@ TEST_F(ChartPassTest, MidnightsAndFirstClockReading) {
       {0, 15, "16:00", {81, 321, 561}},
       {5, 21, "17:00", {71, 311, 551}},  // daylight-saving time: marks one hour earlier
   };
-  startMode("vga");
+  const ScreenValues screen = startMode("vga");
   for (const auto& c : cases) {
-    selectPlace(kAmherst, c.month, c.day);
-    chartContent = firstChartContent();
-    ChartPass pass;
-    drawChart(pass);
+    const auto passOwned = drawChart(chartOf(kAmherst, c.month, c.day, screen));
+    const ChartPass& pass = *passOwned;
     EXPECT_EQ(label(pass, 1), c.first);
     EXPECT_EQ(midnightColumns(pass), c.midnights);
     EXPECT_EQ(label(pass, 2)[std::string(c.first).size() - 1], '6');  // six minutes a column
@@ -97,7 +100,7 @@ TEST_F(ChartPassTest, MidnightsAndFirstClockReading) {
 }
 
 TEST_F(ChartPassTest, WindowsAtTheEndsOfTheYear) {
-  startMode("vga");
+  const ScreenValues screen = startMode("vga");
   const struct {
     int month, day;
     int firstYear, lastYear, lastYearDay;
@@ -107,12 +110,10 @@ TEST_F(ChartPassTest, WindowsAtTheEndsOfTheYear) {
       {11, 29, 1994, 1994, 364},  // ends on December 31: the species list reads day 366
   };
   for (const auto& c : cases) {
-    selectPlace(kAmherst, c.month, c.day);
-    chartContent = firstChartContent();
-    ChartPass pass;
-    drawChart(pass);
-    const auto first = platform::clock::localTime(chartFrame.chartStart);
-    const auto last = platform::clock::localTime(chartFrame.chartStart + 637 * kColumnSeconds);
+    const auto passOwned = drawChart(chartOf(kAmherst, c.month, c.day, screen));
+    const ChartPass& pass = *passOwned;
+    const auto first = platform::clock::localTime(pass.frame.chartStart);
+    const auto last = platform::clock::localTime(pass.frame.chartStart + 637 * kColumnSeconds);
     EXPECT_EQ(first.year, c.firstYear);
     EXPECT_EQ(last.year, c.lastYear);
     EXPECT_EQ(last.yearDay, c.lastYearDay);
@@ -128,19 +129,23 @@ class SyntheticPassTest : public ChartTest {
  protected:
   void SetUp() override {
     ChartTest::SetUp();
-    startMode("vga");
-    selectPlace(kAmherst, 0, 15);  // midnights at columns 81, 321 and 561
-    quietAstronomy();
-    chartContent = ChartContent::inlandPlain;
-    skipAstronomy = true;
+    // Midnights at columns 81, 321 and 561.
+    request_ = chartOf(kAmherst, 0, 15, startMode("vga"), ChartContent::inlandPlain);
   }
-  void run() { drawChart(pass_); }
-  float raw(int column) const { return pass_.rawScores[static_cast<std::size_t>(column)]; }
-  ChartPass pass_;
+  void run() {
+    request_.astronomy = days_;
+    owned_ = drawChart(request_);
+  }
+  float raw(int column) const { return pass_().rawScores[static_cast<std::size_t>(column)]; }
+  const ChartPass& pass_() const { return *owned_; }
+
+  astro::AstronomyDays days_ = quietAstronomy();
+  ChartRequest request_;
+  std::unique_ptr<ChartPass> owned_;
 };
 
 TEST_F(SyntheticPassTest, MoonIntervalsOpenAtEitherEndOfTheWindow) {
-  auto& days = astro::astronomyDays;
+  auto& days = days_;
   days[0].moonrise = 10.0, days[0].moonset = 24.0;  // up when the window opens
   days[1].moonrise = 13.0, days[1].moonset = 3.0;
   days[2].moonrise = 14.0, days[2].moonset = 4.0;
@@ -149,12 +154,12 @@ TEST_F(SyntheticPassTest, MoonIntervalsOpenAtEitherEndOfTheWindow) {
   days[2].moonNearness = 0.8f, days[3].moonNearness = 0.4f;
   run();
 
-  EXPECT_EQ(pass_.moonIntervals, (std::vector<MoonInterval>{
-                                     {1, 0, 111, 1, true, true},
-                                     {212, 1, 361, 2, true, true},
-                                     {462, 2, 561, 3, true, true},
-                                     {571, 3, 638, 3, true, false},  // began at 560 or later
-                                 }));
+  EXPECT_EQ(pass_().moonIntervals, (std::vector<MoonInterval>{
+                                       {1, 0, 111, 1, true, true},
+                                       {212, 1, 361, 2, true, true},
+                                       {462, 2, 561, 3, true, true},
+                                       {571, 3, 638, 3, true, false},  // began at 560 or later
+                                   }));
   // The first moonrise bump covers columns 1 to 8 only; column 0 takes no moon bump.
   EXPECT_FLOAT_EQ(raw(0), 0.0f);
   for (int x = 1; x <= 8; ++x) EXPECT_FLOAT_EQ(raw(x), (0.2f / 2 + 0.25f) * 6.0f) << x;
@@ -174,19 +179,19 @@ TEST_F(SyntheticPassTest, MoonIntervalsOpenAtEitherEndOfTheWindow) {
 }
 
 TEST_F(SyntheticPassTest, SunIntervalsAndTheirBumps) {
-  auto& days = astro::astronomyDays;
+  auto& days = days_;
   for (astro::AstronomyDay& day : days) day.sunrise = 7.0, day.sunset = 17.0;  // a base of 0
   // Up when the window opens, and again at its end.
   run();
 
-  ASSERT_EQ(pass_.sunIntervals.size(), 3u);
-  const SunInterval& first = pass_.sunIntervals[0];
+  ASSERT_EQ(pass_().sunIntervals.size(), 3u);
+  const SunInterval& first = pass_().sunIntervals[0];
   EXPECT_EQ(first.start, 1);
   EXPECT_EQ(first.end, 12);
   EXPECT_FALSE(first.labelled);  // set before column 81
-  EXPECT_EQ(pass_.sunIntervals[1].start, 151);
-  EXPECT_EQ(pass_.sunIntervals[1].end, 252);
-  EXPECT_TRUE(pass_.sunIntervals[1].labelled);
+  EXPECT_EQ(pass_().sunIntervals[1].start, 151);
+  EXPECT_EQ(pass_().sunIntervals[1].end, 252);
+  EXPECT_TRUE(pass_().sunIntervals[1].labelled);
 
   // No sunrise bump for the sun already up at column 1; sunset bumps of 2.0 on x - 5..x + 5.
   EXPECT_FLOAT_EQ(raw(1), 0.0f);
@@ -204,17 +209,17 @@ TEST_F(SyntheticPassTest, SunIntervalsAndTheirBumps) {
 }
 
 TEST_F(SyntheticPassTest, SunBumpsReachColumnZero) {
-  astro::astronomyDays[0].sunrise = 16.2, astro::astronomyDays[0].sunset = 17.0;  // rises at 3
+  days_[0].sunrise = 16.2, days_[0].sunset = 17.0;  // rises at 3
   run();
-  ASSERT_FALSE(pass_.sunIntervals.empty());
-  EXPECT_EQ(pass_.sunIntervals[0].start, 3);
+  ASSERT_FALSE(pass_().sunIntervals.empty());
+  EXPECT_EQ(pass_().sunIntervals[0].start, 3);
   EXPECT_FLOAT_EQ(raw(0), 5.0f);
   EXPECT_FLOAT_EQ(raw(6), 5.0f);
   EXPECT_FLOAT_EQ(raw(8), 5.0f + 2.0f);  // and the sunset bump from column 7
 }
 
 TEST_F(SyntheticPassTest, DayBaseChangesAtEachMidnight) {
-  for (int i = 0; i < 4; ++i) astro::astronomyDays[i].illuminationPercent = 25.0f * i;
+  for (int i = 0; i < 4; ++i) days_[i].illuminationPercent = 25.0f * i;
   run();
   // Bases 1.0, 0.5, 0.0, 0.5 by day; the midnight column itself still has the day before's.
   EXPECT_FLOAT_EQ(raw(1), 1.0f);
@@ -226,17 +231,15 @@ TEST_F(SyntheticPassTest, DayBaseChangesAtEachMidnight) {
 }
 
 TEST_F(ChartPassTest, TideFlowScoresOnTheFourHundredEightyRowScale) {
-  selectPlace(kBoston, 5, 21);
   for (const char* adapter : {"vga", "ega", "cga"}) {
-    startMode(adapter);
-    chartContent = ChartContent::tidePanel;
-    skipAstronomy = false;
-    ChartPass tide;
-    drawChart(tide);
-    chartContent = ChartContent::coastalSpecies;
-    skipAstronomy = true;
-    ChartPass plain;
-    drawChart(plain);
+    const ScreenValues screen = startMode(adapter);
+    ChartRequest request = chartOf(kBoston, 5, 21, screen, ChartContent::tidePanel);
+    const auto tideOwned = drawChart(request);
+    const ChartPass& tide = *tideOwned;
+    request.content = ChartContent::coastalSpecies;
+    request.astronomy = tide.days;
+    const auto plainOwned = drawChart(request);
+    const ChartPass& plain = *plainOwned;
 
     int ebbs = 0, floods = 0;
     int previous = 0;
@@ -254,18 +257,14 @@ TEST_F(ChartPassTest, TideFlowScoresOnTheFourHundredEightyRowScale) {
     EXPECT_GT(ebbs, 50) << adapter;
     EXPECT_GT(floods, 50) << adapter;
     // The panel's half height stands for 14.6 feet, counted in rows of a 480-row screen.
-    EXPECT_NEAR(tide.k480, chartFrame.layout.panelHalfHeight / 14.6f * 480 / screenValues.maxY,
-                1e-3)
+    EXPECT_NEAR(tide.k480, tide.frame.layout.panelHalfHeight / 14.6f * 480 / screen.maxY, 1e-3)
         << adapter;
   }
 }
 
 TEST_F(ChartPassTest, TideTurnsMarkEveryHighAndLowWaterAfterColumnTwenty) {
-  selectPlace(kBoston, 5, 21);
-  startMode("vga");
-  chartContent = ChartContent::tidePanel;
-  ChartPass pass;
-  drawChart(pass);
+  const auto passOwned = drawChart(chartOf(kBoston, 5, 21, startMode("vga")));
+  const ChartPass& pass = *passOwned;
   const auto& h = pass.tideHeights;
   std::vector<TideTurn> expected;
   for (int c = 20; c < kLastColumn; ++c) {
@@ -281,20 +280,27 @@ TEST_F(ChartPassTest, TideTurnsMarkEveryHighAndLowWaterAfterColumnTwenty) {
       EXPECT_NE(pass.tideTurns[i].high, pass.tideTurns[i - 1].high);
     }
     // A white tick above the yellow rule.
-    EXPECT_EQ(pixel(expected[i].column, chartFrame.layout.turnTickTop), 15);
+    EXPECT_EQ(pixel(expected[i].column, pass.frame.layout.turnTickTop), 15);
   }
   // Boston takes the reference station's own curve, around its mean level.
-  EXPECT_FLOAT_EQ(tides::localMeanLevel, 5.1f);
+  EXPECT_FLOAT_EQ(pass.frame.meanLevel, 5.1f);
 }
 
+// Counts how often the pass says it is working.
+class WorkingCount : public ChartDrawing {
+ public:
+  void working(const ChartPass&) override { ++count; }
+  int count = 0;
+};
+
 TEST(Smoothing, KeepsTheTotalAndZeroesTheEnds) {
-  chartFrame.layout = chartLayouts[2];
-  workingShown = false;
+  WorkingCount drawing;
   ChartPass pass;
+  pass.frame.layout = chartLayouts[2];
   pass.content = ChartContent::tidePanel;
   pass.curve[320] = 20.0f;
-  smoothActivityCurve(pass);
-  EXPECT_FALSE(workingShown);  // toggled six times
+  smoothActivityCurve(pass, drawing);
+  EXPECT_EQ(drawing.count, 6);  // an even number: a blinking "Working" ends as it was
   const double total = std::accumulate(pass.smoothed.begin(), pass.smoothed.end(), 0.0);
   EXPECT_NEAR(total, 1.0, 1e-12);
   for (int k = 1; k <= 10; ++k) EXPECT_NEAR(pass.smoothed[320 - k], pass.smoothed[320 + k], 1e-15);
@@ -303,11 +309,10 @@ TEST(Smoothing, KeepsTheTotalAndZeroesTheEnds) {
   EXPECT_EQ(pass.curve[320], static_cast<float>(pass.smoothed[320] * 366));
 
   ChartPass flat;
+  flat.frame.layout = chartLayouts[2];
   flat.content = ChartContent::inlandSpecies;
   flat.curve.fill(20.0f);
-  workingShown = true;
-  smoothActivityCurve(flat);
-  EXPECT_TRUE(workingShown);
+  smoothActivityCurve(flat, drawing);
   for (int i : {0, 1, 638, 639}) {
     EXPECT_EQ(flat.smoothed[i], 0.0) << i;
     EXPECT_EQ(flat.curve[i], 0.0f) << i;
@@ -318,11 +323,9 @@ TEST(Smoothing, KeepsTheTotalAndZeroesTheEnds) {
 }
 
 TEST_F(ChartPassTest, SmoothedCurveStartsAndEndsOnTheBaseLine) {
-  selectPlace(kBoston, 5, 21);
-  startMode("ega");
-  chartContent = ChartContent::tidePanel;
-  ChartPass pass;
-  drawChart(pass);
+  const auto passOwned = drawChart(chartOf(kBoston, 5, 21, startMode("ega")));
+  const ChartPass& pass = *passOwned;
+  ASSERT_EQ(pass.content, ChartContent::tidePanel);
   for (int i : {0, 1, 638, 639}) EXPECT_EQ(pass.curve[i], 0.0f) << i;
   EXPECT_GT(pass.rawScores[1], 0.0f);
 }
@@ -335,8 +338,8 @@ TEST_F(ChartPassTest, CurveIsDrawnOnceThroughEveryVertex) {
   startMode("vga");
   for (const auto& c : cases) {
     platform::graphics::clearDevice();
-    chartFrame.layout = chartLayouts[2];
     ChartPass pass;
+    pass.frame.layout = chartLayouts[2];
     pass.content = c.content;
     pass.curve.fill(12.7f);
     const int row = 446 - 13;  // 433.3 truncated toward zero
@@ -348,6 +351,137 @@ TEST_F(ChartPassTest, CurveIsDrawnOnceThroughEveryVertex) {
     EXPECT_EQ(pixel(300, row + 1), 0);
     EXPECT_EQ(pixel(1, 440), 15);  // the first line rises from the base line
   }
+}
+
+// Records what the pass tells its drawing, in order.
+class Recorder : public ChartDrawing {
+ public:
+  void frame(const ChartPass& pass) override {
+    add("frame");
+    title = pass.frame.title;
+  }
+  void message(const ChartPass&, std::string_view text) override {
+    add("message " + std::string(text));
+  }
+  void working(const ChartPass&) override { add("working"); }
+  void moonLine(const ChartPass& pass) override {
+    add("moonLine");
+    moonText = pass.moonText;
+  }
+  void columnsBegin(const ChartPass&) override { add("columnsBegin"); }
+  void column(const ChartPass& pass, int x) override {
+    add("column");
+    columns.push_back(x);
+    // What a column shows is complete when it is told.
+    if (pass.columns[static_cast<std::size_t>(x)].moonIntervalClosed >= 0) closedMoon.push_back(x);
+    labelled.push_back(pass.timeLabels[static_cast<std::size_t>(x - 1)][0] != '\0');
+  }
+  void scale(const ChartPass& pass) override {
+    add("scale");
+    species = pass.species.size();
+  }
+  void curve(const ChartPass&) override { add("curve"); }
+
+  // Runs of the same event become one entry with its count.
+  std::vector<std::string> events;
+  std::vector<int> counts;
+  std::vector<int> columns, closedMoon;
+  std::vector<bool> labelled;
+  std::string title, moonText;
+  std::size_t species = 0;
+
+ private:
+  void add(const std::string& event) {
+    if (!events.empty() && events.back() == event) {
+      ++counts.back();
+    } else {
+      events.push_back(event);
+      counts.push_back(1);
+    }
+  }
+};
+
+TEST(ChartDrawingOrder, TheDrawingHearsOfEachStepAsItIsComputed) {
+  struct Case {
+    PlaceIndex place;
+    bool reuse;  // the astronomy of an earlier pass (the redraw after T)
+    const char* panelMessage;
+  };
+  for (const Case& c : {Case{kBoston, false, "message Calculating Oceanographics and Plotting ..."},
+                        Case{kAmherst, false, "message Calculating Predictions ..."},
+                        Case{kAmherst, true, "message Calculating Predictions ..."}}) {
+    SCOPED_TRACE(::testing::Message() << c.place.region << " " << c.reuse);
+    ChartRequest request = chartOf(c.place, 5, 21);
+    if (c.reuse) request.astronomy = quietAstronomy();
+    Recorder recorder;
+    const ChartPass pass = computeChart(request, recorder);
+
+    std::vector<std::string> expected = {"frame", "message Performing Astronomy Calculations ..."};
+    if (!c.reuse) expected.push_back("working");
+    for (const char* event : {"moonLine", c.panelMessage, "columnsBegin", "column", "scale",
+                              "message Computing and Smoothing Fishing Prediction Curve ...",
+                              "working", "curve", "message "})
+      expected.push_back(event);
+    EXPECT_EQ(recorder.events, expected);
+    const auto at = [&](const char* event) {
+      for (std::size_t i = 0; i < recorder.events.size(); ++i)
+        if (recorder.events[i] == event) return recorder.counts[i];
+      return 0;
+    };
+    EXPECT_EQ(at("column"), kLastColumn);
+    if (!c.reuse) {
+      // The rise and set search of 8 events, twice per step: dozens of blinks, and an even
+      // number, so that the indicator ends as it was.
+      EXPECT_GT(recorder.counts[2], 40);
+      EXPECT_EQ(recorder.counts[2] % 2, 0);
+    }
+    EXPECT_EQ(recorder.counts[recorder.counts.size() - 3], 6);  // the smoothing's
+    for (int x = 1; x <= kLastColumn; ++x) ASSERT_EQ(recorder.columns[x - 1], x);
+    EXPECT_EQ(std::count(recorder.labelled.begin(), recorder.labelled.end(), false), 0);
+    std::vector<int> closed;
+    for (const MoonInterval& interval : pass.moonIntervals) closed.push_back(interval.end);
+    EXPECT_EQ(recorder.closedMoon, closed);
+    EXPECT_EQ(recorder.title, pass.frame.title);
+    EXPECT_EQ(recorder.moonText, pass.moonText);
+    EXPECT_EQ(recorder.species, c.place.region == kAmherst.region ? 8u : 0u);
+    if (c.reuse) {
+      EXPECT_EQ(pass.days[0].sunrise, 25.0);
+    }
+  }
+}
+
+TEST_F(ChartPassTest, NumbersAreTheSameWithAndWithoutDrawing) {
+  for (const PlaceIndex place : {kBoston, kAmherst}) {
+    for (const char* adapter : {"vga", "cga"}) {
+      SCOPED_TRACE(::testing::Message() << place.region << " " << adapter);
+      const ChartRequest request = chartOf(place, 9, 30, startMode(adapter));
+      const auto drawnOwned = drawChart(request);
+      const ChartPass& drawn = *drawnOwned;
+      ChartDrawing nothing;
+      const auto computed = std::make_unique<ChartPass>(computeChart(request, nothing));
+      EXPECT_EQ(computed->rawScores, drawn.rawScores);
+      EXPECT_EQ(computed->smoothed, drawn.smoothed);
+      EXPECT_EQ(computed->curve, drawn.curve);
+      EXPECT_EQ(computed->tideHeights, drawn.tideHeights);
+      EXPECT_EQ(computed->tideTurns, drawn.tideTurns);
+      EXPECT_EQ(computed->moonIntervals, drawn.moonIntervals);
+      EXPECT_EQ(computed->sunIntervals, drawn.sunIntervals);
+      EXPECT_EQ(computed->timeLabels, drawn.timeLabels);
+      EXPECT_EQ(computed->frame.chartStart, drawn.frame.chartStart);
+      EXPECT_EQ(computed->moonText, drawn.moonText);
+      platform::graphics::closeGraph();
+    }
+  }
+}
+
+TEST(ChartFrame, TitleAndDayLabelsOfThePlaceAndDate) {
+  const ChartFrame boston = chartFrameFor(chartOf(kBoston, 5, 21));
+  EXPECT_EQ(boston.title, "Chart of Boston Predictions { 1994 }");
+  EXPECT_EQ(boston.dayLabels[1], "am Tue Jun 21 pm");
+  EXPECT_EQ(boston.dayLabels[2], "am Wed Jun 22 pm");
+  const ChartFrame chatham = chartFrameFor(chartOf(kChathamInside, 8, 1));
+  EXPECT_EQ(chatham.title, "Chart of Chatham (inside) Predictions { 1994 }");
+  EXPECT_EQ(chatham.dayLabels[1], "am Thu Sep 01 pm");
 }
 
 }  // namespace

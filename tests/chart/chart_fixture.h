@@ -1,14 +1,16 @@
-// Shared set-up of the chart tests: a place and date in the selection state, a graphics mode
-// started the way the chart screen starts it, and helpers to read the framebuffer.
+// Shared set-up of the chart tests: a place and date as a request, a graphics mode started the
+// way the chart screen starts it, and helpers to read the framebuffer.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "app/selection_state.h"
 #include "astro/astronomy_days.h"
+#include "chart/activity.h"
 #include "chart/chart_screen.h"
 #include "chart/chart_state.h"
 #include "chart/drawing.h"
@@ -20,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "selection/selection_state.h"
 #include "textui/input.h"
 
 namespace chart::testing {
@@ -37,20 +40,40 @@ inline constexpr PlaceIndex kBoston{6, 2, 5};          // "Boston" of Boston Har
 inline constexpr PlaceIndex kChathamInside{6, 4, 17};  // ".   Chatham (inside)"
 inline constexpr PlaceIndex kAmherst{2, 11, 1};        // inland, Hampshire A-E
 
-// Chooses a place and a date (month 0 = January) the way the location and date dialogs do.
-inline void selectPlace(PlaceIndex index, int month, int day) {
-  app::selection.regionIndex = static_cast<std::int16_t>(index.region);
-  app::selection.areaIndex = static_cast<std::int16_t>(index.area);
-  app::selection.placeIndex = static_cast<std::int16_t>(index.place);
-  ASSERT_EQ(places::applySelection(), 0);
-  app::selection.month = static_cast<std::int16_t>(month);
-  app::selection.day = static_cast<std::int16_t>(day);
+// The record of a place and a date (month 0 = January) as the location and date dialogs make it.
+inline selection::SelectionState placeRecord(PlaceIndex index, int month, int day) {
+  selection::SelectionState state;
+  state.regionIndex = static_cast<std::int16_t>(index.region);
+  state.areaIndex = static_cast<std::int16_t>(index.area);
+  state.placeIndex = static_cast<std::int16_t>(index.place);
+  EXPECT_EQ(places::applySelection(state), 0);
+  selection::setMonth(state, month);
+  state.day = static_cast<std::int16_t>(day);
+  return state;
 }
 
-// Starts a graphics mode (vga, ega or cga) as the chart screen does.
-inline void startMode(const char* adapter) {
-  setenv("BITELINE_GRAPHICS", adapter, 1);
-  ASSERT_EQ(openChartGraphics(), 0);
+// The chart screen's request for the place and date: the place's first content unless another
+// is given, on `screen`.
+inline ChartRequest chartOf(PlaceIndex index, int month, int day, const ScreenValues& screen = {},
+                            std::optional<ChartContent> content = std::nullopt) {
+  const selection::SelectionState state = placeRecord(index, month, day);
+  return chartRequest(state, content.value_or(firstChartContent(state)), screen);
+}
+
+// Starts a graphics mode (vga, ega or cga) as the chart screen does; the mode's screen values.
+inline ScreenValues startMode(const std::string& adapter) {
+  namespace gfx = platform::graphics;
+  const int driver = adapter == "cga" ? gfx::kCga : adapter == "ega" ? gfx::kEga : gfx::kVga;
+  const int mode = adapter == "cga" ? gfx::kCgaHi : adapter == "ega" ? gfx::kEgaHi : gfx::kVgaHi;
+  ScreenValues screen;
+  EXPECT_EQ(openChartGraphics(driver, mode, &screen), 0) << adapter;
+  return screen;
+}
+
+// The chart pass drawn on the running graphics mode, as the chart screen draws it.
+inline std::unique_ptr<ChartPass> drawChart(const ChartRequest& request) {
+  ScreenChartDrawing drawing;
+  return std::make_unique<ChartPass>(computeChart(request, drawing));
 }
 
 class ChartTest : public ::testing::Test {
@@ -58,14 +81,11 @@ class ChartTest : public ::testing::Test {
   void SetUp() override {
     platform::installBackend(platform::makeScriptedBackend(""));
     platform::keyboard::clear();
-    workingShown = false;
-    skipAstronomy = false;
+    resetWorkingIndicator();
   }
   void TearDown() override {
     platform::graphics::closeGraph();
     platform::keyboard::setBreakHandler(nullptr);
-    unsetenv("BITELINE_GRAPHICS");
-    skipAstronomy = false;
   }
   // Input for the code under test, as the headless display hands it out.
   void script(const std::string& text) {
@@ -81,8 +101,9 @@ inline int pixel(int x, int y) { return platform::graphics::getPixel(x, y); }
 
 // A whole-day astronomy table without sun (never up), with a base of 0 on every day, for tests
 // that look at the moon's bumps alone.
-inline void quietAstronomy() {
-  for (astro::AstronomyDay& day : astro::astronomyDays) {
+inline astro::AstronomyDays quietAstronomy() {
+  astro::AstronomyDays days{};
+  for (astro::AstronomyDay& day : days) {
     day.sunrise = 25.0;
     day.sunset = -1.0;
     day.moonrise = 25.0;  // the moon never up either, until a test says otherwise
@@ -90,6 +111,7 @@ inline void quietAstronomy() {
     day.illuminationPercent = 50.0f;
     day.moonNearness = 0.5f;
   }
+  return days;
 }
 
 }  // namespace chart::testing

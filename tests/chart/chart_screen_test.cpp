@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "chart/activity.h"
 #include "chart_fixture.h"
 
@@ -36,42 +35,43 @@ std::vector<std::uint8_t> readoutBox() {
 }
 
 // The readout box as it looks with `text` in it (nothing for an empty text).
-std::vector<std::uint8_t> readoutShowing(const std::string& text) {
+std::vector<std::uint8_t> readoutShowing(const ChartFrame& frame, const std::string& text) {
   const std::vector<std::uint8_t> saved = screenPixels();
-  clearReadout();
+  clearReadout(frame);
   if (!text.empty()) {
     gfx::setColor(15);
-    showReadout(text);
+    showReadout(frame, text);
   }
   std::vector<std::uint8_t> box = readoutBox();
   platform::video::framebuffer().pixels = saved;
   return box;
 }
 
+// The chart of Amherst on January 15; the chart screen reads the program's selection.
 class ChartScreenTest : public ChartTest {
  protected:
   void SetUp() override {
     ChartTest::SetUp();
-    selectPlace(kAmherst, 0, 15);
-    startMode("vga");
-    chartContent = firstChartContent();
-    drawChart(pass_);
+    selection::current() = placeRecord(kAmherst, 0, 15);
+    request_ = chartOf(kAmherst, 0, 15, startMode("vga"));
+    pass_ = drawChart(request_);
     chart_ = screenPixels();
   }
   void TearDown() override {
-    chartPrinting = {};
+    selection::current() = selection::SelectionState{};
     ChartTest::TearDown();
   }
-  KeyLoopEnd keyLoop(const std::string& keys) {
+  KeyLoopEnd keyLoop(const std::string& keys, const ChartPrinting& printing = {}) {
     platform::video::framebuffer().pixels = chart_;
     script(keys);
-    return chartKeyLoop(pass_);
+    return chartKeyLoop(*pass_, printing);
   }
   std::string label(int column) const {
-    return pass_.timeLabels[static_cast<std::size_t>(column - 1)].data();
+    return pass_->timeLabels[static_cast<std::size_t>(column - 1)].data();
   }
 
-  ChartPass pass_;
+  ChartRequest request_;
+  std::unique_ptr<ChartPass> pass_;
   std::vector<std::uint8_t> chart_;  // the chart as drawn, without the cursor
 };
 
@@ -100,8 +100,8 @@ TEST_F(ChartScreenTest, CursorMovesAndShowsTheClockReadingOfItsColumn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(keyLoop(c.keys), KeyLoopEnd::leave);
-    EXPECT_EQ(cursorX, c.cursor);
-    EXPECT_EQ(readoutBox(), readoutShowing(c.readout ? label(c.cursor) : ""));
+    EXPECT_EQ(cursorColumn(), c.cursor);
+    EXPECT_EQ(readoutBox(), readoutShowing(pass_->frame, c.readout ? label(c.cursor) : ""));
     // Nothing else changed but the cursor line of its column.
     const platform::Framebuffer& fb = platform::video::framebuffer();
     int changed = 0;
@@ -123,20 +123,16 @@ TEST_F(ChartScreenTest, AnyOtherKeyOrButtonLeaves) {
   for (const char* keys :
        {"Esc", "\"x\"", "Enter", "Home", "F1", "click-left", "click-right", "click-middle"}) {
     SCOPED_TRACE(keys);
-    skipAstronomy = true;
     EXPECT_EQ(keyLoop(std::string(keys) + " Left Esc"), KeyLoopEnd::leave);
-    EXPECT_EQ(cursorX, 638);  // the Left after it was never read
-    EXPECT_FALSE(skipAstronomy);
+    EXPECT_EQ(cursorColumn(), 638);  // the Left after it was never read
   }
 }
 
-TEST_F(ChartScreenTest, TSwitchesThePanelAndClearsTheScreen) {
+TEST_F(ChartScreenTest, TEndsTheKeyLoopForARedrawWithTheOtherPanel) {
   for (const char* key : {"\"T\"", "\"t\""}) {
-    chartContent = ChartContent::inlandSpecies;
     EXPECT_EQ(keyLoop(std::string(key) + " Left Esc"), KeyLoopEnd::redraw);
-    EXPECT_EQ(chartContent, ChartContent::inlandPlain);
-    EXPECT_TRUE(skipAstronomy);
-    EXPECT_EQ(cursorX, 638);
+    EXPECT_EQ(cursorColumn(), 638);  // the Left after it was never read
+    EXPECT_EQ(switchChartContent(pass_->content), ChartContent::inlandPlain);
     const std::vector<std::uint8_t> pixels = screenPixels();
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<long>(pixels.size()));
   }
@@ -144,34 +140,47 @@ TEST_F(ChartScreenTest, TSwitchesThePanelAndClearsTheScreen) {
   EXPECT_EQ(toggledContent(ChartContent::coastalSpecies), ChartContent::tidePanel);
 }
 
+// The screen after a chart of `request` was drawn afresh, with the cursor where every key loop
+// starts.
+std::vector<std::uint8_t> freshChart(const ChartRequest& request) {
+  gfx::clearDevice();
+  gfx::setWriteMode(gfx::kCopyPut);
+  const auto pass = drawChart(request);
+  drawCursor(pass->frame, kLastColumn);
+  return screenPixels();
+}
+
 TEST_F(ChartScreenTest, RedrawAfterTKeepsTheAstronomy) {
-  quietAstronomy();
-  astro::astronomyDays[3].illuminationPercent = 42.0f;
-  skipAstronomy = true;
+  // A made-up table: a redraw that computed its own would look different.
+  astro::AstronomyDays days = quietAstronomy();
+  days[1].sunrise = 7.0, days[1].sunset = 17.0;
+  days[2].illuminationPercent = 42.0f;
+  ChartRequest request = request_;
+  request.astronomy = days;
   script("\"T\" Esc");
-  runChartPass();
-  EXPECT_FLOAT_EQ(astro::astronomyDays[3].illuminationPercent, 42.0f);
-  EXPECT_EQ(chartContent, ChartContent::inlandPlain);
-  EXPECT_FALSE(skipAstronomy);  // the next chart computes its own
+  runChartPass(request, {});
+  const std::vector<std::uint8_t> redrawn = screenPixels();
+
+  request.content = ChartContent::inlandPlain;
+  EXPECT_TRUE(redrawn == freshChart(request));
+  request.astronomy.reset();
+  EXPECT_FALSE(redrawn == freshChart(request));
 }
 
 TEST_F(ChartScreenTest, TwiceTBringsBackTheSameChart) {
   script("Left Left \"TT\" Esc");
-  runChartPass();
-  EXPECT_EQ(chartContent, ChartContent::inlandSpecies);
+  runChartPass(request_, {});
   const std::vector<std::uint8_t> afterToggles = screenPixels();
+  ChartRequest again = request_;
+  again.astronomy = pass_->days;
+  EXPECT_TRUE(afterToggles == freshChart(again));
 
-  gfx::clearDevice();
-  skipAstronomy = true;
-  ChartPass fresh;
-  drawChart(fresh);
-  drawCursor(kLastColumn);
-  EXPECT_TRUE(afterToggles == screenPixels());
-
-  // However often T is pressed, each pass ends before the next begins.
+  // However often T is pressed, each pass ends before the next begins: 41 end on the plain one.
   script(repeat("\"T\"", 41) + "Esc");
-  runChartPass();
-  EXPECT_EQ(chartContent, ChartContent::inlandPlain);
+  runChartPass(request_, {});
+  const std::vector<std::uint8_t> afterOddToggles = screenPixels();
+  again.content = ChartContent::inlandPlain;
+  EXPECT_TRUE(afterOddToggles == freshChart(again));
 }
 
 void sentinelBreakHandler() {}
@@ -207,26 +216,22 @@ TEST_F(ChartScreenTest, CtrlBreakAbandonsTheChartFromAnywhere) {
   // The pass checks the keyboard once per column, so a break arrives at any point of it: here in
   // the frame, half-way through the columns, during the smoothing, and the same in redraws.
   const struct {
-    const char* keys;
+    const char* keys;  // T: the break falls in a redraw
     int check;
-    ChartContent content;  // after the break: a T was read
   } cases[] = {
-      {"", 1, ChartContent::inlandSpecies},   {"", 300, ChartContent::inlandSpecies},
-      {"", 645, ChartContent::inlandSpecies}, {"T", 300, ChartContent::inlandPlain},
-      {"T", 645, ChartContent::inlandPlain},  {"TT", 2, ChartContent::inlandSpecies},
+      {"", 1}, {"", 300}, {"", 645}, {"T", 300}, {"T", 645}, {"TT", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.keys << " " << c.check);
     gfx::closeGraph();
     platform::keyboard::setBreakHandler(sentinelBreakHandler);
-    workingShown = true;
+    toggleWorking(pass_->frame);
+    ASSERT_TRUE(workingShown());
     platform::installBackend(std::make_unique<BreakAtCheck>(c.keys, c.check));
-    EXPECT_THROW(showChart(), app::ChartAbandoned);
+    EXPECT_THROW(showChart(), ChartAbandoned);
     EXPECT_FALSE(platform::video::inGraphics());
     EXPECT_EQ(platform::keyboard::setBreakHandler(nullptr), sentinelBreakHandler);
-    EXPECT_FALSE(skipAstronomy);
-    EXPECT_FALSE(workingShown);
-    EXPECT_EQ(chartContent, c.content);
+    EXPECT_FALSE(workingShown());
   }
 
   // In the key loop, also with the cursor far off the chart.
@@ -234,10 +239,9 @@ TEST_F(ChartScreenTest, CtrlBreakAbandonsTheChartFromAnywhere) {
     SCOPED_TRACE(keys);
     platform::keyboard::setBreakHandler(sentinelBreakHandler);
     script(keys);
-    EXPECT_THROW(showChart(), app::ChartAbandoned);
+    EXPECT_THROW(showChart(), ChartAbandoned);
     EXPECT_FALSE(platform::video::inGraphics());
     EXPECT_EQ(platform::keyboard::setBreakHandler(nullptr), sentinelBreakHandler);
-    EXPECT_FALSE(skipAstronomy);
   }
 }
 
@@ -248,8 +252,7 @@ TEST_F(ChartScreenTest, LeavingNormallyClosesTheScreen) {
   showChart();
   EXPECT_FALSE(platform::video::inGraphics());
   EXPECT_EQ(platform::keyboard::setBreakHandler(nullptr), sentinelBreakHandler);
-  EXPECT_FALSE(skipAstronomy);
-  EXPECT_EQ(cursorX, 637);
+  EXPECT_EQ(cursorColumn(), 637);
 }
 
 // A printer that is not on line until it has been asked `failures` times.
@@ -272,21 +275,19 @@ TEST_F(ChartScreenTest, PrintWaitsForAReadyPrinter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    chartPrinting = {printerProblem, printChartScreen};
     failures = c.failures;
     printed = false;
-    skipAstronomy = true;
-    EXPECT_EQ(keyLoop(c.keys), KeyLoopEnd::leave);
+    EXPECT_EQ(keyLoop(c.keys, {printerProblem, printChartScreen}), KeyLoopEnd::leave);
     EXPECT_EQ(printed, c.printed);
-    EXPECT_EQ(cursorX, c.cursor);
-    EXPECT_FALSE(skipAstronomy);
+    EXPECT_EQ(cursorColumn(), c.cursor);
     // The message line is left cleared.
-    for (int x = 1; x < 639; x += 3) EXPECT_EQ(pixel(x, chartFrame.layout.messageTop + 3), 0) << x;
+    for (int x = 1; x < 639; x += 3) {
+      EXPECT_EQ(pixel(x, pass_->frame.layout.messageTop + 3), 0) << x;
+    }
   }
 
-  chartPrinting = {};
   EXPECT_EQ(keyLoop("\"P\" Left Esc"), KeyLoopEnd::leave);
-  EXPECT_EQ(cursorX, 637);
+  EXPECT_EQ(cursorColumn(), 637);
 }
 
 TEST(ChartScreenDeathTest, GraphicsStartFailureEndsTheProgram) {

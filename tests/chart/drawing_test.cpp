@@ -23,27 +23,27 @@ namespace gfx = platform::graphics;
 class DrawingTest : public ChartTest {};
 
 TEST_F(DrawingTest, BostonTideScaleOnTheEgaScreen) {
-  selectPlace(kBoston, 5, 21);
-  ASSERT_EQ(places::displayName(app::selection.placeName), "Boston");
-  startMode("ega");
-  chartContent = ChartContent::tidePanel;
-  fixChartScale();
-  EXPECT_EQ(chartFrame.layoutIndex, 1);
-  EXPECT_FLOAT_EQ(chartFrame.heightScaleTop, 14.6f);  // (9.5 + 5.1) x 100%
-  EXPECT_FLOAT_EQ(tides::localMeanLevel, 5.1f);
+  ChartPass pass;
+  pass.content = ChartContent::tidePanel;
+  pass.frame = chartFrameFor(chartOf(kBoston, 5, 21, startMode("ega"), pass.content));
+  const ChartFrame& frame = pass.frame;
+  EXPECT_EQ(frame.title, "Chart of Boston Predictions { 1994 }");
+  EXPECT_EQ(frame.layoutIndex, 1);
+  EXPECT_FLOAT_EQ(frame.heightScaleTop, 14.6f);  // (9.5 + 5.1) x 100%
+  EXPECT_FLOAT_EQ(frame.meanLevel, 5.1f);
   // The zero row carries "Ocean MSL" instead of a number.
-  EXPECT_EQ(heightScaleMarks(), (std::vector<ScaleMark>{{72, "+14.6"},
-                                                        {102, "+11.0"},
-                                                        {133, "+7.3"},
-                                                        {163, "+3.6"},
-                                                        {224, "-3.6"},
-                                                        {255, "-7.3"},
-                                                        {285, "-11.0"}}));
-  EXPECT_EQ(oceanLevelRow(), 194);
-  EXPECT_EQ(localLevelRow(), 152);  // 194 + trunc(5.1 x (-122 / 14.6))
+  EXPECT_EQ(heightScaleMarks(frame), (std::vector<ScaleMark>{{72, "+14.6"},
+                                                             {102, "+11.0"},
+                                                             {133, "+7.3"},
+                                                             {163, "+3.6"},
+                                                             {224, "-3.6"},
+                                                             {255, "-7.3"},
+                                                             {285, "-11.0"}}));
+  EXPECT_EQ(oceanLevelRow(frame), 194);
+  EXPECT_EQ(localLevelRow(frame), 152);  // 194 + trunc(5.1 x (-122 / 14.6))
 
   gfx::setWriteMode(gfx::kCopyPut);
-  drawHeightScale(172);
+  drawHeightScale(pass);
   EXPECT_EQ(pixel(300, 194), 11);  // the Ocean MSL line
   int dotted = 0;
   for (int x = 2; x < 639; ++x) dotted += pixel(x, 152) == 11;
@@ -52,35 +52,43 @@ TEST_F(DrawingTest, BostonTideScaleOnTheEgaScreen) {
 }
 
 TEST_F(DrawingTest, ScaleTopFollowsThePlacesHeightRatio) {
-  selectPlace(kChathamInside, 5, 21);
-  ASSERT_EQ(places::displayName(app::selection.placeName), "Chatham (inside)");
-  startMode("ega");
-  chartContent = ChartContent::tidePanel;
-  fixChartScale();
-  EXPECT_NEAR(chartFrame.heightScaleTop, 5.548f, 1e-5);
-  ASSERT_FALSE(heightScaleMarks().empty());
-  EXPECT_EQ(heightScaleMarks().front(), (ScaleMark{72, "+5.5"}));
+  const ChartFrame frame =
+      chartFrameFor(chartOf(kChathamInside, 5, 21, startMode("ega"), ChartContent::tidePanel));
+  EXPECT_EQ(frame.title, "Chart of Chatham (inside) Predictions { 1994 }");
+  EXPECT_NEAR(frame.heightScaleTop, 5.548f, 1e-5);
+  ASSERT_FALSE(heightScaleMarks(frame).empty());
+  EXPECT_EQ(heightScaleMarks(frame).front(), (ScaleMark{72, "+5.5"}));
+  // 38% of the station's 5.1 feet: 194 + trunc(5.1 x (-122 / 5.548) x 0.38)
+  EXPECT_EQ(localLevelRow(frame), 194 - 42);
 }
 
 TEST_F(DrawingTest, PercentageScaleOfTheSpeciesPanel) {
-  selectPlace(kAmherst, 5, 21);
   for (const char* adapter : {"vga", "ega", "cga"}) {
-    startMode(adapter);
-    chartContent = ChartContent::inlandSpecies;
-    fixChartScale();
-    const std::vector<ScaleMark> marks = heightScaleMarks();
+    ChartPass pass;
+    pass.content = ChartContent::inlandSpecies;
+    pass.frame = chartFrameFor(chartOf(kAmherst, 5, 21, startMode(adapter), pass.content));
+    pass.species = speciesRanking(pass.content, 172);
+    const ChartFrame& frame = pass.frame;
+    const std::vector<ScaleMark> marks = heightScaleMarks(frame);
     std::vector<std::string> texts;
     for (const ScaleMark& m : marks) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"100.0", "87.5", "75.0", "62.5", "50.0", "37.5",
                                                "25.0", "12.5"}));
-    EXPECT_EQ(marks[4].row, chartFrame.layout.panelZeroY) << adapter;
-    EXPECT_EQ(marks[0].row, chartFrame.layout.panelZeroY + chartFrame.layout.panelHalfHeight);
+    EXPECT_EQ(marks[4].row, frame.layout.panelZeroY) << adapter;
+    EXPECT_EQ(marks[0].row, frame.layout.panelZeroY + frame.layout.panelHalfHeight);
 
     gfx::clearDevice();
     gfx::setWriteMode(gfx::kCopyPut);
-    drawHeightScale(172);
+    drawHeightScale(pass);
     // No mean-level lines: the species lines start at column 80.
-    for (int x = 2; x < 80; x += 7) EXPECT_NE(pixel(x, oceanLevelRow()), 11) << adapter << " " << x;
+    for (int x = 2; x < 80; x += 7) {
+      EXPECT_NE(pixel(x, oceanLevelRow(frame)), 11) << adapter << " " << x;
+    }
+    // The pass's species list: its lines from column 80 on.
+    bool speciesLines = false;
+    for (int y = 0; y < 480 && !speciesLines; ++y) speciesLines = pixel(200, y) != 0;
+    EXPECT_TRUE(speciesLines) << adapter;
+    gfx::closeGraph();
   }
 }
 
@@ -102,36 +110,35 @@ TEST_F(DrawingTest, MoonLineNamesTheExtremesOfTheFourDays) {
        "Moon is 20% illuminated   \xB3   Moon is 30% illuminated"},
   };
   for (const Case& c : cases) {
+    astro::AstronomyDays days{};
     for (int i = 0; i < 4; ++i) {
-      astro::astronomyDays[i].illuminationPercent = c.illumination[i];
-      astro::astronomyDays[i].moonNearness = c.nearness[i];
+      days[i].illuminationPercent = c.illumination[i];
+      days[i].moonNearness = c.nearness[i];
     }
-    EXPECT_EQ(moonTextLine(), c.line);
+    EXPECT_EQ(moonTextLine(days), c.line);
   }
 }
 
 TEST_F(DrawingTest, WorkingIndicatorTogglesInTheReadoutBox) {
-  startMode("vga");
-  fixChartScale();
+  const ChartFrame frame = chartFrameFor(chartOf(kAmherst, 5, 21, startMode("vga")));
   const auto boxLit = [] {
     int lit = 0;
     for (int y = 18; y <= 25; ++y)
       for (int x = 639 - 66; x <= 639 - 2; ++x) lit += pixel(x, y) != 0;
     return lit;
   };
-  toggleWorking();
-  EXPECT_TRUE(workingShown);
+  toggleWorking(frame);
+  EXPECT_TRUE(workingShown());
   EXPECT_GT(boxLit(), 20);
   EXPECT_EQ(pixel(639 - 34, 30), 0);  // within the box only
-  toggleWorking();
-  EXPECT_FALSE(workingShown);
+  toggleWorking(frame);
+  EXPECT_FALSE(workingShown());
   EXPECT_EQ(boxLit(), 0);
 }
 
 TEST_F(DrawingTest, MessageLineIsClearedBeforeEachText) {
-  startMode("vga");
-  fixChartScale();
-  const ChartLayout& layout = chartFrame.layout;
+  const ChartFrame frame = chartFrameFor(chartOf(kAmherst, 5, 21, startMode("vga")));
+  const ChartLayout& layout = frame.layout;
   const auto lineLit = [&](int colour) {
     int lit = 0;
     for (int y = layout.messageTop; y <= layout.messageBottom; ++y)
@@ -141,25 +148,22 @@ TEST_F(DrawingTest, MessageLineIsClearedBeforeEachText) {
   gfx::setColor(15);
   gfx::bar(0, layout.messageTop, 639, layout.messageBottom);
   gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
-  showMessage("Calculating Predictions ...");
+  showMessage(frame, "Calculating Predictions ...");
   EXPECT_GT(lineLit(12), 50);
   EXPECT_EQ(lineLit(-1), lineLit(12));
   EXPECT_EQ(pixel(0, layout.messageTop), 15);  // the line spans columns 1 to 638
-  showMessage("");
+  showMessage(frame, "");
   EXPECT_EQ(lineLit(-1), 0);
 }
 
 // Graphics started with the driver alone, no stroked font registered; then the heading style.
 void headingWithoutFonts() {
   dup2(2, 1);  // the message goes to stdout
-  setenv("BITELINE_GRAPHICS", "vga", 1);
   gfx::registerBuiltinDriver(gfx::kVga);
-  int driver = gfx::kDetect;
-  int mode = 0;
+  int driver = gfx::kVga;
+  int mode = gfx::kVgaHi;
   gfx::initGraph(driver, mode);
-  takeScreenValues();
-  fixChartScale();
-  applyTextStyle(TextStyle::heading);
+  applyTextStyle(TextStyle::heading, layoutIndex(takeScreenValues().maxY));
 }
 
 TEST(DrawingDeathTest, RefusedTextStyleEndsTheProgram) {

@@ -43,12 +43,8 @@ class Golden : public ChartTest, public ::testing::WithParamInterface<GoldenCase
 
 TEST_P(Golden, ChartMatchesThePicture) {
   const GoldenCase& c = GetParam();
-  selectPlace(c.place, 5, 21);  // June 21
-  startMode(c.adapter);
-  chartContent = firstChartContent();
-  ChartPass pass;
-  drawChart(pass);
-  drawCursor(kLastColumn);
+  const auto pass = drawChart(chartOf(c.place, 5, 21, startMode(c.adapter)));  // June 21
+  drawCursor(pass->frame, kLastColumn);
 
   const platform::Framebuffer& fb = platform::video::framebuffer();
   const fs::path path = goldenPath(c.name);

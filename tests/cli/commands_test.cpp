@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "astro/astronomy_days.h"
 #include "chart/activity.h"
 #include "chart/chart_screen.h"
+#include "chart/drawing.h"
 #include "chart/layout.h"
 #include "chart/species.h"
 #include "cli/place_query.h"
@@ -320,7 +320,7 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
     const int dayOfMonth = std::stoi(std::string(c.date).substr(3));
     EXPECT_EQ(day["date"].text, std::string("1994-") + c.date);
     ASSERT_TRUE(day["chartStart"].isNumber());
-    EXPECT_EQ(day["chartStart"].text, std::to_string(chart::chartStart(month, dayOfMonth)));
+    EXPECT_EQ(day["chartStart"].text, std::to_string(chart::chartStart({1994, month, dayOfMonth})));
 
     // Four astronomy days, the chosen date second, every time within the day.
     const JsonValue& days = day["days"];
@@ -421,20 +421,22 @@ TEST_F(Commands, DayJsonHoldsTheChartPassNumbers) {
     const JsonValue day = runJson(dayArgs(c, true));
 
     Place place;
-    Date date;
+    selection::Date date;
     std::string error;
     ASSERT_TRUE(c.place[0] == "--place" ? findPlace(c.place[1], &place, &error)
                                         : parsePosition(c.place[1], &place, &error))
         << error;
     ASSERT_TRUE(parseDate(c.date, &date, &error)) << error;
-    selectPlace(place, date);
-    setenv("BITELINE_GRAPHICS", "vga", 1);
-    ASSERT_EQ(chart::openChartGraphics(), 0);
-    chart::chartContent = chart::firstChartContent();
-    chart::ChartPass pass;
-    chart::drawChart(pass);
+    // The chart screen's pass, drawn on the 640 x 480 mode.
+    const selection::SelectionState record = selectionFor(place, date);
+    chart::ScreenValues screen;
+    ASSERT_EQ(
+        chart::openChartGraphics(platform::graphics::kVga, platform::graphics::kVgaHi, &screen), 0);
+    chart::ScreenChartDrawing drawing;
+    const auto drawn = std::make_unique<chart::ChartPass>(chart::computeChart(
+        chart::chartRequest(record, chart::firstChartContent(record), screen), drawing));
+    const chart::ChartPass& pass = *drawn;
     platform::graphics::closeGraph();
-    unsetenv("BITELINE_GRAPHICS");
 
     for (int x = 1; x <= chart::kLastColumn; ++x) {
       ASSERT_EQ(day["timeLabels"].items[x - 1].text, pass.timeLabels[x - 1].data()) << x;
@@ -453,7 +455,7 @@ TEST_F(Commands, DayJsonHoldsTheChartPassNumbers) {
       EXPECT_EQ(day["tideTurns"].items[i]["kind"].text, pass.tideTurns[i].high ? "high" : "low");
     }
     for (int i = 0; i < 4; ++i) {
-      const astro::AstronomyDay& a = astro::astronomyDays[i];
+      const astro::AstronomyDay& a = pass.days[i];
       const JsonValue& d = day["days"].items[i];
       EXPECT_EQ(d["sunrise"].number, a.sunrise);
       EXPECT_EQ(d["sunset"].number, a.sunset);

@@ -77,9 +77,10 @@ TEST(ParseDate, DaysOf1994) {
   const Case cases[] = {
       {"01-01", 0, 1}, {"02-28", 1, 28}, {"04-30", 3, 30}, {"06-21", 5, 21}, {"12-31", 11, 31}};
   for (const Case& c : cases) {
-    Date date;
+    selection::Date date;
     std::string error;
     ASSERT_TRUE(parseDate(c.text, &date, &error)) << c.text << ": " << error;
+    EXPECT_EQ(date.year, 1994) << c.text;
     EXPECT_EQ(date.month, c.month) << c.text;
     EXPECT_EQ(date.day, c.day) << c.text;
   }
@@ -89,7 +90,7 @@ TEST(ParseDate, DatesThatDoNotExistOrAreMisshapen) {
   const char* missing[] = {"02-29", "13-01", "04-31", "00-10", "06-00",
                            "06-31", "09-31", "12-32", "99-99"};
   for (const char* text : missing) {
-    Date date{7, 7};
+    selection::Date date{1994, 7, 7};
     std::string error;
     EXPECT_FALSE(parseDate(text, &date, &error)) << text;
     EXPECT_EQ(error, std::string("the date ") + text + " does not exist in 1994");
@@ -98,7 +99,7 @@ TEST(ParseDate, DatesThatDoNotExistOrAreMisshapen) {
   const char* misshapen[] = {"6-21",  "06/21", "06-211", "+6-21", " 6-21",
                              "06-2 ", "ab-cd", "",       "0621",  "06--1"};
   for (const char* text : misshapen) {
-    Date date;
+    selection::Date date;
     std::string error;
     EXPECT_FALSE(parseDate(text, &date, &error)) << text;
     EXPECT_EQ(error, std::string("the date '") + text + "' is not of the form MM-DD");

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/selection_state.h"
-#include "chart/chart_state.h"
+#include "chart/activity.h"
 #include "places/place_database.h"
+#include "selection/selection_state.h"
 #include "tides/tide_station.h"
 
 namespace cli {
@@ -253,23 +253,22 @@ TEST(ParsePosition, RefusedPositions) {
   }
 }
 
-TEST(SelectPlace, APositionIsAnInlandPlaceOfItsOwnAfterACoastalOne) {
+TEST(SelectionFor, APositionIsAnInlandPlaceOfItsOwn) {
   Place boston, position;
   std::string error;
   ASSERT_TRUE(findPlace("6/2/5", &boston, &error));
   ASSERT_TRUE(parsePosition("42.35,-71.07,7", &position, &error));
 
-  selectPlace(boston, {5, 21});
-  EXPECT_TRUE(places::isCoastalSelection());
-  EXPECT_EQ(chart::firstChartContent(), chart::ChartContent::tidePanel);
-  EXPECT_STREQ(app::selection.placeName, "Boston");
-  EXPECT_EQ(app::selection.month, 5);
-  EXPECT_EQ(app::selection.day, 21);
+  const selection::SelectionState coastal = selectionFor(boston, {1994, 5, 21});
+  EXPECT_TRUE(places::isCoastalSelection(coastal));
+  EXPECT_EQ(chart::firstChartContent(coastal), chart::ChartContent::tidePanel);
+  EXPECT_STREQ(coastal.placeName, "Boston");
+  EXPECT_EQ(coastal.month, 5);
+  EXPECT_EQ(coastal.day, 21);
 
-  selectPlace(position, {0, 1});
-  const app::SelectionState& s = app::selection;
-  EXPECT_FALSE(places::isCoastalSelection());
-  EXPECT_EQ(chart::firstChartContent(), chart::ChartContent::inlandSpecies);
+  const selection::SelectionState s = selectionFor(position, {1994, 0, 1});
+  EXPECT_FALSE(places::isCoastalSelection(s));
+  EXPECT_EQ(chart::firstChartContent(s), chart::ChartContent::inlandSpecies);
   EXPECT_EQ(s.tideReference, nullptr);
   EXPECT_STREQ(s.placeName, "42.35,-71.07");
   EXPECT_STREQ(s.areaName, places::specialAreaName);

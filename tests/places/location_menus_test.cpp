@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
+#include "selection/selection_state.h"
 #include "tests/app/screen_snapshots.h"
 #include "textui/window.h"
 
 namespace places {
 namespace {
 
-using app::selection;
 using app::testing::MainScreenTest;
 using app::testing::playScript;
 using app::testing::Snapshot;
@@ -48,8 +47,8 @@ TEST_F(LocationMenus, OpenOnTheStoredPlaceAndEnterKeepsIt) {
   select(6, 4, 4);
   const Snapshot before = snapshotNow();
   // Stale copied fields show whether Enter applied the place again.
-  selection.placeName = nullptr;
-  selection.latitude = 0;
+  selection::current().placeName = nullptr;
+  selection::current().latitude = 0;
 
   auto& script = playScript("dump open Enter");
   pickLocation();
@@ -64,11 +63,11 @@ TEST_F(LocationMenus, OpenOnTheStoredPlaceAndEnterKeepsIt) {
   EXPECT_EQ(open.text(5, 13, 19), " E. Coh");
   EXPECT_EQ(open.text(5, 21, 50), " E. .   Gurnet Point          ");
 
-  EXPECT_EQ(selection.regionIndex, 6);
-  EXPECT_EQ(selection.areaIndex, 4);
-  EXPECT_EQ(selection.placeIndex, 4);
-  EXPECT_EQ(selection.placeName, coastalAreas[4].places[4].name);
-  EXPECT_EQ(selection.latitude, 4200);
+  EXPECT_EQ(selection::current().regionIndex, 6);
+  EXPECT_EQ(selection::current().areaIndex, 4);
+  EXPECT_EQ(selection::current().placeIndex, 4);
+  EXPECT_EQ(selection::current().placeName, coastalAreas[4].places[4].name);
+  EXPECT_EQ(selection::current().latitude, 4200);
   EXPECT_EQ(snapshotNow().windows, before.windows);
   EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
 }
@@ -122,16 +121,16 @@ TEST_F(LocationMenus, EscInAnyMenuClosesThemAllAndKeepsTheSelection) {
     SCOPED_TRACE(c.script);
     select(6, 4, 4);
     const Snapshot before = snapshotNow();
-    const app::SelectionState kept = selection;
+    const selection::SelectionState kept = selection::current();
 
     auto& script = playScript(c.script);
     pickLocation();
 
     EXPECT_EQ(script["last"].windows, before.windows + c.menusOpen);
-    EXPECT_EQ(selection.regionIndex, kept.regionIndex);
-    EXPECT_EQ(selection.areaIndex, kept.areaIndex);
-    EXPECT_EQ(selection.placeIndex, kept.placeIndex);
-    EXPECT_EQ(selection.placeName, kept.placeName);
+    EXPECT_EQ(selection::current().regionIndex, kept.regionIndex);
+    EXPECT_EQ(selection::current().areaIndex, kept.areaIndex);
+    EXPECT_EQ(selection::current().placeIndex, kept.placeIndex);
+    EXPECT_EQ(selection::current().placeName, kept.placeName);
     EXPECT_EQ(snapshotNow().windows, before.windows);
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
   }
@@ -157,7 +156,7 @@ TEST_F(LocationMenus, RightAndLeftStepBetweenTheMenusButNotPastTheEnds) {
   const Snapshot& place = script["place"];
   EXPECT_EQ(place.windows, base + 3);
   EXPECT_EQ(highlighted(place, kPlaceColumn), std::vector<int>{4});
-  EXPECT_EQ(selection.placeIndex, 4);
+  EXPECT_EQ(selection::current().placeIndex, 4);
 }
 
 TEST_F(LocationMenus, HeadingsAreSteppedOverAndCannotBeChosen) {
@@ -171,8 +170,8 @@ TEST_F(LocationMenus, HeadingsAreSteppedOverAndCannotBeChosen) {
   EXPECT_EQ(letter.windows, script["down"].windows) << "the heading's letter chose nothing";
   EXPECT_EQ(highlighted(letter, kPlaceColumn), std::vector<int>{4});
   EXPECT_EQ(letter.text(4, 21, 40), " D. Cape Cod Bay ...");
-  EXPECT_EQ(selection.placeIndex, 2);
-  EXPECT_STREQ(selection.placeName, "Damons Point, North River");
+  EXPECT_EQ(selection::current().placeIndex, 2);
+  EXPECT_STREQ(selection::current().placeName, "Damons Point, North River");
 }
 
 TEST_F(LocationMenus, KeptHighlightsCarryOverOrFallBackToTheFirstEntry) {
@@ -229,8 +228,8 @@ TEST_F(LocationMenus, KeptHighlightsCarryOverOrFallBackToTheFirstEntry) {
 TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
   // No own places: a stored choice of the entry opens the first area instead.
   select(6, 4, 4);
-  selection.areaIndex = coastalAreaCount;
-  selection.placeIndex = 0;
+  selection::current().areaIndex = coastalAreaCount;
+  selection::current().placeIndex = 0;
   {
     auto& script = playScript("dump open Left dump area Up dump up \"l\" dump letter Esc");
     pickLocation();
@@ -240,16 +239,17 @@ TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
     EXPECT_EQ(script["area"].text(12, 13, 39), " L. 'Special' Places      \xB3");
     EXPECT_EQ(highlighted(script["up"], kAreaColumn), std::vector<int>{10}) << "wrapped over it";
     EXPECT_EQ(script["letter"].windows, script["area"].windows) << "its letter chose nothing";
-    EXPECT_EQ(selection.areaIndex, coastalAreaCount);
+    EXPECT_EQ(selection::current().areaIndex, coastalAreaCount);
   }
 
   // Two own places: the entry leads to them.
-  std::strcpy(specialPlaces[0].name.data(), "Home Pond");
-  std::strcpy(specialPlaces[1].name.data(), "Camp");
-  specialPlaces[1].latitude = 4215;
-  specialPlaces[1].longitude = 7130;
-  specialPlaces[1].timeZone = 5;
-  specialPlaceCount = 2;
+  std::strcpy(specialPlaceSlot(0)->name.data(), "Home Pond");
+  SpecialPlaceRecord& camp = *specialPlaceSlot(1);
+  std::strcpy(camp.name.data(), "Camp");
+  camp.latitude = 4215;
+  camp.longitude = 7130;
+  camp.timeZone = 5;
+  setSpecialPlaceCount(2);
   select(0, 0, 0);
   auto& script = playScript("Left dump area \"o\" dump own Down Enter");
   pickLocation();
@@ -257,12 +257,12 @@ TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
   EXPECT_EQ(script["own"].windows, script["area"].windows + 1);
   EXPECT_EQ(script["own"].text(1, 21, 33), " A. Home Pond");
   EXPECT_EQ(script["own"].text(2, 21, 28), " B. Camp");
-  EXPECT_EQ(selection.regionIndex, 0);
-  EXPECT_EQ(selection.areaIndex, regions[0].areaCount);
-  EXPECT_EQ(selection.placeIndex, 1);
-  EXPECT_EQ(selection.placeName, specialPlaces[1].name.data());
-  EXPECT_STREQ(selection.areaName, specialAreaName);
-  EXPECT_EQ(selection.latitude, 4215);
+  EXPECT_EQ(selection::current().regionIndex, 0);
+  EXPECT_EQ(selection::current().areaIndex, regions[0].areaCount);
+  EXPECT_EQ(selection::current().placeIndex, 1);
+  EXPECT_EQ(selection::current().placeName, specialPlaces()[1].name.data());
+  EXPECT_STREQ(selection::current().areaName, specialAreaName);
+  EXPECT_EQ(selection::current().latitude, 4215);
 }
 
 }  // namespace

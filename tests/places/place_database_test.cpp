@@ -9,48 +9,40 @@
 #include <utility>
 #include <vector>
 
-#include "app/selection_state.h"
+#include "selection/selection_state.h"
 
 namespace {
 
 using places::coastalAreas;
 using places::regions;
 
-// Keeps the selection and the own places of one test from the next.
+// A record of its own for each test, and no own places from one test to the next.
 class PlaceDatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedSelection_ = app::selection;
-    savedPlaces_ = places::specialPlaces;
-    savedCount_ = places::specialPlaceCount;
-  }
-  void TearDown() override {
-    app::selection = savedSelection_;
-    places::specialPlaces = savedPlaces_;
-    places::specialPlaceCount = savedCount_;
-  }
+  void SetUp() override { places::clearSpecialPlaces(); }
+  void TearDown() override { places::clearSpecialPlaces(); }
 
   static void addOwnPlace(const char* name, std::int16_t latitude, std::int16_t longitude,
                           std::int16_t timeZone) {
-    auto& slot = places::specialPlaces[places::specialPlaceCount++];
-    slot.name = {};
-    std::strncpy(slot.name.data(), name, slot.name.size() - 1);
-    slot.latitude = latitude;
-    slot.longitude = longitude;
-    slot.timeZone = timeZone;
+    const int index = places::specialPlaceCount();
+    places::SpecialPlaceRecord* slot = places::specialPlaceSlot(index);
+    ASSERT_NE(slot, nullptr);
+    slot->name = {};
+    std::strncpy(slot->name.data(), name, slot->name.size() - 1);
+    slot->latitude = latitude;
+    slot->longitude = longitude;
+    slot->timeZone = timeZone;
+    places::setSpecialPlaceCount(index + 1);
   }
 
-  static int select(int region, int area, int place) {
-    app::selection.regionIndex = static_cast<std::int16_t>(region);
-    app::selection.areaIndex = static_cast<std::int16_t>(area);
-    app::selection.placeIndex = static_cast<std::int16_t>(place);
-    return places::applySelection();
+  int select(int region, int area, int place) {
+    state.regionIndex = static_cast<std::int16_t>(region);
+    state.areaIndex = static_cast<std::int16_t>(area);
+    state.placeIndex = static_cast<std::int16_t>(place);
+    return places::applySelection(state);
   }
 
- private:
-  app::SelectionState savedSelection_;
-  std::array<places::SpecialPlaceRecord, places::kMaxSpecialPlaces> savedPlaces_;
-  std::int16_t savedCount_ = 0;
+  selection::SelectionState state;
 };
 
 // Letters of an area name's range ("Barnstable A-C"); false when it has none ("Suffolk").
@@ -325,7 +317,7 @@ TEST_F(PlaceDatabaseTest, CoastalChoiceCopiesThePlaceAndItsTide) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(select(places::regionCount, c.area, c.place), 0) << c.text;
-    const auto& s = app::selection;
+    const auto& s = state;
     const places::CoastalAreaRecord& area = coastalAreas[c.area];
     EXPECT_EQ(s.placeName, area.places[c.place].name) << "the stored text, not a copy";
     EXPECT_STREQ(s.placeName, c.text);
@@ -337,7 +329,7 @@ TEST_F(PlaceDatabaseTest, CoastalChoiceCopiesThePlaceAndItsTide) {
     EXPECT_EQ(s.tideHeightPercent, c.heightPercent) << c.text;
     EXPECT_EQ(s.tideReference, &tides::referenceStations[c.station - 1]) << c.text;
     EXPECT_EQ(s.timeZone, 5);
-    EXPECT_TRUE(places::isCoastalSelection());
+    EXPECT_TRUE(places::isCoastalSelection(state));
     // The menu keeps the prefix.
     EXPECT_STREQ(places::placeListFor(places::regionCount, c.area).texts[c.place], c.text);
   }
@@ -346,14 +338,14 @@ TEST_F(PlaceDatabaseTest, CoastalChoiceCopiesThePlaceAndItsTide) {
 TEST_F(PlaceDatabaseTest, InlandChoiceKeepsTheTideFieldsOfTheLastCoastalPlace) {
   ASSERT_EQ(select(places::regionCount, 4, 17), 0);  // Chatham (inside)
   ASSERT_EQ(select(0, 7, 1), 0);                     // Adams Junction
-  const auto& s = app::selection;
+  const auto& s = state;
   EXPECT_STREQ(s.placeName, "Adams Junction");
   EXPECT_EQ(s.placeName, regions[0].areas[7].places[1].name);
   EXPECT_EQ(s.areaName, regions[0].areas[7].name);
   EXPECT_EQ(s.latitude, 4228);
   EXPECT_EQ(s.longitude, 7312);
   EXPECT_EQ(s.timeZone, 5);
-  EXPECT_FALSE(places::isCoastalSelection());
+  EXPECT_FALSE(places::isCoastalSelection(state));
   EXPECT_EQ(s.tideReference, &tides::referenceStations[1]);
   EXPECT_EQ(s.tideTimeDifference, 211);
   EXPECT_EQ(s.tideHeightPercent, 38);
@@ -368,25 +360,25 @@ TEST_F(PlaceDatabaseTest, EveryRegionReachesTheSameOwnPlaces) {
   };
   for (const Case c : {Case{6, 11}, Case{0, 14}, Case{5, 15}, Case{3, 19}}) {
     ASSERT_EQ(select(c.region, c.area, 1), 0) << c.region << '/' << c.area;
-    const auto& s = app::selection;
-    EXPECT_EQ(s.placeName, places::specialPlaces[1].name.data());
+    const auto& s = state;
+    EXPECT_EQ(s.placeName, places::specialPlaces()[1].name.data());
     EXPECT_STREQ(s.areaName, "'Special' Places");
     EXPECT_EQ(s.latitude, 4250);
     EXPECT_EQ(s.longitude, 7310);
     EXPECT_EQ(s.timeZone, 6);
-    EXPECT_FALSE(places::isCoastalSelection());
+    EXPECT_FALSE(places::isCoastalSelection(state));
     EXPECT_EQ(s.tideTimeDifference, 6);  // Gurnet Point's, kept
     EXPECT_EQ(places::displayName(s.placeName), "Cabin");
   }
   // A later rename shows through the selection.
-  std::strcpy(places::specialPlaces[1].name.data(), "Old Cabin");
-  EXPECT_STREQ(app::selection.placeName, "Old Cabin");
+  std::strcpy(places::specialPlaceSlot(1)->name.data(), "Old Cabin");
+  EXPECT_STREQ(state.placeName, "Old Cabin");
 }
 
 TEST_F(PlaceDatabaseTest, IndicesThatNameNoPlaceChangeNothing) {
   addOwnPlace("Home Pond", 4215, 7130, 5);
   ASSERT_EQ(select(0, 0, 0), 0);
-  const app::SelectionState before = app::selection;
+  const selection::SelectionState before = state;
   struct Case {
     int region, area, place;
     const char* why;
@@ -401,10 +393,10 @@ TEST_F(PlaceDatabaseTest, IndicesThatNameNoPlaceChangeNothing) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(select(c.region, c.area, c.place), -1) << c.why;
-    EXPECT_EQ(app::selection.placeName, before.placeName) << c.why;
-    EXPECT_EQ(app::selection.areaName, before.areaName) << c.why;
-    EXPECT_EQ(app::selection.latitude, before.latitude) << c.why;
-    EXPECT_EQ(app::selection.tideReference, before.tideReference) << c.why;
+    EXPECT_EQ(state.placeName, before.placeName) << c.why;
+    EXPECT_EQ(state.areaName, before.areaName) << c.why;
+    EXPECT_EQ(state.latitude, before.latitude) << c.why;
+    EXPECT_EQ(state.tideReference, before.tideReference) << c.why;
   }
 }
 
@@ -418,14 +410,13 @@ TEST(PlaceSelectionTest, KindOfList) {
       {0, 13, false, false}, {5, 15, true, false},   {1, 19, true, false}, {1, 14, false, false},
       {7, 0, false, false},  {-1, 14, false, false},
   };
-  const app::SelectionState saved = app::selection;
   for (const Case& c : cases) {
     EXPECT_EQ(places::isSpecialSelection(c.region, c.area), c.special) << c.region << '/' << c.area;
-    app::selection.regionIndex = static_cast<std::int16_t>(c.region);
-    app::selection.areaIndex = static_cast<std::int16_t>(c.area);
-    EXPECT_EQ(places::isCoastalSelection(), c.coastal) << c.region << '/' << c.area;
+    selection::SelectionState state;
+    state.regionIndex = static_cast<std::int16_t>(c.region);
+    state.areaIndex = static_cast<std::int16_t>(c.area);
+    EXPECT_EQ(places::isCoastalSelection(state), c.coastal) << c.region << '/' << c.area;
   }
-  app::selection = saved;
 }
 
 TEST_F(PlaceDatabaseTest, PlaceListsGiveTheStoredTexts) {
@@ -445,12 +436,45 @@ TEST_F(PlaceDatabaseTest, PlaceListsGiveTheStoredTexts) {
   for (const auto& [region, area] : {std::pair{0, 14}, std::pair{6, 11}}) {
     const places::PlaceList own = places::placeListFor(region, area);
     ASSERT_EQ(own.count, 2);
-    EXPECT_EQ(own.texts[0], places::specialPlaces[0].name.data());
+    EXPECT_EQ(own.texts[0], places::specialPlaces()[0].name.data());
     EXPECT_STREQ(own.texts[1], "Cabin");
   }
   for (const auto& [region, area] : {std::pair{7, 0}, std::pair{0, 15}, std::pair{6, -1}}) {
     EXPECT_EQ(places::placeListFor(region, area).count, 0) << region << '/' << area;
   }
+}
+
+TEST_F(PlaceDatabaseTest, OwnPlacesArePackedAndKeepTheirSlots) {
+  addOwnPlace("Home Pond", 4215, 7130, 5);
+  addOwnPlace("Cabin", 4250, 7310, 6);
+  addOwnPlace("Dam", 4201, 7201, 7);
+  const places::SpecialPlaceRecord* first = places::specialPlaces().data();
+  // Removing place 0 of 3 moves places 1 and 2 down into slots 0 and 1.
+  places::removeSpecialPlace(0);
+  ASSERT_EQ(places::specialPlaceCount(), 2);
+  EXPECT_EQ(places::specialPlaces().data(), first);
+  EXPECT_STREQ(places::specialPlaces()[0].name.data(), "Cabin");
+  EXPECT_EQ(places::specialPlaces()[0].latitude, 4250);
+  EXPECT_STREQ(places::specialPlaces()[1].name.data(), "Dam");
+  EXPECT_EQ(places::specialPlaces()[1].timeZone, 7);
+  places::removeSpecialPlace(2);  // not in use: nothing happens
+  places::removeSpecialPlace(-1);
+  EXPECT_EQ(places::specialPlaceCount(), 2);
+
+  struct Case {
+    int asked, kept;
+  };
+  for (const Case& c : {Case{-3, 0}, Case{5, 5}, Case{21, 21}, Case{40, 21}}) {
+    places::setSpecialPlaceCount(c.asked);
+    EXPECT_EQ(places::specialPlaceCount(), c.kept) << c.asked;
+    EXPECT_EQ(places::specialPlaces().size(), static_cast<std::size_t>(c.kept));
+  }
+  EXPECT_NE(places::specialPlaceSlot(20), nullptr);
+  EXPECT_EQ(places::specialPlaceSlot(21), nullptr);
+  EXPECT_EQ(places::specialPlaceSlot(-1), nullptr);
+  places::clearSpecialPlaces();
+  EXPECT_EQ(places::specialPlaceCount(), 0);
+  EXPECT_STREQ(places::specialPlaceSlot(0)->name.data(), "");
 }
 
 TEST(DisplayNameTest, DotPrefixBecomesBlanksThatGo) {

@@ -3,25 +3,33 @@
 
 #include <vector>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
+#include "selection/selection_state.h"
 #include "tides/tide_prediction.h"
 #include "tides/tide_station.h"
 
 namespace {
 
-std::vector<float> chartTide() {
-  tides::localMeanLevel = app::selection.tideReference->meanLevel / 10.0f;
-  EXPECT_EQ(tides::prepareTide(), 0);
+// The chart's 638 heights for the record's station and time difference on August 12, 1994.
+std::vector<float> chartTide(const selection::SelectionState& place) {
+  tides::TidePrediction prediction =
+      tides::prepareTide(*place.tideReference, {1994, 7, 12}, place.tideTimeDifference);
+  EXPECT_EQ(prediction.status, 0);
   std::vector<float> heights(638);
-  for (float& h : heights) h = tides::nextTideHeight();
+  for (float& h : heights) h = tides::nextTideHeight(prediction);
   return heights;
 }
 
+selection::SelectionState coastalPlace(int area, int place) {
+  selection::SelectionState state;
+  state.regionIndex = places::regionCount;
+  state.areaIndex = static_cast<std::int16_t>(area);
+  state.placeIndex = static_cast<std::int16_t>(place);
+  EXPECT_EQ(places::applySelection(state), 0) << area << '/' << place;
+  return state;
+}
+
 TEST(PlaceTideTest, CoastalPlacesCorrectTheirReferenceStation) {
-  const app::SelectionState saved = app::selection;
-  app::selection.month = 7;
-  app::selection.day = 12;
   struct Case {
     int area, place;
     int station;
@@ -31,26 +39,15 @@ TEST(PlaceTideTest, CoastalPlacesCorrectTheirReferenceStation) {
   // belongs to the third station.
   const Case cases[] = {{2, 5, 2, 0}, {4, 17, 2, 211}, {10, 19, 3, 205}};
   for (const Case& c : cases) {
-    app::selection.regionIndex = places::regionCount;
-    app::selection.areaIndex = static_cast<std::int16_t>(c.area);
-    app::selection.placeIndex = static_cast<std::int16_t>(c.place);
-    ASSERT_EQ(places::applySelection(), 0);
-    const std::vector<float> place = chartTide();
+    selection::SelectionState state = coastalPlace(c.area, c.place);
+    const std::vector<float> place = chartTide(state);
 
-    app::selection.tideReference = &tides::referenceStations[c.station - 1];
-    app::selection.tideTimeDifference = c.timeDifference;
-    EXPECT_EQ(place, chartTide()) << c.area << '/' << c.place;
+    state.tideReference = &tides::referenceStations[c.station - 1];
+    state.tideTimeDifference = c.timeDifference;
+    EXPECT_EQ(place, chartTide(state)) << c.area << '/' << c.place;
   }
   // Boston's curve is not Chatham's.
-  app::selection.areaIndex = 2;
-  app::selection.placeIndex = 5;
-  ASSERT_EQ(places::applySelection(), 0);
-  const std::vector<float> boston = chartTide();
-  app::selection.areaIndex = 4;
-  app::selection.placeIndex = 17;
-  ASSERT_EQ(places::applySelection(), 0);
-  EXPECT_NE(boston, chartTide());
-  app::selection = saved;
+  EXPECT_NE(chartTide(coastalPlace(2, 5)), chartTide(coastalPlace(4, 17)));
 }
 
 }  // namespace

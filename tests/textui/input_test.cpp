@@ -41,12 +41,14 @@ TEST_F(Input, ReadKeyMergesMouseAndKeyboard) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.events);
     testing::resetToolkit();
-    script(c.events);
-    extendedKey = !c.extended;
+    // A key of the other kind first, so that the flag has to change.
+    script(std::string(c.extended ? "\"x\" " : "Up ") + c.events);
     int key = 0;
+    readKey(key, false);
+    ASSERT_EQ(lastKeyExtended(), !c.extended);
     EXPECT_EQ(readKey(key, c.withMotion), c.key);
     EXPECT_EQ(key, c.key);
-    EXPECT_EQ(extendedKey, c.extended);
+    EXPECT_EQ(lastKeyExtended(), c.extended);
   }
 }
 
@@ -54,9 +56,9 @@ TEST_F(Input, EnterAfterAMouseArrowIsAnOrdinaryKey) {
   script("mouse 0 31 click-left");
   int key = 0;
   EXPECT_EQ(readKey(key, true), 80);
-  EXPECT_TRUE(extendedKey);
+  EXPECT_TRUE(lastKeyExtended());
   EXPECT_EQ(readKey(key, true), 13);
-  EXPECT_FALSE(extendedKey);
+  EXPECT_FALSE(lastKeyExtended());
 }
 
 TEST_F(Input, MotionSumsStartAfreshWithEveryCall) {
@@ -79,10 +81,10 @@ TEST_F(Input, EventsCombiningSeveralBitsGiveNothing) {
 
 TEST_F(Input, HandlerRecordsTheEvent) {
   mouseEventHandler(kRightReleased, 2, 160, 88);
-  EXPECT_EQ(mouseEvent.mask, kRightReleased);
-  EXPECT_EQ(mouseEvent.buttons, 2);
-  EXPECT_EQ(mouseEvent.x, 160);
-  EXPECT_EQ(mouseEvent.y, 88);
+  EXPECT_EQ(lastMouseEvent().mask, kRightReleased);
+  EXPECT_EQ(lastMouseEvent().buttons, 2);
+  EXPECT_EQ(lastMouseEvent().x, 160);
+  EXPECT_EQ(lastMouseEvent().y, 88);
 }
 
 TEST_F(Input, WithoutAMouseOnlyTheKeyboardCounts) {
@@ -91,7 +93,7 @@ TEST_F(Input, WithoutAMouseOnlyTheKeyboardCounts) {
   script("mouse 50 0 click-left click-right \"q\"");
   int key = 0;
   EXPECT_EQ(readKey(key, true), 'q');
-  EXPECT_FALSE(extendedKey);
+  EXPECT_FALSE(lastKeyExtended());
 }
 
 TEST_F(Input, StartMouseSetsTheSpeedAndMaskZeroStopsEvents) {
@@ -99,15 +101,15 @@ TEST_F(Input, StartMouseSetsTheSpeedAndMaskZeroStopsEvents) {
   EXPECT_EQ(platform::mouse::horizontalSpeed(), 48);
   EXPECT_EQ(platform::mouse::verticalSpeed(), 48);
   platform::mouse::feedButtonRelease(0);
-  EXPECT_EQ(mouseEvent.mask, kLeftReleased);
+  EXPECT_EQ(lastMouseEvent().mask, kLeftReleased);
   platform::mouse::feedButtonRelease(1);  // not asked for
-  EXPECT_EQ(mouseEvent.mask, kLeftReleased);
+  EXPECT_EQ(lastMouseEvent().mask, kLeftReleased);
 
   startMouse(0);
-  EXPECT_EQ(mouseEvent.mask, 0);
+  EXPECT_EQ(lastMouseEvent().mask, 0);
   platform::mouse::feedButtonRelease(0);
   platform::mouse::feedMickeys(50, 0);
-  EXPECT_EQ(mouseEvent.mask, 0);
+  EXPECT_EQ(lastMouseEvent().mask, 0);
   setMouseSpeed(8, 16);
   EXPECT_EQ(platform::mouse::horizontalSpeed(), 8);
   EXPECT_EQ(platform::mouse::verticalSpeed(), 16);

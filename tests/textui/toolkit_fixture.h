@@ -29,8 +29,7 @@ inline void resetToolkit(int videoMode = platform::kColourTextMode) {
   platform::keyboard::clear();
   platform::mouse::setPresent(true);
   startMouse(kMouseMoved | kLeftReleased | kRightReleased | kMiddleReleased);
-  mouseEvent = MouseEvent{};
-  extendedKey = false;
+  clearMouseEvent();
 }
 
 // Every cell different from its neighbours, so that a misplaced copy shows.

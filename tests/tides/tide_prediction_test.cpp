@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/selection_state.h"
+#include "selection/calendar.h"
 #include "tides/tide_station.h"
 
 namespace {
@@ -15,30 +15,20 @@ namespace {
 constexpr int kSamples = 638;  // the chart's columns
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-// Sets up the selection the way the place database would for a coastal place.
+// The prediction for reference station `station` (0 to 2) at a chart of 1994.
 class TidePredictionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedSelection_ = app::selection;
-    savedMeanLevel_ = tides::localMeanLevel;
-  }
-  void TearDown() override {
-    app::selection = savedSelection_;
-    tides::localMeanLevel = savedMeanLevel_;
+  static tides::TidePrediction prepare(int station, int month, int day,
+                                       std::int16_t timeDifference) {
+    return tides::prepareTide(tides::referenceStations[station], {1994, month, day},
+                              timeDifference);
   }
 
-  static void choose(int station, int month, int day, std::int16_t timeDifference) {
-    app::selection.tideReference = &tides::referenceStations[station];
-    app::selection.month = static_cast<std::int16_t>(month);
-    app::selection.day = static_cast<std::int16_t>(day);
-    app::selection.tideTimeDifference = timeDifference;
-    tides::localMeanLevel = tides::referenceStations[station].meanLevel / 10.0f;
-  }
-
-  static std::vector<float> curve() {
-    EXPECT_EQ(tides::prepareTide(), 0);
+  static std::vector<float> curve(int station, int month, int day, std::int16_t timeDifference) {
+    tides::TidePrediction prediction = prepare(station, month, day, timeDifference);
+    EXPECT_EQ(prediction.status, 0);
     std::vector<float> heights(kSamples);
-    for (float& h : heights) h = tides::nextTideHeight();
+    for (float& h : heights) h = tides::nextTideHeight(prediction);
     return heights;
   }
 
@@ -57,17 +47,12 @@ class TidePredictionTest : public ::testing::Test {
 
   // Hours from the start of the year to 16:00 on the day before the date.
   static double chartStartHours(int month, int day) {
-    static const int daysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    return 24.0 * (daysBefore[month] + day - 1) - 8.0;
+    return 24.0 * selection::dayOfYear({1994, month, day}) - 8.0;
   }
 
   static double exactHours(std::int16_t timeDifference) {
     return timeDifference / 100 + (timeDifference % 100) / 60.0;
   }
-
- private:
-  app::SelectionState savedSelection_;
-  float savedMeanLevel_ = 0.0f;
 };
 
 TEST_F(TidePredictionTest, TimeDifferencesBecomeHours) {
@@ -89,23 +74,26 @@ TEST_F(TidePredictionTest, FirstSampleLiesAtFourPmOfThePreviousDayLessTheDiffere
     float hours;
   };
   const Case cases[] = {
-      {0, 1, 0, -8.0f}, {0, 1, 258, -10.9667f},    {0, 1, -107, -6.8833f},
-      {0, 2, 0, 16.0f}, {2, 1, 0, 24.0f * 59 - 8}, {11, 31, 211, 24.0f * 364 - 10.1833f},
+      {0, 1, 0, -8.0f},
+      {0, 1, 258, -10.9667f},
+      {0, 1, -107, -6.8833f},
+      {0, 2, 0, 16.0f},
+      {2, 1, 0, 24.0f * 59 - 8},
+      {8, 1, 0, 24.0f * 243 - 8},
+      {11, 31, 211, 24.0f * 364 - 10.1833f},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(tides::firstSampleHours(c.month, c.day, c.timeDifference), c.hours, 2.0e-3)
+    EXPECT_NEAR(tides::firstSampleHours({1994, c.month, c.day}, c.timeDifference), c.hours, 2.0e-3)
         << c.month << '/' << c.day << ' ' << c.timeDifference;
   }
-  EXPECT_EQ(tides::dayOfYear(0, 1), 0);
-  EXPECT_EQ(tides::dayOfYear(2, 1), 59);  // 1994 has no February 29
-  EXPECT_EQ(tides::dayOfYear(11, 31), 364);
 }
 
 TEST_F(TidePredictionTest, OnlyConstituentsOfTheStationTakePartInTableOrder) {
   for (int s = 0; s < 3; ++s) {
-    choose(s, 5, 15, 0);
-    ASSERT_EQ(tides::prepareTide(), 0);
-    const auto state = tides::activeConstituents();
+    const tides::TidePrediction prediction = prepare(s, 5, 15, 0);
+    ASSERT_EQ(prediction.status, 0);
+    EXPECT_FLOAT_EQ(prediction.meanLevel, tides::referenceStations[s].meanLevel / 10.0f);
+    const auto state = prediction.active();
     const auto& station = tides::referenceStations[s];
     int next = 0;
     for (int k = 0; k < tides::kConstituentCount; ++k) {
@@ -122,20 +110,19 @@ TEST_F(TidePredictionTest, OnlyConstituentsOfTheStationTakePartInTableOrder) {
     EXPECT_EQ(next, static_cast<int>(state.size())) << "station " << s + 1;
   }
   // M2 of station 2 with its node factor.
-  choose(1, 0, 1, 0);
-  ASSERT_EQ(tides::prepareTide(), 0);
-  EXPECT_NEAR(tides::activeConstituents()[0].amplitude, 4.686848f, 1.0e-6f);
+  const tides::TidePrediction boston = prepare(1, 0, 1, 0);
+  ASSERT_EQ(boston.status, 0);
+  EXPECT_NEAR(boston.active()[0].amplitude, 4.686848f, 1.0e-6f);
 }
 
 TEST_F(TidePredictionTest, TableSumFollowsTheDirectHarmonicSum) {
   struct Case {
     int month, day;
   };
-  const Case dates[] = {{0, 1}, {2, 1}, {6, 4}, {11, 31}};
+  const Case dates[] = {{0, 1}, {2, 1}, {6, 4}, {8, 15}, {11, 31}};
   for (int s = 0; s < 3; ++s) {
     for (const Case& d : dates) {
-      choose(s, d.month, d.day, 0);
-      const std::vector<float> heights = curve();
+      const std::vector<float> heights = curve(s, d.month, d.day, 0);
       const double start = chartStartHours(d.month, d.day);
       double worst = 0.0;
       for (int k = 0; k < kSamples; ++k) {
@@ -150,8 +137,7 @@ TEST_F(TidePredictionTest, TimeDifferenceDelaysTheReferenceCurve) {
   // 211 is 2 h 11 min, 21.8 columns; the place's tide at a clock time is the reference
   // station's tide that much earlier.
   for (const std::int16_t difference : {std::int16_t{211}, std::int16_t{-107}, std::int16_t{45}}) {
-    choose(1, 3, 20, difference);
-    const std::vector<float> heights = curve();
+    const std::vector<float> heights = curve(1, 3, 20, difference);
     const double start = chartStartHours(3, 20) - exactHours(difference);
     double worst = 0.0;
     for (int k = 0; k < kSamples; ++k) {
@@ -162,15 +148,15 @@ TEST_F(TidePredictionTest, TimeDifferenceDelaysTheReferenceCurve) {
 }
 
 TEST_F(TidePredictionTest, JanuaryFirstStartsBeforeTheYearAndStaysSmooth) {
-  choose(0, 0, 1, 211);
-  const float t0 = tides::firstSampleHours(0, 1, 211);
+  const float t0 = tides::firstSampleHours({1994, 0, 1}, 211);
   EXPECT_LT(t0, -6.0f);
   EXPECT_GT(t0, -11.0f);
-  const std::vector<float> heights = curve();
+  const std::vector<float> heights = curve(0, 0, 1, 211);
   // No column may move further than every constituent turning at full speed allows, plus the
   // lookup's half-unit error at both ends.
   float limit = 0.0f;
-  for (const auto& a : tides::activeConstituents()) {
+  const tides::TidePrediction prediction = prepare(0, 0, 1, 211);
+  for (const auto& a : prediction.active()) {
     limit += a.amplitude * (a.step * 2.0f * std::numbers::pi_v<float> / 8192.0f + 8.0e-4f);
   }
   for (int k = 1; k < kSamples; ++k) {
@@ -184,23 +170,19 @@ TEST_F(TidePredictionTest, JanuaryFirstStartsBeforeTheYearAndStaysSmooth) {
 }
 
 TEST_F(TidePredictionTest, EveryChartStartsAfresh) {
-  choose(2, 8, 9, 139);
-  const std::vector<float> first = curve();
-  const std::vector<float> again = curve();  // nothing survives the 638 steps of the first
+  const std::vector<float> first = curve(2, 8, 9, 139);
+  const std::vector<float> again = curve(2, 8, 9, 139);  // nothing survives the first
   EXPECT_EQ(first, again);
 }
 
-TEST_F(TidePredictionTest, NoReferenceStationGivesTheMeanLevelAlone) {
-  choose(0, 4, 1, 0);
-  ASSERT_EQ(tides::prepareTide(), 0);
-  app::selection.tideReference = nullptr;
-  tides::localMeanLevel = 3.5f;
-  EXPECT_EQ(tides::prepareTide(), -1);
-  EXPECT_TRUE(tides::activeConstituents().empty());
-  EXPECT_EQ(tides::nextTideHeight(), 3.5f);
-  choose(0, 12, 1, 0);  // no such month
-  EXPECT_EQ(tides::prepareTide(), -1);
-  EXPECT_TRUE(tides::activeConstituents().empty());
+TEST_F(TidePredictionTest, ADateThatDoesNotExistGivesTheMeanLevelAlone) {
+  for (const auto& [month, day] :
+       {std::pair{12, 1}, std::pair{-1, 10}, std::pair{4, 0}, std::pair{4, 32}}) {
+    tides::TidePrediction prediction = prepare(0, month, day, 0);
+    EXPECT_EQ(prediction.status, -1) << month << '/' << day;
+    EXPECT_TRUE(prediction.active().empty());
+    EXPECT_EQ(tides::nextTideHeight(prediction), tides::referenceStations[0].meanLevel / 10.0f);
+  }
 }
 
 TEST(TurnCosineTest, FollowsTheCosineAllRoundTheCircle) {
