@@ -211,7 +211,7 @@ int showMessageBox(std::string_view message) {
   windowWrite(box, message);
   int key = 0;
   readKey(key, false);
-  const bool extended = extendedKey;
+  const bool extended = lastKeyExtended();
   closeShadowedWindow(box);
   return extended ? kExtendedAnswer + key : key;
 }
