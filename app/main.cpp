@@ -5,8 +5,11 @@
 #include "app/shell.h"
 #include "cli/commands.h"
 #include "platform/backend.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  // Before anything is opened, so that no file takes the number of a closed standard stream.
+  platform::openStandardStreams();
   if (argc > 1) return cli::run(argc, argv);
   std::string message;
   if (!platform::start(&message)) {

@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -174,6 +177,42 @@ TEST_F(ChartExport, ASignalInTheMiddleOfTheWritingLeavesNoTemporaryFile) {
   EXPECT_EQ(r.signal, SIGXFSZ);
   EXPECT_EQ(readFile(work_ / "old.png"), "old");
   EXPECT_EQ(listing(work_), std::set<std::string>{"old.png"});
+}
+
+// Started with its standard streams closed, the program has them open on /dev/null before it
+// opens anything: looked at while it waits for the FIFO's reader.
+TEST_F(ChartExport, ClosedStandardStreamsAreOpenedOnDevNull) {
+  const fs::path fifo = work_ / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(work_.c_str()) != 0) ::_exit(120);
+    for (int fd = 0; fd <= 2; ++fd) ::close(fd);
+    ::execl(BITELINE_BINARY, "biteline", "chart", "--place", "6/2/5", "--date", "06-21", "--png",
+            "pipe", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Once the program runs (not the test's own copy of itself before the exec) and has a
+  // descriptor 2, which it only gets from its own start.
+  const fs::path process = fs::path("/proc") / std::to_string(child);
+  std::string streams;
+  for (int wait = 0; wait < 400 && streams.empty(); ++wait) {
+    std::error_code error;
+    const std::string command = readFile(process / "cmdline");
+    if (command.rfind(std::string("biteline\0chart", 14), 0) == 0 &&
+        fs::exists(process / "fd" / "2", error)) {
+      for (const char* fd : {"0", "1", "2"})
+        streams += fs::read_symlink(process / "fd" / fd, error).string() + " ";
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  const std::string received = readFile(fifo);  // lets the program go on
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(streams, "/dev/null /dev/null /dev/null ");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(received == reference_);
 }
 
 }  // namespace
