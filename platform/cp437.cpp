@@ -1,5 +1,9 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -35,6 +39,8 @@ constexpr char32_t kHigh[128] = {
     // 0xF0
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
+
+bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) {
@@ -42,6 +48,30 @@ char32_t cp437ToUnicode(std::uint8_t code) {
   if (code == 0x7F) return U'\u2302';
   if (code < 0x80) return code;
   return kHigh[code - 0x80];
+}
+
+int unicodeToCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
+  // Every other code by its character, sorted for a binary search; the blank of 0x00 is left
+  // out, so that a blank is 0x20.
+  using Entry = std::pair<char32_t, int>;
+  constexpr std::size_t kOtherCodes = 0x1F + 0x81;  // 0x01-0x1F and 0x7F-0xFF
+  static const std::array<Entry, kOtherCodes> table = [] {
+    std::array<Entry, kOtherCodes> t{};
+    std::size_t n = 0;
+    for (int code = 0x01; code < 256; ++code)
+      if (code < 0x20 || code >= 0x7F)
+        t[n++] = {cp437ToUnicode(static_cast<std::uint8_t>(code)), code};
+    std::sort(t.begin(), t.end());
+    return t;
+  }();
+  const auto found = std::lower_bound(table.begin(), table.end(), Entry{c, 0});
+  return found != table.end() && found->first == c ? found->second : -1;
+}
+
+int typedCp437(char32_t c) {
+  const int code = unicodeToCp437(c);
+  return code >= 0x20 && code != 0x7F ? code : -1;
 }
 
 void appendUtf8Codepoint(std::string& out, char32_t c) {
@@ -71,6 +101,47 @@ std::string cp437ToUtf8(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) appendUtf8(out, static_cast<std::uint8_t>(c));
   return out;
+}
+
+std::size_t decodeUtf8(std::string_view bytes, char32_t& c) {
+  if (bytes.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    c = lead;
+    return 1;
+  }
+  std::size_t length = 0;
+  // The range of the second byte: narrower after the leads that could give an overlong form, a
+  // surrogate (0xED) or a value beyond U+10FFFF (0xF4).
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    c = kNotUtf8;
+    return 1;
+  }
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return 0;
+    const unsigned char b = byte(i);
+    const bool fits = i == 1 ? b >= low && b <= high : continuation(b);
+    if (!fits) {
+      c = kNotUtf8;
+      return i;
+    }
+    value = value << 6 | (b & 0x3F);
+  }
+  c = value;
+  return length;
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -57,17 +58,6 @@ std::uint32_t little32(const std::string& d, std::size_t at) {
   return static_cast<std::uint8_t>(d[at]) | static_cast<std::uint8_t>(d[at + 1]) << 8 |
          static_cast<std::uint8_t>(d[at + 2]) << 16 |
          static_cast<std::uint32_t>(static_cast<std::uint8_t>(d[at + 3])) << 24;
-}
-
-// Decodes one UTF-8 character of a PSF2 Unicode table.
-char32_t decodeUtf8(const std::string& d, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(d[k]); };
-  const std::uint8_t b = byte(i);
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  char32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-  ++i;
-  for (; extra > 0 && i < d.size(); --extra, ++i) c = c << 6 | (byte(i) & 0x3F);
-  return c;
 }
 
 ConsoleFont loadConsoleFont(const std::string& path) {
@@ -113,8 +103,11 @@ ConsoleFont loadConsoleFont(const std::string& path) {
       } else if (b == 0xFE) {
         ++i, sequence = true;
       } else {
-        const char32_t c = decodeUtf8(d, i);
-        if (!sequence) font.unicode.emplace(c, glyph);
+        char32_t c = 0;
+        const std::size_t length = platform::decodeUtf8(std::string_view(d).substr(i), c);
+        if (length == 0) break;  // cut short
+        i += length;
+        if (!sequence && c != platform::kNotUtf8) font.unicode.emplace(c, glyph);
       }
     } else {
       if (i + 1 >= d.size()) break;

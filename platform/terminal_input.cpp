@@ -1,6 +1,5 @@
 #include "platform/terminal_input.h"
 
-#include <array>
 #include <cstdint>
 
 #include "platform/cp437.h"
@@ -192,18 +191,6 @@ void controlSequence(char marker, std::string_view parameterText, char final,
   }
 }
 
-// The code page 437 byte of a typed character, 0 when the code page has none.
-int cp437FromUnicode(char32_t c) {
-  static const std::array<char32_t, 128> high = [] {
-    std::array<char32_t, 128> table{};
-    for (int i = 0; i < 128; ++i) table[i] = cp437ToUnicode(static_cast<std::uint8_t>(0x80 + i));
-    return table;
-  }();
-  for (int i = 0; i < 128; ++i)
-    if (high[i] == c) return 0x80 + i;
-  return 0;
-}
-
 bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
 // CSI: ESC [ marker? parameters intermediates? final.
@@ -308,28 +295,10 @@ std::size_t parseEscape(std::string_view s, bool flush, std::vector<InputEvent>&
 }
 
 std::size_t parseUtf8(std::string_view s, bool flush, std::vector<InputEvent>& events) {
-  const unsigned char lead = static_cast<unsigned char>(s[0]);
-  std::size_t length = 0;
   char32_t c = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    return 1;  // not a lead byte
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return flush ? s.size() : kIncomplete;
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return i;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (const int code = cp437FromUnicode(c)) events.push_back(keyEvent(code));
+  const std::size_t length = decodeUtf8(s, c);
+  if (length == 0) return flush ? s.size() : kIncomplete;  // the rest of the character is due
+  if (const int code = typedCp437(c); code > 0) events.push_back(keyEvent(code));
   return length;
 }
 

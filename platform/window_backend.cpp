@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -32,31 +33,6 @@ struct SdlDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
-
-// Unicode -> code page 437, for typed text; the control-code glyphs are not typed.
-int cp437FromUnicode(char32_t c) {
-  static const std::vector<std::pair<char32_t, int>> table = [] {
-    std::vector<std::pair<char32_t, int>> t;
-    for (int code = 0x20; code < 256; ++code)
-      t.emplace_back(cp437ToUnicode(static_cast<std::uint8_t>(code)), code);
-    return t;
-  }();
-  for (const auto& [unicode, code] : table)
-    if (unicode == c) return code;
-  return -1;
-}
-
-std::vector<char32_t> decodeUtf8(const char* text) {
-  std::vector<char32_t> out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-    int extra = *p >= 0xF0 ? 3 : *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : 0;
-    char32_t c = extra == 3 ? *p & 0x07 : extra == 2 ? *p & 0x0F : extra == 1 ? *p & 0x1F : *p;
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = c << 6 | (*p & 0x3F);
-    out.push_back(c);
-  }
-  return out;
-}
 
 // The extended key of a navigation key, or 0. Ctrl turns Left and Right into word moves.
 int navigationScan(SDL_Keycode key, bool ctrl, bool numLock) {
@@ -290,8 +266,11 @@ bool WindowBackend::handleKey(const SDL_Keysym& key) {
 bool WindowBackend::handleText(const char* text) {
   if (swallowText_) return false;
   bool typed = false;
-  for (char32_t c : decodeUtf8(text)) {
-    if (const int code = cp437FromUnicode(c); code > 0) {
+  std::string_view rest = text;
+  char32_t c = 0;
+  while (const std::size_t length = decodeUtf8(rest, c)) {
+    rest.remove_prefix(length);
+    if (const int code = typedCp437(c); code > 0) {
       keyboard::pushKey(code);
       typed = true;
     }

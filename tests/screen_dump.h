@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -79,26 +79,14 @@ struct ScreenDump {
   }
 
  private:
-  // UTF-8 back to code page 437 through the display's own table (0x00 and the blank both show
-  // as a blank and come back as one).
-  static std::string toCp437(const std::string& utf8) {
-    static const std::map<char32_t, char> bytes = [] {
-      std::map<char32_t, char> table;
-      for (int code = 255; code >= 0; --code)
-        table[platform::cp437ToUnicode(static_cast<std::uint8_t>(code))] = static_cast<char>(code);
-      table[U' '] = ' ';
-      return table;
-    }();
+  // UTF-8 back to code page 437 (0x00 and the blank both show as a blank and come back as one).
+  static std::string toCp437(std::string_view utf8) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-      const auto lead = static_cast<unsigned char>(utf8[i]);
-      const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      char32_t codepoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
-      for (int k = 1; k < length && i + k < utf8.size(); ++k)
-        codepoint = codepoint << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      const auto found = bytes.find(codepoint);
-      out += found == bytes.end() ? '?' : found->second;
-      i += static_cast<std::size_t>(length);
+    char32_t c = 0;
+    while (const std::size_t length = platform::decodeUtf8(utf8, c)) {
+      utf8.remove_prefix(length);
+      const int code = platform::unicodeToCp437(c);
+      out += code < 0 ? '?' : static_cast<char>(code);
     }
     return out;
   }

@@ -439,20 +439,9 @@ void VtScreen::feed(std::string_view bytes) {
       ++i;
       continue;
     }
-    std::size_t length = 1;
-    char32_t c = b;
-    if (b >= 0xF0) {
-      length = 4;
-      c = b & 0x07;
-    } else if (b >= 0xE0) {
-      length = 3;
-      c = b & 0x0F;
-    } else if (b >= 0xC0) {
-      length = 2;
-      c = b & 0x1F;
-    }
-    if (i + length > s.size()) break;
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (s[i + k] & 0x3F);
+    char32_t c = 0;
+    const std::size_t length = platform::decodeUtf8(s.substr(i), c);
+    if (length == 0) break;  // the rest of the character comes with the next bytes
     put(c);
     i += length;
   }
@@ -487,13 +476,20 @@ bool PtySession::start(const std::vector<std::string>& argv, int columns, int ro
   // Everything the child needs is built before the fork.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
+    // What describes the terminal comes from the caller alone, not from the terminal the tests
+    // happen to run in (a tmux or screen session, a colour terminal).
     const std::string entry = *e;
-    if (entry.rfind("TERM=", 0) == 0 || entry.rfind("LINES=", 0) == 0 ||
-        entry.rfind("COLUMNS=", 0) == 0 || entry.rfind("BITELINE_", 0) == 0)
+    static constexpr const char* kOwn[] = {"TERM=",      "LINES=", "COLUMNS=",   "BITELINE_",
+                                           "COLORTERM=", "TMUX=",  "TMUX_PANE=", "STY="};
+    if (std::any_of(std::begin(kOwn), std::end(kOwn),
+                    [&](const char* prefix) { return entry.rfind(prefix, 0) == 0; }))
       continue;
     env.push_back(entry);
   }
-  env.push_back("TERM=xterm-256color");
+  // TERM=xterm-256color unless the caller names another.
+  const bool termGiven = std::any_of(environment.begin(), environment.end(),
+                                     [](const std::string& e) { return e.rfind("TERM=", 0) == 0; });
+  if (!termGiven) env.push_back("TERM=xterm-256color");
   env.insert(env.end(), environment.begin(), environment.end());
   std::vector<char*> envp, args;
   for (std::string& e : env) envp.push_back(e.data());

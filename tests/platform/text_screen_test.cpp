@@ -78,5 +78,59 @@ TEST(Cp437Test, MapsTheCharactersTheProgramShows) {
             "42\u00B005'");
 }
 
+TEST(Cp437Test, EveryCodeComesBackFromItsCharacterAndOnlyPrintableOnesAreTyped) {
+  for (int code = 1; code < 256; ++code)
+    ASSERT_EQ(unicodeToCp437(cp437ToUnicode(static_cast<std::uint8_t>(code))), code) << code;
+  EXPECT_EQ(unicodeToCp437(U' '), 0x20);  // the blank of 0x00 is the blank
+  struct Case {
+    char32_t typed;
+    int code;
+  };
+  for (const Case& c :
+       {Case{U'A', 'A'}, Case{U'~', '~'}, Case{U'\u00E9', 0x82}, Case{U'\u00A0', 0xFF},
+        Case{U'\u2591', 0xB0}, Case{U'\u263A', -1}, Case{U'\u2302', -1}, Case{U'\u20AC', -1},
+        Case{U'\x7F', -1}, Case{U'\r', -1}})
+    EXPECT_EQ(typedCp437(c.typed), c.code) << static_cast<std::uint32_t>(c.typed);
+}
+
+TEST(Utf8Test, DecodesCharactersAndRefusesWhatIsNotUtf8) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    char32_t character;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"ASCII", "Ab", U'A', 1},
+      {"two bytes", "\xC3\xA9x", U'\u00E9', 2},
+      {"three bytes", "\xE2\x82\xAC", U'\u20AC', 3},
+      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"the largest", "\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4},
+      {"a stray continuation byte",
+       "\x80"
+       "A",
+       kNotUtf8, 1},
+      {"an overlong lead", "\xC0\x80", kNotUtf8, 1},
+      {"an overlong three-byte form", "\xE0\x80\x80", kNotUtf8, 1},
+      {"a surrogate", "\xED\xA0\x80", kNotUtf8, 1},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", kNotUtf8, 1},
+      {"not a lead byte", "\xF5\x80", kNotUtf8, 1},
+      {"broken off by a letter",
+       "\xE2\x82"
+       "A",
+       kNotUtf8, 2},
+  };
+  for (const Case& c : cases) {
+    char32_t got = 0;
+    EXPECT_EQ(decodeUtf8(c.bytes, got), c.length) << c.name;
+    EXPECT_EQ(got, c.character) << c.name;
+  }
+  // The beginning of a character waits for the rest of it.
+  char32_t got = U'x';
+  EXPECT_EQ(decodeUtf8("\xE2\x82", got), 0u);
+  EXPECT_EQ(decodeUtf8("\xF0", got), 0u);
+  EXPECT_EQ(decodeUtf8("", got), 0u);
+}
+
 }  // namespace
 }  // namespace platform
