@@ -1,12 +1,14 @@
-// The terminal backend through a pseudo-terminal of 100 x 30 (TERM=xterm-256color): the bytes
-// one highlight move writes, and the time from start to the first screen, for the demo program
-// and for the program's own main menu.
+// The terminal backend through a pseudo-terminal: the bytes one highlight move writes, and the
+// time from start to the first screen, for the demo program and for the program's own main menu
+// (in a 100 x 30 xterm-256color that answers the device attributes query, in one that never
+// answers it, and in an 80 x 24 screen terminal).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -32,14 +34,29 @@ std::unique_ptr<ptytest::PtySession> startDemo(benchmark::State& state) {
   return session;
 }
 
+// The terminals the program's start is measured in.
+struct Terminal {
+  const char* name;
+  const char* term;
+  const char* answer;  // to the device attributes query; "" never answers
+  int columns, rows;
+};
+constexpr Terminal kTerminals[] = {
+    {"xterm-256color 100x30", "TERM=xterm-256color", kAnswer, 100, 30},
+    {"xterm-256color 100x30, no attributes answer", "TERM=xterm-256color", "", 100, 30},
+    {"screen 80x24", "TERM=screen", kAnswer, 80, 24},
+};
+
 std::unique_ptr<ptytest::PtySession> startProgram(benchmark::State& state,
-                                                  const std::string& directory) {
+                                                  const std::string& directory,
+                                                  const Terminal& terminal = kTerminals[0]) {
   auto session = std::make_unique<ptytest::PtySession>();
   std::string error;
   // The program keeps its profile in the current directory: run it in a scratch one.
   if (!session->start({"/bin/sh", "-c", "cd '" + directory + "' && exec " BITELINE_PROGRAM_PATH},
-                      100, 30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-04"}, kAnswer,
-                      &error) ||
+                      terminal.columns, terminal.rows,
+                      {terminal.term, "BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-04"},
+                      terminal.answer, &error) ||
       !session->waitUntil(
           [&] { return session->screen().text().find(kMenuTitle) != std::string::npos; },
           kWaitMs)) {
@@ -47,21 +64,6 @@ std::unique_ptr<ptytest::PtySession> startProgram(benchmark::State& state,
     return nullptr;
   }
   return session;
-}
-
-// Waits until the program has written nothing for `quietMs`.
-void waitForQuiet(ptytest::PtySession& session, int quietMs) {
-  std::size_t size = session.output().size();
-  auto last = Clock::now();
-  session.waitUntil(
-      [&] {
-        if (session.output().size() != size) {
-          size = session.output().size();
-          last = Clock::now();
-        }
-        return Clock::now() - last > std::chrono::milliseconds(quietMs);
-      },
-      kWaitMs);
 }
 
 // The program's working directory (it creates userpro.fil there), removed afterwards.
@@ -123,7 +125,7 @@ void BM_MainMenuHighlightMove(benchmark::State& state) {
   const ScratchDirectory directory;
   auto session = startProgram(state, directory.path());
   if (!session) return;
-  waitForQuiet(*session, 100);
+  session->waitForQuiet(100, kWaitMs);
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::size_t before = session->output().size();
@@ -132,7 +134,7 @@ void BM_MainMenuHighlightMove(benchmark::State& state) {
     // The time to the first byte of the redraw; then the whole of it, outside the time.
     session->waitUntil([&] { return session->output().size() != before; }, kWaitMs);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    waitForQuiet(*session, 30);
+    session->waitForQuiet(30, kWaitMs);
     bytes += session->output().size() - before;
   }
   state.counters["bytes_per_move"] =
@@ -142,17 +144,23 @@ void BM_MainMenuHighlightMove(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuHighlightMove)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
 
+// Start to the main menu's title on the terminal, in each kind of terminal.
 void BM_MainMenuStartToFirstScreen(benchmark::State& state) {
+  const Terminal& terminal = kTerminals[state.range(0)];
+  state.SetLabel(terminal.name);
   const ScratchDirectory directory;
   for (auto _ : state) {
     const auto start = Clock::now();
-    auto session = startProgram(state, directory.path());
+    auto session = startProgram(state, directory.path(), terminal);
     if (!session) return;
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     session->send("\x1b");
     session->waitForExit(kWaitMs);
   }
 }
-BENCHMARK(BM_MainMenuStartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuStartToFirstScreen)
+    ->DenseRange(0, static_cast<int>(std::size(kTerminals)) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,13 +7,9 @@
 // followed cell by cell and a lone Esc waits only kEscapeDelayMs. The terminal runs in raw mode:
 // Ctrl-C arrives as a byte and raises Ctrl-Break; a SIGINT from elsewhere does the same.
 //
-// Every way out gives the terminal back. restore() does at the end (also from atexit and the
-// destructor). SIGTERM and SIGHUP, and a terminal that goes away, ask the program to quit
-// (platform::requestQuit), so that it winds down as on Quit, keeping the user's settings; a
-// second SIGTERM or SIGHUP, SIGQUIT and the fatal signals end it at once: their handler writes
-// the prepared reset sequences and the saved terminal modes with async-signal-safe calls, then
-// lets the signal take its previous course.
-#include <fcntl.h>
+// Every way out gives the terminal back: restore() at the end (also from atexit and the
+// destructor), and the handlers of terminal_signals for the signals (SIGTERM and SIGHUP, and a
+// terminal that goes away, ask the program to quit, so that it winds down as on Quit).
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -25,7 +21,6 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +34,7 @@
 #include "platform/mouse.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_render.h"
+#include "platform/terminal_signals.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
 
@@ -63,7 +59,8 @@ using terminal::InputEvent;
 
 constexpr int kInputFd = STDIN_FILENO;
 constexpr int kOutputFd = STDOUT_FILENO;
-// How long start-up waits for the terminal to describe itself.
+// How long the first chart waits for the terminal to describe itself, counted from the query
+// at start-up (which the menus do not wait for).
 constexpr int kAttributesWaitMs = 200;
 // The cell size assumed when the terminal does not tell its pixel size.
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
@@ -78,26 +75,10 @@ constexpr const char* kAskAttributes = "\x1b[c";
 constexpr const char* kGraphicsNote =
     "Rough picture only: a sixel terminal or the window backend shows the full chart.";
 
-// --- What the signal handlers may touch: plain data, set up before they are installed. -------
-struct Emergency {
-  volatile std::sig_atomic_t active = 0;  // the terminal is in the program's modes
-  char reset[256] = {};
-  std::size_t resetLength = 0;
-  termios saved{};
-  bool haveSaved = false;
-};
-Emergency emergency;
-volatile std::sig_atomic_t resizePending = 0;
-volatile std::sig_atomic_t interruptPending = 0;
-int wakePipe[2] = {-1, -1};
-
-// Signals that end the program at once; SIGTERM and SIGHUP first ask it to quit (the program
-// unwinds as after Esc and keeps the user's settings), and end it at once when they come again.
-constexpr int kEndingSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kQuitSignals[] = {SIGTERM, SIGHUP};
-constexpr int kWakingSignals[] = {SIGWINCH, SIGINT};
-volatile std::sig_atomic_t quitPending = 0;
-struct sigaction previousActions[NSIG];
+// The window-size request of xterm and most emulators (XTWINOPS 8): rows and columns of text.
+std::string sizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
 
 void writeAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -107,63 +88,6 @@ void writeAll(int fd, const char* data, std::size_t length) {
     data += n;
     length -= static_cast<std::size_t>(n);
   }
-}
-
-void emergencyRestore() {
-  if (!emergency.active) return;
-  emergency.active = 0;
-  writeAll(kOutputFd, emergency.reset, emergency.resetLength);
-  if (emergency.haveSaved) tcsetattr(kInputFd, TCSANOW, &emergency.saved);
-}
-
-void onEndingSignal(int signal, siginfo_t* info, void*) {
-  const int savedErrno = errno;
-  emergencyRestore();
-  sigaction(signal, &previousActions[signal], nullptr);
-  // A fault raised by the processor repeats when the handler returns and then reaches the
-  // previous handler with its own details; anything else is raised again.
-  const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
-  if (!fault || info == nullptr || info->si_code <= 0) raise(signal);
-  errno = savedErrno;
-}
-
-// SIGWINCH, SIGINT and the quit signals: a flag and a byte down the pipe that wakes the pump.
-void onSignal(int signal) {
-  const int savedErrno = errno;
-  if (signal == SIGWINCH) {
-    resizePending = 1;
-  } else if (signal == SIGINT) {
-    interruptPending = 1;
-  } else if (quitPending) {
-    errno = savedErrno;
-    onEndingSignal(signal, nullptr, nullptr);
-    return;
-  } else {
-    quitPending = 1;
-  }
-  const char byte = 0;
-  if (wakePipe[1] >= 0) writeAll(wakePipe[1], &byte, 1);
-  errno = savedErrno;
-}
-
-void installSignalHandlers() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_sigaction = onEndingSignal;
-  action.sa_flags = SA_SIGINFO;
-  for (int signal : kEndingSignals) sigaction(signal, &action, &previousActions[signal]);
-  struct sigaction flagging {};
-  sigemptyset(&flagging.sa_mask);
-  flagging.sa_handler = onSignal;
-  flagging.sa_flags = SA_RESTART;
-  for (int signal : kWakingSignals) sigaction(signal, &flagging, &previousActions[signal]);
-  for (int signal : kQuitSignals) sigaction(signal, &flagging, &previousActions[signal]);
-}
-
-void removeSignalHandlers() {
-  for (int signal : kEndingSignals) sigaction(signal, &previousActions[signal], nullptr);
-  for (int signal : kWakingSignals) sigaction(signal, &previousActions[signal], nullptr);
-  for (int signal : kQuitSignals) sigaction(signal, &previousActions[signal], nullptr);
 }
 
 // A terminfo string capability, empty when the terminal has none.
@@ -266,7 +190,9 @@ class TerminalBackend final : public Backend {
   int escapeWaitMs() const;
 
   // Output.
+  void prepareSignals();
   void measure();
+  void awaitAttributes();
   void writeRaw(const std::string& bytes);
   void setCursorVisible(bool visible);
   int pairFor(int foreground, int background);
@@ -284,6 +210,14 @@ class TerminalBackend final : public Backend {
   bool mouseTracking_ = false;
   bool sixel_ = false;
   bool attributesAnswered_ = false;
+  Clock::time_point attributesAsked_{};
+  std::string leaveSequence_, enterSequence_;  // the program's modes off and on
+  termios userModes_{}, programModes_{};
+  bool haveUserModes_ = false, haveProgramModes_ = false;
+  // The terminal was asked to grow from 24 to 25 rows at start-up; `grown_` once it did, so
+  // that it is asked to shrink back at the end.
+  bool growAsked_ = false, grown_ = false;
+  int grownColumns_ = 0;
 
   terminal::InputParser parser_;
   bool hungUp_ = false;
@@ -300,6 +234,7 @@ class TerminalBackend final : public Backend {
   std::array<TextCell, kTextCells> shown_{};
   bool shownValid_ = false;
   bool shownMonochrome_ = false;
+  int shownHiddenRow_ = -1;
   int cursorShown_ = -1;  // curs_set state: -1 unknown, 0 hidden, 1 shown
 
   std::vector<std::uint8_t> shownPixels_;
@@ -317,6 +252,22 @@ std::unique_ptr<Backend> TerminalBackend::create(std::string* message) {
   return backend;
 }
 
+// The terminal description to set up: TERM's (which has `colours` colours), or a 256-colour
+// variant of it when the terminal can show more colours than TERM's description says (inside
+// tmux or screen, COLORTERM), and the variant is known to terminfo and can place the cursor.
+std::string chooseTerminalType(const std::string& term, int colours) {
+  const terminal::TerminalHints hints =
+      terminal::terminalHints(std::getenv("TMUX"), std::getenv("STY"), std::getenv("COLORTERM"));
+  for (const std::string& type : terminal::richerTerminalTypes(term, colours, hints)) {
+    int found = 0;
+    if (setupterm(type.c_str(), kOutputFd, &found) != OK) continue;
+    const bool fits = tigetnum("colors") >= 256 && !capability("cup").empty();
+    del_curterm(cur_term);
+    if (fits) return type;
+  }
+  return term;
+}
+
 bool TerminalBackend::start(std::string* message) {
   auto fail = [&](const std::string& why) {
     if (message) *message = why;
@@ -324,29 +275,30 @@ bool TerminalBackend::start(std::string* message) {
   };
   if (!isatty(kInputFd) || !isatty(kOutputFd))
     return fail("the terminal display needs a terminal on standard input and output");
-  const char* term = std::getenv("TERM");
-  if (!term || !*term) return fail("TERM is not set, so the kind of terminal is unknown");
+  const char* termVariable = std::getenv("TERM");
+  if (!termVariable || !*termVariable)
+    return fail("TERM is not set, so the kind of terminal is unknown");
+  const std::string term = termVariable;
   useUtf8Locale();
 
   // The terminal's description first, on its own: a failed newterm leaks inside ncurses.
   int found = 0;
-  if (setupterm(nullptr, kOutputFd, &found) != OK)
-    return fail(std::string("the terminal type TERM=") + term + " is not known to terminfo");
+  if (setupterm(term.c_str(), kOutputFd, &found) != OK)
+    return fail("the terminal type TERM=" + term + " is not known to terminfo");
   const bool placesCursor = !capability("cup").empty();
+  const int colours = tigetnum("colors");
   del_curterm(cur_term);
-  if (!placesCursor)
-    return fail(std::string("the terminal type TERM=") + term + " cannot place the cursor");
+  if (!placesCursor) return fail("the terminal type TERM=" + term + " cannot place the cursor");
+  const std::string type = chooseTerminalType(term, colours);
 
-  emergency.haveSaved = tcgetattr(kInputFd, &emergency.saved) == 0;
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
-    return fail("cannot create a pipe for signals");
-  // Handlers first: ncurses then leaves SIGINT, SIGTERM and SIGWINCH to them.
-  installSignalHandlers();
+  haveUserModes_ = tcgetattr(kInputFd, &userModes_) == 0;
+  // Handlers first: ncurses then leaves SIGINT, SIGTERM, SIGTSTP and SIGWINCH to them.
+  if (!terminal::signals::install()) return fail("cannot create a pipe for signals");
   use_tioctl(TRUE);
-  screen_ = newterm(nullptr, stdout, stdin);
+  screen_ = newterm(type.c_str(), stdout, stdin);
   if (!screen_) {
-    removeSignalHandlers();
-    return fail(std::string("the terminal TERM=") + term + " cannot be set up");
+    terminal::signals::remove();
+    return fail("the terminal TERM=" + term + " cannot be set up");
   }
   set_term(screen_);
   raw();
@@ -363,13 +315,11 @@ bool TerminalBackend::start(std::string* message) {
   }
   mouseTracking_ = !capability("kmous").empty();
 
-  std::string reset;
-  if (mouseTracking_) reset += kMouseOff;
-  reset += kMetaRestore;
-  reset += capability("sgr0") + capability("cnorm") + capability("rmcup");
-  emergency.resetLength = std::min(reset.size(), sizeof emergency.reset);
-  std::memcpy(emergency.reset, reset.data(), emergency.resetLength);
-  emergency.active = 1;
+  leaveSequence_ = kMetaRestore;
+  if (mouseTracking_) leaveSequence_ += kMouseOff;
+  leaveSequence_ += capability("sgr0") + capability("cnorm") + capability("rmcup");
+  enterSequence_ = capability("smcup") + kMetaOn;
+  if (mouseTracking_) enterSequence_ += kMouseOn;
   active_ = true;
   liveBackend = this;
   static bool atExitRegistered = false;
@@ -377,36 +327,51 @@ bool TerminalBackend::start(std::string* message) {
 
   measure();
   refresh();  // enters the alternate screen and clears it
+  haveProgramModes_ = tcgetattr(kInputFd, &programModes_) == 0;
   std::string setup = kMetaOn;
   if (mouseTracking_) setup += kMouseOn;
+  // The answer comes with the keys; nothing waits for it before the first chart.
   setup += kAskAttributes;
-  writeRaw(setup);
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kAttributesWaitMs);
-  while (!attributesAnswered_) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
-    waitForBytes(static_cast<int>(left));
-    gather();
+  // A terminal of 80 x 24 is asked for the 25th row; where it grows, the screen shows whole.
+  if (rows_ == terminal::kMinimumRows && columns_ >= kTextColumns) {
+    setup += sizeRequest(kTextRows, columns_);
+    growAsked_ = true;
   }
+  writeRaw(setup);
+  attributesAsked_ = Clock::now();
+  prepareSignals();
+  terminal::signals::setHeld(true);
   mouse::setPresent(mouseTracking_);
   return true;
+}
+
+// The signal handlers' way of giving the terminal back and taking it again; the shrink back to
+// 24 rows is part of it once the terminal has grown.
+void TerminalBackend::prepareSignals() {
+  std::string leave = leaveSequence_;
+  if (grown_) leave += sizeRequest(terminal::kMinimumRows, grownColumns_);
+  terminal::signals::prepare(leave, haveUserModes_ ? &userModes_ : nullptr, enterSequence_,
+                             haveProgramModes_ ? &programModes_ : nullptr);
 }
 
 void TerminalBackend::restore() {
   if (!active_) return;
   active_ = false;
-  std::string off = kMetaRestore;
-  if (mouseTracking_) off += kMouseOff;
-  writeRaw(off);
-  curs_set(1);
-  endwin();
-  // Mouse reports still on their way would otherwise land at the shell prompt.
-  tcflush(kInputFd, TCIFLUSH);
-  emergency.active = 0;
+  // A terminal given back for a stop, to a program now in the background, is the user's already.
+  if (terminal::signals::held()) {
+    std::string off = kMetaRestore;
+    if (mouseTracking_) off += kMouseOff;
+    writeRaw(off);
+    curs_set(1);
+    endwin();
+    if (grown_) writeRaw(sizeRequest(terminal::kMinimumRows, grownColumns_));
+    // Mouse reports still on their way would otherwise land at the shell prompt.
+    tcflush(kInputFd, TCIFLUSH);
+  }
+  terminal::signals::setHeld(false);
   delscreen(screen_);
   screen_ = nullptr;
-  removeSignalHandlers();
+  terminal::signals::remove();
   if (liveBackend == this) liveBackend = nullptr;
 }
 
@@ -417,11 +382,9 @@ void restoreAtExit() {
 // --- Input --------------------------------------------------------------------------------
 
 void TerminalBackend::waitForBytes(int timeoutMs) {
-  pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {kInputFd, POLLIN, 0}};
-  if (poll(fds, hungUp_ ? 1 : 2, timeoutMs) > 0 && (fds[0].revents & POLLIN)) {
-    char drain[64];
-    [[maybe_unused]] ssize_t ignored = ::read(wakePipe[0], drain, sizeof drain);
-  }
+  pollfd fds[2] = {{terminal::signals::wakeDescriptor(), POLLIN, 0}, {kInputFd, POLLIN, 0}};
+  if (poll(fds, hungUp_ ? 1 : 2, timeoutMs) > 0 && (fds[0].revents & POLLIN))
+    terminal::signals::drainWake();
 }
 
 int TerminalBackend::escapeWaitMs() const {
@@ -499,18 +462,23 @@ int TerminalBackend::deliver(const InputEvent& event) {
 }
 
 int TerminalBackend::handleSignals() {
+  namespace signals = terminal::signals;
   int events = 0;
-  if (quitPending && !quitRequested()) {
+  if (signals::quitAsked() && !quitRequested()) {
     requestQuit();
     ++events;
   }
-  if (interruptPending) {
-    interruptPending = 0;
+  if (signals::takeInterrupt()) {
     keyboard::raiseBreak();
     ++events;
   }
-  if (resizePending) {
-    resizePending = 0;
+  const bool continued = signals::takeContinued();
+  if (continued) {
+    // Taken back after a stop: what the terminal shows and its cursor are unknown.
+    curs_set(1);
+    cursorShown_ = -1;
+  }
+  if (signals::takeResize() || continued) {
     measure();
     present();
   }
@@ -560,9 +528,22 @@ void TerminalBackend::measure() {
     cellWidth_ = pixelSizeKnown_ ? size.ws_xpixel / size.ws_col : kDefaultCellWidth;
     cellHeight_ = pixelSizeKnown_ ? size.ws_ypixel / size.ws_row : kDefaultCellHeight;
   }
+  const int previousRows = rows_, previousColumns = columns_;
   rows_ = LINES;
   columns_ = COLS;
-  tooSmall_ = rows_ < kTextRows || columns_ < kTextColumns;
+  if (growAsked_ && previousRows > 0 && (rows_ != previousRows || columns_ != previousColumns)) {
+    // The first change of size after the request tells whether the terminal grew as asked;
+    // after any other the size is the user's.
+    grown_ =
+        rows_ == kTextRows && previousRows == terminal::kMinimumRows && columns_ == previousColumns;
+    grownColumns_ = columns_;
+    growAsked_ = false;
+    if (active_) prepareSignals();
+  } else if (grown_ && (rows_ != previousRows || columns_ != previousColumns)) {
+    grown_ = false;
+    prepareSignals();
+  }
+  tooSmall_ = rows_ < terminal::kMinimumRows || columns_ < kTextColumns;
   messageShown_ = false;
   shownValid_ = false;
   graphicsValid_ = false;
@@ -608,10 +589,16 @@ void TerminalBackend::putCell(int row, int column, char32_t glyph, const termina
 void TerminalBackend::drawTooSmall() {
   if (messageShown_) return;
   ::erase();
-  const std::string text = "Biteline needs a terminal of at least 80 x 25; this one is " +
-                           std::to_string(columns_) + " x " + std::to_string(rows_) +
-                           ". Please enlarge it.";
-  const std::vector<std::string> lines = wrapWords(text, std::max(columns_, 1));
+  // One sentence, broken between words where the terminal is narrow; the sizes stay whole.
+  constexpr char kJoin = '\x01';
+  auto size = [&](int a, int b) {
+    return std::to_string(a) + kJoin + "x" + kJoin + std::to_string(b);
+  };
+  const std::string text = "Please enlarge this " + size(columns_, rows_) +
+                           " terminal to at least " + size(kTextColumns, terminal::kMinimumRows) +
+                           " for Biteline.";
+  std::vector<std::string> lines = wrapWords(text, std::max(columns_, 1));
+  for (std::string& line : lines) std::replace(line.begin(), line.end(), kJoin, ' ');
   const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
   for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows_; ++i) {
     const int width = static_cast<int>(lines[i].size());
@@ -624,11 +611,16 @@ void TerminalBackend::drawTooSmall() {
   messageShown_ = true;
 }
 
+// The 80 x 25 screen in the middle of the terminal; in one of 24 rows without the row that
+// matters least (terminal::hiddenRow).
 void TerminalBackend::drawText() {
   const TextScreen& screen = textScreen();
   const bool monochrome = screen.videoMode == kMonochromeTextMode;
-  const bool full = !shownValid_ || monochrome != shownMonochrome_;
-  const int top = (rows_ - kTextRows) / 2, left = (columns_ - kTextColumns) / 2;
+  const int hidden = terminal::hiddenRow(screen, rows_);
+  const bool full = !shownValid_ || monochrome != shownMonochrome_ || hidden != shownHiddenRow_;
+  const int shownRows = hidden < 0 ? kTextRows : kTextRows - 1;
+  const int top = (rows_ - shownRows) / 2, left = (columns_ - kTextColumns) / 2;
+  auto rowOnTerminal = [&](int row) { return top + row - (hidden >= 0 && row > hidden ? 1 : 0); };
   if (full) {
     ::erase();
     clearok(curscr, TRUE);
@@ -636,19 +628,37 @@ void TerminalBackend::drawText() {
   for (int i = 0; i < kTextCells; ++i) {
     const TextCell& cell = screen.cells[i];
     if (!full && cell == shown_[i]) continue;
-    putCell(top + i / kTextColumns, left + i % kTextColumns, cp437ToUnicode(cell.character),
-            terminal::cellLook(cell.attribute, depth_, monochrome));
     shown_[i] = cell;
+    const int row = i / kTextColumns;
+    if (row == hidden) continue;
+    putCell(rowOnTerminal(row), left + i % kTextColumns, cp437ToUnicode(cell.character),
+            terminal::cellLook(cell.attribute, depth_, monochrome));
   }
   shownValid_ = true;
   shownMonochrome_ = monochrome;
-  const bool visible = screen.cursorVisible();
-  move(visible ? top + screen.cursorRow : 0, visible ? left + screen.cursorColumn : 0);
+  shownHiddenRow_ = hidden;
+  const bool visible = screen.cursorVisible() && screen.cursorRow != hidden;
+  move(visible ? rowOnTerminal(screen.cursorRow) : 0, visible ? left + screen.cursorColumn : 0);
   setCursorVisible(visible);
   refresh();
 }
 
+// The device attributes tell whether the terminal shows sixel images. They were asked for at
+// start-up without waiting; the first chart waits for the answer what is left of the time a
+// terminal gets to give it.
+void TerminalBackend::awaitAttributes() {
+  const auto deadline = attributesAsked_ + std::chrono::milliseconds(kAttributesWaitMs);
+  while (!attributesAnswered_ && !quitRequested()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    waitForBytes(static_cast<int>(left));
+    gather();
+  }
+}
+
 void TerminalBackend::drawGraphics() {
+  awaitAttributes();
   const Framebuffer& fb = video::framebuffer();
   const bool same = graphicsValid_ && fb.width == shownWidth_ && fb.height == shownHeight_ &&
                     fb.colours == shownColours_;
@@ -747,7 +757,8 @@ void TerminalBackend::drawSixel(bool full) {
 }
 
 void TerminalBackend::present() {
-  if (!active_) return;
+  // Nothing is drawn on a terminal given back for a stop, to a program now in the background.
+  if (!active_ || !terminal::signals::held()) return;
   if (tooSmall_) {
     drawTooSmall();
   } else if (video::inGraphics()) {

@@ -44,7 +44,44 @@ constexpr std::array<char32_t, 16> kQuadrants = {
     U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
     U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
 
+bool rowHasText(const TextScreen& screen, int row) {
+  for (int column = 0; column < kTextColumns; ++column) {
+    const std::uint8_t c = screen.at(row, column).character;
+    const bool blank = c == 0x00 || c == ' ' || c == 0xFF;
+    const bool drawing = c >= 0xB0 && c <= 0xDF;  // shades, frames and blocks
+    if (!blank && !drawing) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+TerminalHints terminalHints(const char* tmux, const char* sty, const char* colorterm) {
+  TerminalHints hints;
+  hints.inTmux = tmux && *tmux;
+  hints.inScreen = sty && *sty;
+  const std::string colourTerm = colorterm ? colorterm : "";
+  hints.trueColour = colourTerm == "truecolor" || colourTerm == "24bit";
+  return hints;
+}
+
+std::vector<std::string> richerTerminalTypes(const std::string& term, int colours,
+                                             const TerminalHints& hints) {
+  std::vector<std::string> types;
+  if (colours < 8 || colours >= 256 || term.empty()) return types;
+  if (!hints.inTmux && !hints.inScreen && !hints.trueColour) return types;
+  auto add = [&](const std::string& type) {
+    if (type != term && std::find(types.begin(), types.end(), type) == types.end())
+      types.push_back(type);
+  };
+  // The family: "screen" of screen.xterm or screen-bce, "xterm" of xterm-color.
+  const std::string family = term.substr(0, term.find_first_of("-."));
+  add(term + "-256color");
+  add(family + "-256color");
+  if (hints.inTmux) add("tmux-256color");
+  if (hints.inTmux || hints.inScreen) add("screen-256color");
+  return types;
+}
 
 ColourDepth colourDepth(int colours, bool directColour) {
   if (directColour && colours >= 0x1000000) return ColourDepth::Direct;
@@ -80,9 +117,19 @@ int terminalColour(int pcColour, ColourDepth depth) {
 CellLook cellLook(std::uint8_t attribute, ColourDepth depth, bool monochrome) {
   CellLook look;
   look.blink = (attribute & 0x80) != 0;
-  const int foreground = attribute & 0x0F;
+  int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   const bool intense = (attribute & 0x08) != 0;
+  if (!monochrome && depth == ColourDepth::None) {
+    // As a monochrome display shows it: reverse (0x70), normal (0x07) or nothing (0x00).
+    const int colour = attribute & 0x07;
+    const bool reverse = (colour == 0 && background != 0) || (colour != 7 && background == 7);
+    const bool blank = colour == 0 && background == 0 && !intense;
+    attribute = static_cast<std::uint8_t>((attribute & 0x88) | (blank     ? 0x00
+                                                                : reverse ? 0x70
+                                                                          : 0x07));
+    monochrome = true;
+  }
   if (monochrome) {
     look.invisible = (attribute & 0x77) == 0;
     look.reverse = (attribute & 0x77) == 0x70;
@@ -93,14 +140,20 @@ CellLook cellLook(std::uint8_t attribute, ColourDepth depth, bool monochrome) {
     look.background = terminalColour(0, depth);
     return look;
   }
+  const bool ansi = depth == ColourDepth::Eight || depth == ColourDepth::Sixteen;
+  const bool lightBackground = background == 2 || background == 3 || background == 6;
+  const bool lightForeground = foreground >= 7;
+  if (ansi && lightBackground && lightForeground) foreground = 0;
   look.foreground = terminalColour(foreground, depth);
   look.background = terminalColour(background, depth);
-  if (depth == ColourDepth::Eight) look.bold = intense;
-  if (depth == ColourDepth::None) {
-    look.bold = intense;
-    look.reverse = background != 0;
-  }
+  if (depth == ColourDepth::Eight) look.bold = foreground >= 8;
   return look;
+}
+
+int hiddenRow(const TextScreen& screen, int rows) {
+  if (rows >= kTextRows) return -1;
+  const int bottom = kTextRows - 1;
+  return rowHasText(screen, bottom) && !rowHasText(screen, 0) ? 0 : bottom;
 }
 
 ChartPlacement placeChart(int columns, int rows, int cellWidth, int cellHeight) {

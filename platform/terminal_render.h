@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/text_screen.h"
 #include "platform/video.h"
 
 namespace platform::terminal {
@@ -15,6 +17,21 @@ namespace platform::terminal {
 // 256-colour palette (whose colour cube holds the PC colours almost exactly), or direct RGB.
 enum class ColourDepth { None, Eight, Sixteen, Palette256, Direct };
 ColourDepth colourDepth(int colours, bool directColour);
+
+// What the environment says of the terminal beyond TERM.
+struct TerminalHints {
+  bool inTmux = false;      // TMUX is set: tmux takes 256 colours and fits them to its client
+  bool inScreen = false;    // STY is set: so does GNU screen
+  bool trueColour = false;  // COLORTERM is truecolor or 24bit
+};
+TerminalHints terminalHints(const char* tmux, const char* sty, const char* colorterm);
+
+// The terminal descriptions to try, in order, for a TERM whose own description has `colours`
+// colours, when the terminal can show more: the 256-colour variants of TERM and of the
+// multiplexer the program runs in. Empty when TERM is to be used as it is (it has 256 colours or
+// more, none at all, or nothing says the terminal has more).
+std::vector<std::string> richerTerminalTypes(const std::string& term, int colours,
+                                             const TerminalHints& hints);
 
 // The terminal's colour number for a PC colour 0..15 (-1 with no colours).
 int terminalColour(int pcColour, ColourDepth depth);
@@ -34,7 +51,25 @@ struct CellLook {
 // adapter is left in its default blink mode; the background takes bits 4-6 only. In the
 // monochrome mode (7) the attribute means what it means on a monochrome adapter: underline for
 // foreground 1, reverse for 0x70, invisible for 0x00, bold for the intensity bit.
+//
+// The 8 and 16 colours of a terminal are the ANSI colours, whose shades differ from terminal
+// to terminal: brown, cyan and green are light in most palettes (xterm's brown is a strong
+// yellow), so a light foreground on them (the menus' yellow-on-brown frames, the white-on-brown
+// status boxes) is drawn black there, which reads in every common palette. Without colours the
+// attribute shows as on a PC's monochrome display: black on a colour, and any colour on light
+// grey, as reverse video (the menus' items), everything else normal (their highlight), bright
+// foregrounds bold.
 CellLook cellLook(std::uint8_t attribute, ColourDepth depth, bool monochrome);
+
+// The smallest terminal the program runs in: 80 x 24, the default size of most terminals, which
+// shows the 80 x 25 screen less one row.
+inline constexpr int kMinimumRows = 24;
+
+// The row of the screen that a terminal of `rows` rows leaves out, or -1 when all 25 fit. It is
+// the bottom row, which holds only the main screen's frame line (and shadows falling on it),
+// unless that row carries text and the top row does not. Frame and block characters and blanks
+// are not text.
+int hiddenRow(const TextScreen& screen, int rows);
 
 // The chart's place: a 4:3 picture as large as fits into `columns` x `rows` cells of
 // `cellWidth` x `cellHeight` pixels, centred, its corner on a cell.

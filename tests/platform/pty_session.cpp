@@ -5,12 +5,15 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "platform/cp437.h"
 
@@ -456,6 +459,7 @@ using Clock = std::chrono::steady_clock;
 
 PtySession::~PtySession() {
   if (pid_ > 0 && status_ < 0) {
+    if (program_ > 0 && program_ != pid_) kill(program_, SIGKILL);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -503,16 +507,55 @@ bool PtySession::start(const std::vector<std::string>& argv, int columns, int ro
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_xpixel = static_cast<unsigned short>(cellPixelWidth_ * columns);
   size.ws_ypixel = static_cast<unsigned short>(cellPixelHeight_ * rows);
+  int pidPipe[2];
+  if (pipe2(pidPipe, O_CLOEXEC) != 0) {
+    *error = "pipe failed";
+    return false;
+  }
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) {
     *error = std::string("forkpty failed: ") + std::strerror(errno);
     return false;
   }
   if (pid_ == 0) {
+    const rlimit noCore{0, 0};  // the signals that dump core leave no files behind
+    setrlimit(RLIMIT_CORE, &noCore);
     dup2(reportPipe[1], 3);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
+    pid_t program = getpid();
+    if (jobControl_) {
+      program = fork();
+      if (program == 0) {
+        // A foreground job: a process group of its own that the terminal reads for.
+        setpgid(0, 0);
+        sigset_t ttou, saved;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &saved);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        sigprocmask(SIG_SETMASK, &saved, nullptr);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+      }
+    }
+    [[maybe_unused]] const ssize_t written = write(pidPipe[1], &program, sizeof program);
+    if (!jobControl_) {
+      execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+    // The parent that stays: it ends as the program ends, without touching the terminal.
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      ::signal(WTERMSIG(status), SIG_DFL);
+      ::kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
   }
+  close(pidPipe[1]);
+  program_ = pid_;
+  if (read(pidPipe[0], &program_, sizeof program_) != sizeof program_) program_ = pid_;
+  close(pidPipe[0]);
   close(reportPipe[1]);
   reportFd_ = reportPipe[0];
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -544,7 +587,27 @@ void PtySession::resize(int columns, int rows) {
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
 }
 
-void PtySession::signal(int number) { kill(pid_, number); }
+void PtySession::signal(int number) { kill(program_, number); }
+
+void PtySession::releaseAttributesAnswer() {
+  holdAnswer_ = false;
+  for (; answersOwed_ > 0; --answersOwed_) send(attributesAnswer_);
+}
+
+termios PtySession::modes() const {
+  termios t{};
+  tcgetattr(master_, &t);
+  return t;
+}
+
+bool PtySession::stopped() const {
+  std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // pid (name) state ...: the state follows the name's closing parenthesis.
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
 
 void PtySession::readAvailable(int timeoutMs) {
   pollfd fds[2] = {{master_, POLLIN, 0}, {reportFd_, POLLIN, 0}};
@@ -563,10 +626,15 @@ void PtySession::readAvailable(int timeoutMs) {
       while ((at = output_.find("\x1b[c", at)) != std::string::npos) {
         if (at + 3 > queriesAnswered_) {
           queriesAnswered_ = at + 3;
-          if (!attributesAnswer_.empty()) send(attributesAnswer_);
+          if (holdAnswer_) {
+            ++answersOwed_;
+          } else if (!attributesAnswer_.empty()) {
+            send(attributesAnswer_);
+          }
         }
         at += 3;
       }
+      findSizeRequests();
     }
   }
   if (fds[1].revents & POLLIN) {
@@ -581,6 +649,24 @@ void PtySession::readAvailable(int timeoutMs) {
       reportText_.erase(0, newline + 1);
     }
   }
+}
+
+// Window-size requests (ESC [ 8 ; rows ; columns t) in the output not looked at yet; honoured
+// when the terminal is set to.
+void PtySession::findSizeRequests() {
+  static constexpr std::string_view kRequest = "\x1b[8;";
+  std::size_t at = sizeRequestsSeen_;
+  while ((at = output_.find(kRequest, at)) != std::string::npos) {
+    const std::size_t end = output_.find('t', at);
+    if (end == std::string::npos) return;  // the rest comes with the next bytes
+    int rows = 0, columns = 0;
+    if (std::sscanf(output_.c_str() + at + kRequest.size(), "%d;%d", &rows, &columns) == 2) {
+      sizeRequests_.push_back(std::to_string(rows) + " x " + std::to_string(columns));
+      if (honoursSizeRequests_ && rows > 0 && columns > 0) resize(columns, rows);
+    }
+    at = sizeRequestsSeen_ = end + 1;
+  }
+  sizeRequestsSeen_ = std::max(sizeRequestsSeen_, output_.size() > 8 ? output_.size() - 8 : 0);
 }
 
 bool PtySession::waitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -604,6 +690,20 @@ bool PtySession::waitForReport(const std::string& line, int timeoutMs) {
           }
         }
         return false;
+      },
+      timeoutMs);
+}
+
+void PtySession::waitForQuiet(int quietMs, int timeoutMs) {
+  std::size_t size = output_.size();
+  auto last = Clock::now();
+  waitUntil(
+      [&] {
+        if (output_.size() != size) {
+          size = output_.size();
+          last = Clock::now();
+        }
+        return Clock::now() - last > std::chrono::milliseconds(quietMs);
       },
       timeoutMs);
 }

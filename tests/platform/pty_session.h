@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -94,6 +95,16 @@ class PtySession {
     cellPixelWidth_ = width;
     cellPixelHeight_ = height;
   }
+  // Set before start: the program runs as a shell's foreground job does, in a process group of
+  // its own under a parent that stays in the terminal's session, so that it can be stopped.
+  // signal() and pid() then reach the program itself.
+  void setJobControl(bool on) { jobControl_ = on; }
+  // A terminal that resizes itself when asked (the window-size request ESC [ 8 ; rows ; cols t),
+  // as xterm does; by default requests are ignored, as tmux does.
+  void setHonoursSizeRequests(bool on) { honoursSizeRequests_ = on; }
+  // The attributes answer is given only after releaseAttributesAnswer(), as by a slow terminal.
+  void holdAttributesAnswer() { holdAnswer_ = true; }
+  void releaseAttributesAnswer();
   void send(std::string_view bytes);
   void resize(int columns, int rows);
   void signal(int number);
@@ -102,20 +113,38 @@ class PtySession {
   bool waitUntil(const std::function<bool()>& done, int timeoutMs);
   // Waits for a report line equal to `line` after the reports seen so far were consumed.
   bool waitForReport(const std::string& line, int timeoutMs);
+  // Waits until the program has written nothing for `quietMs` (it has drawn all it was going
+  // to), for at most `timeoutMs`.
+  void waitForQuiet(int quietMs, int timeoutMs);
   // Waits for the program to end; its wait status, or -1 on timeout.
   int waitForExit(int timeoutMs);
+
+  // The terminal's modes as the program left them (those of the pseudo-terminal's other side).
+  termios modes() const;
+  // True while the program is stopped (by SIGTSTP or SIGSTOP).
+  bool stopped() const;
+  // The window-size requests the program sent, as "rows x columns".
+  const std::vector<std::string>& sizeRequests() const { return sizeRequests_; }
 
   const std::string& output() const { return output_; }
   // Every report line so far.
   const std::vector<std::string>& reports() const { return reports_; }
   VtScreen& screen() { return screen_; }
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return program_; }
 
  private:
   void readAvailable(int timeoutMs);
+  void findSizeRequests();
 
   pid_t pid_ = -1;
+  pid_t program_ = -1;  // the program itself: pid_, or its child under job control
   int master_ = -1;
+  bool jobControl_ = false;
+  bool honoursSizeRequests_ = false;
+  bool holdAnswer_ = false;
+  std::size_t answersOwed_ = 0;
+  std::size_t sizeRequestsSeen_ = 0;
+  std::vector<std::string> sizeRequests_;
   int reportFd_ = -1;
   int status_ = -1;
   int cellPixelWidth_ = 0, cellPixelHeight_ = 0;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace platform::terminal {
 namespace {
 
@@ -51,9 +57,16 @@ TEST(TerminalRenderTest, AttributesBecomeColoursAndVideoAttributes) {
   invisible.invisible = true;
   CellLook bright = look(15, 0);
   bright.bold = true;
+  // Without colours, as on a monochrome display: the menus' items reverse, their highlight and
+  // the frames normal, bright colours bold.
   CellLook plainHighlight = look(-1, -1);
   plainHighlight.bold = true;
-  plainHighlight.reverse = true;
+  CellLook plainItem = look(-1, -1);
+  plainItem.reverse = true;
+  CellLook plainInvisible = look(-1, -1);
+  plainInvisible.invisible = true;
+  CellLook blinkingBlackOnBrown = look(0, 3);
+  blinkingBlackOnBrown.blink = true;
   const Case cases[] = {
       {0x1E, ColourDepth::Sixteen, false, look(11, 4)},
       {0x1E, ColourDepth::Eight, false, eightBold},
@@ -62,13 +75,243 @@ TEST(TerminalRenderTest, AttributesBecomeColoursAndVideoAttributes) {
       {0x01, ColourDepth::Sixteen, true, underline},
       {0x00, ColourDepth::Sixteen, true, invisible},
       {0x0F, ColourDepth::Sixteen, true, bright},
+      // Light text on brown, cyan or green is black in 8 and 16 colours (and never bold, which
+      // would make it grey); in 256 colours it keeps its colours.
+      {0x6E, ColourDepth::Eight, false, look(0, 3)},
+      {0x6F, ColourDepth::Sixteen, false, look(0, 3)},
+      {0xEE, ColourDepth::Eight, false, blinkingBlackOnBrown},
+      {0x3F, ColourDepth::Sixteen, false, look(0, 6)},
+      {0x27, ColourDepth::Eight, false, look(0, 2)},
+      {0x6E, ColourDepth::Palette256, false, look(227, 130)},
+      {0x61, ColourDepth::Eight, false, look(4, 3)},  // a dark colour on brown stays
       {0x4E, ColourDepth::None, false, plainHighlight},
+      {0x70, ColourDepth::None, false, plainItem},
+      {0x1E, ColourDepth::None, false, plainHighlight},
+      {0x71, ColourDepth::None, false, plainItem},
+      {0x10, ColourDepth::None, false, plainItem},
+      {0x07, ColourDepth::None, false, look(-1, -1)},
+      {0x00, ColourDepth::None, false, plainInvisible},
   };
   for (const Case& c : cases) {
     const CellLook got = cellLook(c.attribute, c.depth, c.monochrome);
     EXPECT_EQ(got, c.look) << std::hex << int{c.attribute} << " fg " << std::dec << got.foreground
                            << " bg " << got.background;
   }
+}
+
+// --- Legibility -----------------------------------------------------------------------------
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb rgb(std::uint32_t value) {
+  return {static_cast<int>(value >> 16 & 0xFF), static_cast<int>(value >> 8 & 0xFF),
+          static_cast<int>(value & 0xFF)};
+}
+
+// WCAG's relative luminance and contrast ratio (1 to 21).
+double luminance(Rgb c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(Rgb a, Rgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What terminals show for the ANSI colours 0..15, in three common palettes: xterm's defaults,
+// the VGA colours of the Linux console, and GNOME's Tango.
+struct AnsiPalette {
+  const char* name;
+  std::array<Rgb, 16> colours;
+};
+const AnsiPalette kAnsiPalettes[] = {
+    {"xterm",
+     {{{0, 0, 0},
+       {205, 0, 0},
+       {0, 205, 0},
+       {205, 205, 0},
+       {0, 0, 238},
+       {205, 0, 205},
+       {0, 205, 205},
+       {229, 229, 229},
+       {127, 127, 127},
+       {255, 0, 0},
+       {0, 255, 0},
+       {255, 255, 0},
+       {92, 92, 255},
+       {255, 0, 255},
+       {0, 255, 255},
+       {255, 255, 255}}}},
+    {"VGA",
+     {{{0, 0, 0},
+       {170, 0, 0},
+       {0, 170, 0},
+       {170, 85, 0},
+       {0, 0, 170},
+       {170, 0, 170},
+       {0, 170, 170},
+       {170, 170, 170},
+       {85, 85, 85},
+       {255, 85, 85},
+       {85, 255, 85},
+       {255, 255, 85},
+       {85, 85, 255},
+       {255, 85, 255},
+       {85, 255, 255},
+       {255, 255, 255}}}},
+    {"Tango",
+     {{{46, 52, 54},
+       {204, 0, 0},
+       {78, 154, 6},
+       {196, 160, 0},
+       {52, 101, 164},
+       {117, 80, 123},
+       {6, 152, 154},
+       {211, 215, 207},
+       {85, 87, 83},
+       {239, 41, 41},
+       {138, 226, 52},
+       {252, 233, 79},
+       {114, 159, 207},
+       {173, 127, 168},
+       {52, 226, 226},
+       {238, 238, 236}}}},
+};
+
+// xterm's colours 16..255: a 6 x 6 x 6 cube and a ramp of 24 greys.
+Rgb xterm256(int index) {
+  if (index >= 232) {
+    const int grey = 8 + 10 * (index - 232);
+    return {grey, grey, grey};
+  }
+  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  const int i = index - 16;
+  return {kLevels[i / 36], kLevels[i / 6 % 6], kLevels[i % 6]};
+}
+
+// Every attribute the program's text screens use.
+struct UsedPair {
+  std::uint8_t attribute;
+  const char* where;
+};
+constexpr UsedPair kUsedPairs[] = {
+    {0x1E, "main screen, yellow on blue"},
+    {0x1F, "version block and information page, white on blue"},
+    {0x6F, "status boxes and day field, white on brown"},
+    {0x6E, "menu frames, titles and footers, yellow on brown"},
+    {0xEE, "live arrows of the location menus, blinking yellow on brown"},
+    {0x70, "menu items and calendar days, black on light grey"},
+    {0x4E, "highlight, yellow on red"},
+    {0x07, "shadows, light grey on black"},
+    {0x3F, "frames of the name search and the own places, white on cyan"},
+};
+
+// Legible: 3:1 (the least for large text and interface parts), or at least 90 % of what the
+// PC's own colours give the pair where even they give less (white on cyan, 2.9:1).
+double required(std::uint8_t attribute) {
+  const double onThePc =
+      contrast(rgb(kPalette[attribute & 0x0F]), rgb(kPalette[attribute >> 4 & 7]));
+  return std::min(3.0, 0.9 * onThePc);
+}
+
+TEST(TerminalRenderTest, EveryPairTheProgramUsesIsLegibleInEveryKindOfTerminal) {
+  for (const UsedPair& pair : kUsedPairs) {
+    SCOPED_TRACE(pair.where);
+    const double least = required(pair.attribute);
+    // 8 colours: bold brightens the foreground (colours 8..15), as in xterm and the Linux
+    // console; and the two colour numbers differ, so that text stays where bold does not.
+    const CellLook eight = cellLook(pair.attribute, ColourDepth::Eight, false);
+    EXPECT_NE(eight.foreground, eight.background);
+    const CellLook sixteen = cellLook(pair.attribute, ColourDepth::Sixteen, false);
+    for (const AnsiPalette& palette : kAnsiPalettes) {
+      const double eightRatio = contrast(palette.colours[eight.foreground + (eight.bold ? 8 : 0)],
+                                         palette.colours[eight.background]);
+      EXPECT_GE(eightRatio, least) << "8 colours, " << palette.name;
+      const double sixteenRatio =
+          contrast(palette.colours[sixteen.foreground], palette.colours[sixteen.background]);
+      EXPECT_GE(sixteenRatio, least) << "16 colours, " << palette.name;
+    }
+    const CellLook many = cellLook(pair.attribute, ColourDepth::Palette256, false);
+    EXPECT_GE(contrast(xterm256(many.foreground), xterm256(many.background)), least)
+        << "256 colours";
+  }
+}
+
+TEST(TerminalRenderTest, TheHighlightDiffersFromTheItemsAndFramesInEveryKindOfTerminal) {
+  for (ColourDepth depth : {ColourDepth::None, ColourDepth::Eight, ColourDepth::Sixteen,
+                            ColourDepth::Palette256, ColourDepth::Direct}) {
+    SCOPED_TRACE(static_cast<int>(depth));
+    const CellLook highlight = cellLook(0x4E, depth, false);
+    const CellLook item = cellLook(0x70, depth, false);
+    // Not by boldness alone, which some terminals hardly show on a reversed cell.
+    EXPECT_TRUE(highlight.reverse != item.reverse || highlight.background != item.background);
+    if (depth != ColourDepth::None) {
+      EXPECT_NE(highlight.background, cellLook(0x6E, depth, false).background);  // the frame
+      EXPECT_NE(item.background, cellLook(0x6E, depth, false).background);
+    }
+  }
+}
+
+TEST(TerminalRenderTest, RicherTerminalTypesWhereTheTerminalShowsMoreThanTermSays) {
+  struct Case {
+    const char* term;
+    int colours;
+    TerminalHints hints;
+    std::vector<std::string> types;
+  };
+  const TerminalHints none, tmux{true, false, false}, screen{false, true, false},
+      trueColour{false, false, true};
+  const Case cases[] = {
+      {"screen", 8, none, {}},
+      {"screen", 8, tmux, {"screen-256color", "tmux-256color"}},
+      {"screen-bce", 8, screen, {"screen-bce-256color", "screen-256color"}},
+      {"xterm", 8, trueColour, {"xterm-256color"}},
+      {"xterm-color", 8, trueColour, {"xterm-color-256color", "xterm-256color"}},
+      {"tmux", 8, tmux, {"tmux-256color", "screen-256color"}},
+      {"xterm-16color",
+       16,
+       tmux,
+       {"xterm-16color-256color", "xterm-256color", "tmux-256color", "screen-256color"}},
+      {"xterm-256color", 256, trueColour, {}},
+      {"vt100", -1, tmux, {}},  // no colours at all: TERM says what is wanted
+      {"xterm", 8, none, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(richerTerminalTypes(c.term, c.colours, c.hints), c.types) << c.term;
+  EXPECT_TRUE(terminalHints("/tmp/tmux-0/default,1,0", nullptr, nullptr).inTmux);
+  EXPECT_TRUE(terminalHints(nullptr, "1234.pts-0.host", nullptr).inScreen);
+  EXPECT_TRUE(terminalHints(nullptr, nullptr, "truecolor").trueColour);
+  EXPECT_TRUE(terminalHints(nullptr, nullptr, "24bit").trueColour);
+  const TerminalHints nothing = terminalHints("", "", "yes");
+  EXPECT_FALSE(nothing.inTmux || nothing.inScreen || nothing.trueColour);
+}
+
+TEST(TerminalRenderTest, TwentyFourRowsLeaveOutTheRowWithoutText) {
+  TextScreen screen;
+  auto fill = [&](int row, const std::string& text) {
+    for (int column = 0; column < kTextColumns; ++column)
+      screen.at(row, column).character =
+          static_cast<std::uint8_t>(column < static_cast<int>(text.size()) ? text[column] : ' ');
+  };
+  const std::string frame = "\xC8" + std::string(78, '\xCD') + "\xBC";
+  fill(0, "\xC9\xCD\xCD Select a region \xCD\xCD\xBB");
+  fill(24, frame);
+  EXPECT_EQ(hiddenRow(screen, 25), -1);
+  EXPECT_EQ(hiddenRow(screen, 30), -1);
+  EXPECT_EQ(hiddenRow(screen, 24), 24);  // the main screen's bottom line
+  fill(24, "\xB0\xB1\xB2\xDB\xFF");      // shades, blocks and a shadow's blanks
+  EXPECT_EQ(hiddenRow(screen, 24), 24);
+  fill(24, " More \x19");
+  fill(0, frame);
+  EXPECT_EQ(hiddenRow(screen, 24), 0);  // text at the bottom, a bare frame line at the top
+  fill(0, " Title ");
+  EXPECT_EQ(hiddenRow(screen, 24), 24);  // text on both: the bottom one goes
 }
 
 TEST(TerminalRenderTest, ChartFitsAt4To3Centred) {

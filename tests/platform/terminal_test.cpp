@@ -6,9 +6,13 @@
 #include <sixel.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "tests/platform/pty_session.h"
@@ -293,14 +297,17 @@ TEST_F(TerminalBackendTest, GraphicsOnASixelTerminalAreImagesScaledToTheWindow) 
 TEST_F(TerminalBackendTest, ATooSmallTerminalShowsWhyUntilItIsEnlarged) {
   startDemo(60, 20, "");  // a terminal that does not answer the attributes query either
   expectReport("shown");
+  // One sentence, broken between words (not within a size) where the terminal is narrow.
   EXPECT_TRUE(session.waitUntil(
       [&] {
         return squeezed(session.screen())
                    .find(
-                       "Biteline needs a terminal of at least 80 x 25; this one is 60 x 20. "
-                       "Please enlarge it.") != std::string::npos;
+                       "Please enlarge this 60 x 20 terminal to at least 80 x 24 for "
+                       "Biteline.") != std::string::npos;
       },
       kWaitMs))
+      << session.screen().text();
+  EXPECT_NE(session.screen().text().find("terminal to at least 80 x 24 for\n"), std::string::npos)
       << session.screen().text();
   session.send("b");  // not seen by the program: nobody can see what it would do
   session.resize(100, 30);
@@ -372,22 +379,120 @@ TEST_F(TerminalBackendTest, EveryWayOutRestoresTheTerminal) {
   }
 }
 
-TEST(TerminalProgramTest, MainMenuShowsAndEscGivesTheTerminalBack) {
-  // The program keeps its profile in the current directory: run it in a scratch one.
-  std::string directory = ::testing::TempDir() + "terminal-program-XXXXXX";
-  ASSERT_NE(mkdtemp(directory.data()), nullptr);
-  PtySession session;
-  std::string error;
-  ASSERT_TRUE(session.start({"/bin/sh", "-c",
-                             "printf 'shell text before the program\\r\\n'; cd '" + directory +
-                                 "' && exec " BITELINE_PROGRAM_PATH},
-                            100, 30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-04"},
-                            kNoSixel, &error))
-      << error;
+TEST_F(TerminalBackendTest, EndingSignalsGiveTheTerminalBackAndEndWithTheirStatus) {
+  // Every signal whose default action ends the program (the fatal ones and those that dump
+  // core included), each from a fresh program.
+  for (int signal : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
+                     SIGVTALRM, SIGPROF, SIGQUIT, SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtySession own;
+    std::string error;
+    ASSERT_TRUE(own.start({TERMINAL_DEMO_PATH, "3"}, 100, 30, {"BITELINE_DISPLAY=terminal"},
+                          kNoSixel, &error))
+        << error;
+    ASSERT_TRUE(own.waitForReport("shown", kWaitMs));
+    ASSERT_TRUE(own.screen().mouseTracking());
+    own.signal(signal);
+    const int status = own.waitForExit(kWaitMs);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    expectRestored(own);
+    EXPECT_TRUE(own.modes().c_lflag & ICANON);
+    EXPECT_TRUE(own.modes().c_lflag & ECHO);
+  }
+}
+
+TEST_F(TerminalBackendTest, StoppedFromOutsideTheTerminalIsTheUsersUntilContinued) {
+  session.setJobControl(true);
+  startDemo(100, 30, kNoSixel);
+  expectReport("shown");
   const VtScreen& screen = session.screen();
+  ASSERT_TRUE(screen.alternateScreen());
+  ASSERT_FALSE(session.modes().c_lflag & ICANON);
+  session.signal(SIGTSTP);
+  ASSERT_TRUE(session.waitUntil([&] { return session.stopped(); }, kWaitMs));
+  // While stopped: the shell's screen, cursor and line modes, no mouse reports.
+  session.waitUntil([&] { return !screen.alternateScreen(); }, kWaitMs);
+  expectRestored(session);
+  EXPECT_TRUE(session.modes().c_lflag & ICANON);
+  EXPECT_TRUE(session.modes().c_lflag & ECHO);
+  session.signal(SIGCONT);
+  // Continued: the program's modes and its whole screen again, and it takes keys.
   ASSERT_TRUE(session.waitUntil(
-      [&] { return screen.text().find(" Biteline Predictions ") != std::string::npos; }, kWaitMs))
+      [&] {
+        return screen.alternateScreen() &&
+               screen.rowText(kTop).substr(kLeft + 1, 22) == "Biteline terminal demo";
+      },
+      kWaitMs))
       << screen.text();
+  EXPECT_TRUE(screen.mouseTracking());
+  EXPECT_FALSE(session.modes().c_lflag & ICANON);
+  EXPECT_FALSE(session.modes().c_lflag & ECHO);
+  session.waitForQuiet(100, kWaitMs);
+  EXPECT_EQ(screen.at(kTop + 5, kLeft + 32).background, 124);  // the highlight, redrawn
+  session.send("a");
+  expectReport("key 97");
+  session.send("q");
+  expectReport("done");
+  const int status = session.waitForExit(kWaitMs);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  expectRestored(session);
+}
+
+TEST_F(TerminalBackendTest, AnAttributesAnswerAfterTheFirstScreenStillCountsForTheChart) {
+  // A slow terminal: the screen comes first, the answer (sixel graphics) after it.
+  session.holdAttributesAnswer();
+  session.setCellPixels(10, 20);
+  startDemo(100, 30, kSixel);
+  expectReport("shown");
+  EXPECT_EQ(session.screen().rowText(kTop).substr(kLeft + 1, 22), "Biteline terminal demo");
+  session.releaseAttributesAnswer();
+  session.send("g");
+  expectReport("shown");
+  EXPECT_EQ(session.screen().sixelImages(), 1);
+  session.send("q");
+  expectReport("done");
+}
+
+// --- The program itself -----------------------------------------------------------------------
+
+// The program in a pseudo-terminal, in a scratch directory of its own (it keeps its profile in
+// the current one), with "shell text before the program" on the screen before it starts.
+class TerminalProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = ::testing::TempDir() + "terminal-program-XXXXXX";
+    ASSERT_NE(mkdtemp(directory_.data()), nullptr);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+  void start(PtySession& session, int columns, int rows, std::vector<std::string> environment) {
+    environment.push_back("BITELINE_DISPLAY=terminal");
+    environment.push_back("BITELINE_TODAY=06-04");
+    std::string error;
+    ASSERT_TRUE(session.start({"/bin/sh", "-c",
+                               "printf 'shell text before the program\\r\\n'; cd '" + directory_ +
+                                   "' && exec " BITELINE_PROGRAM_PATH},
+                              columns, rows, environment, kNoSixel, &error))
+        << error;
+  }
+  static bool waitForMenu(PtySession& session) {
+    return session.waitUntil(
+        [&] { return session.screen().text().find(" Biteline Predictions ") != std::string::npos; },
+        kWaitMs);
+  }
+
+ private:
+  std::string directory_;
+};
+
+TEST_F(TerminalProgramTest, MainMenuShowsAndEscGivesTheTerminalBack) {
+  PtySession session;
+  start(session, 100, 30, {});
+  const VtScreen& screen = session.screen();
+  ASSERT_TRUE(waitForMenu(session)) << screen.text();
   EXPECT_TRUE(screen.alternateScreen());
   // The frame of the main screen in 0x1E, centred.
   EXPECT_EQ(screen.at(kTop, kLeft).character, U'\u2554');
@@ -398,6 +503,151 @@ TEST(TerminalProgramTest, MainMenuShowsAndEscGivesTheTerminalBack) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   expectRestored(session);
+}
+
+// How a cell of the main menu shows: colour numbers as the terminal got them (-1 the
+// terminal's own), bold and reverse.
+struct Look {
+  int foreground, background;
+  bool bold, reverse;
+  friend bool operator==(const Look&, const Look&) = default;
+};
+Look lookOf(const ptytest::VtCell& cell) {
+  return {cell.foreground, cell.background, cell.bold, cell.reverse};
+}
+std::string describe(const Look& l) {
+  return std::to_string(l.foreground) + " on " + std::to_string(l.background) +
+         (l.bold ? " bold" : "") + (l.reverse ? " reverse" : "");
+}
+
+TEST_F(TerminalProgramTest, TheMenusColoursInEachKindOfTerminal) {
+  // Cells of the main menu: the main screen (0x1E), a status box (0x6F), the menu's title on its
+  // frame (0x6E), an item (0x70) and the highlighted item (0x4E).
+  struct Cell {
+    int row, column;
+    char32_t character;
+  };
+  constexpr Cell kScreen{7, 0, U'\u2551'}, kStatus{2, 17, U'\u25BA'}, kTitle{7, 29, U'B'},
+      kItem{8, 20, U'A'}, kHighlight{10, 20, U'C'};
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    Look screen, status, title, item, highlight;
+  };
+  // 256 colours: the PC's colours from xterm's palette.
+  const Look s256{227, 19, false, false}, status256{231, 130, false, false},
+      title256{227, 130, false, false}, item256{16, 248, false, false},
+      highlight256{227, 124, false, false};
+  // 8 colours: bright foregrounds bold; light text on brown black, on the ANSI yellow.
+  const Look s8{3, 4, true, false}, status8{0, 3, false, false}, title8{0, 3, false, false},
+      item8{0, 7, false, false}, highlight8{3, 1, true, false};
+  // No colours: as on a monochrome display.
+  const Look plainBold{-1, -1, true, false}, plainReverse{-1, -1, false, true};
+  const Case cases[] = {
+      {"xterm-256color", {}, s256, status256, title256, item256, highlight256},
+      {"screen, alone", {"TERM=screen"}, s8, status8, title8, item8, highlight8},
+      {"xterm", {"TERM=xterm"}, s8, status8, title8, item8, highlight8},
+      {"screen inside tmux",
+       {"TERM=screen", "TMUX=/tmp/tmux-1000/default,123,0"},
+       s256,
+       status256,
+       title256,
+       item256,
+       highlight256},
+      {"screen inside GNU screen",
+       {"TERM=screen", "STY=123.pts-1.host"},
+       s256,
+       status256,
+       title256,
+       item256,
+       highlight256},
+      {"xterm with COLORTERM",
+       {"TERM=xterm", "COLORTERM=truecolor"},
+       s256,
+       status256,
+       title256,
+       item256,
+       highlight256},
+      {"vt100", {"TERM=vt100"}, plainBold, plainBold, plainBold, plainReverse, plainBold},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession session;
+    start(session, 100, 30, c.environment);
+    const VtScreen& screen = session.screen();
+    ASSERT_TRUE(waitForMenu(session)) << screen.text();
+    session.waitForQuiet(100, kWaitMs);  // the rest of the first screen
+    for (const auto& [cell, expected] :
+         {std::pair{kScreen, c.screen}, std::pair{kStatus, c.status}, std::pair{kTitle, c.title},
+          std::pair{kItem, c.item}, std::pair{kHighlight, c.highlight}}) {
+      const ptytest::VtCell& shown = screen.at(kTop + cell.row, kLeft + cell.column);
+      EXPECT_EQ(shown.character, cell.character) << cell.row << "," << cell.column;
+      EXPECT_EQ(lookOf(shown), expected)
+          << cell.row << "," << cell.column << ": " << describe(lookOf(shown)) << ", not "
+          << describe(expected);
+    }
+    EXPECT_TRUE(screen.unknown().empty()) << testing::PrintToString(screen.unknown());
+    session.send("\x1b");
+    EXPECT_TRUE(WIFEXITED(session.waitForExit(kWaitMs)));
+  }
+}
+
+TEST_F(TerminalProgramTest, EightyByTwentyFourAsksForARowAndOtherwiseLeavesOutTheBottomLine) {
+  {
+    SCOPED_TRACE("a terminal that does not grow, like tmux");
+    PtySession session;
+    start(session, 80, 24, {});
+    const VtScreen& screen = session.screen();
+    ASSERT_TRUE(waitForMenu(session)) << screen.text();
+    session.waitForQuiet(100, kWaitMs);
+    EXPECT_EQ(session.sizeRequests(), std::vector<std::string>{"25 x 80"});
+    // Rows 0 to 23 of the screen: the top of the frame, the menu, the version block; only the
+    // frame's bottom line is left out.
+    EXPECT_EQ(screen.at(0, 0).character, U'\u2554');
+    EXPECT_NE(screen.rowText(7).find(" Biteline Predictions "), std::string::npos);
+    EXPECT_NE(screen.rowText(23).find("Massachusetts"), std::string::npos) << screen.text();
+    EXPECT_NE(screen.rowText(23).find("'H'"), std::string::npos) << screen.text();
+    EXPECT_EQ(squeezed(screen).find("enlarge"), std::string::npos);
+    EXPECT_EQ(screen.at(10, 20).background, 124);
+    session.send("\x1b[B");  // keys work: the highlight moves down
+    EXPECT_TRUE(session.waitUntil([&] { return screen.at(11, 20).background == 124; }, kWaitMs))
+        << screen.text();
+    session.send("\x1b");
+    ASSERT_TRUE(WIFEXITED(session.waitForExit(kWaitMs)));
+    EXPECT_EQ(session.sizeRequests(), std::vector<std::string>{"25 x 80"});
+    expectRestored(session);
+  }
+  {
+    SCOPED_TRACE("a terminal that grows when asked, like xterm");
+    PtySession session;
+    session.setHonoursSizeRequests(true);
+    start(session, 80, 24, {});
+    const VtScreen& screen = session.screen();
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return screen.rows() == 25 && screen.at(24, 0).character == U'\u255A'; }, kWaitMs))
+        << screen.text();
+    EXPECT_EQ(screen.at(0, 0).character, U'\u2554');
+    EXPECT_NE(screen.rowText(23).find("Massachusetts"), std::string::npos) << screen.text();
+    session.send("\x1b");
+    ASSERT_TRUE(WIFEXITED(session.waitForExit(kWaitMs)));
+    // ... and is given its own size back at the end.
+    EXPECT_EQ(session.sizeRequests(), (std::vector<std::string>{"25 x 80", "24 x 80"}));
+    EXPECT_EQ(screen.rows(), 24);
+  }
+  {
+    SCOPED_TRACE("one row fewer");
+    PtySession session;
+    start(session, 80, 23, {});
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+          return session.screen().text().find(
+                     "Please enlarge this 80 x 23 terminal to at least 80 x 24 for Biteline.") !=
+                 std::string::npos;
+        },
+        kWaitMs))
+        << session.screen().text();
+    EXPECT_TRUE(session.sizeRequests().empty());
+  }
 }
 
 }  // namespace
