@@ -103,14 +103,11 @@ std::string cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::size_t decodeUtf8(std::string_view bytes, char32_t& c) {
-  if (bytes.empty()) return 0;
+Utf8Character decodeUtf8(std::string_view bytes) {
+  if (bytes.empty()) return {};
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  }
+  if (lead < 0x80) return {lead, 1, true};
   std::size_t length = 0;
   // The range of the second byte: narrower after the leads that could give an overlong form, a
   // surrogate (0xED) or a value beyond U+10FFFF (0xF4).
@@ -126,22 +123,17 @@ std::size_t decodeUtf8(std::string_view bytes, char32_t& c) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   } else {
-    c = kNotUtf8;
-    return 1;
+    return {kNotUtf8, 1, false};
   }
   char32_t value = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return 0;
+    if (i >= bytes.size()) return {};
     const unsigned char b = byte(i);
     const bool fits = i == 1 ? b >= low && b <= high : continuation(b);
-    if (!fits) {
-      c = kNotUtf8;
-      return i;
-    }
+    if (!fits) return {kNotUtf8, i, false};
     value = value << 6 | (b & 0x3F);
   }
-  c = value;
-  return length;
+  return {value, length, true};
 }
 
 }  // namespace platform

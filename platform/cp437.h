@@ -27,13 +27,20 @@ std::string cp437ToUtf8(std::string_view text);
 // UTF-8 encoding of one Unicode character.
 void appendUtf8Codepoint(std::string& out, char32_t codepoint);
 
-// The replacement character that decodeUtf8 gives for bytes that are not UTF-8.
+// The replacement character that stands for bytes that are not UTF-8.
 inline constexpr char32_t kNotUtf8 = U'\uFFFD';
-// Decodes the character at the start of `bytes` into `c` and returns the number of bytes it
-// takes. Bytes that cannot begin or continue a character (a stray continuation byte, an overlong
-// form, a surrogate, a value beyond U+10FFFF, a sequence cut by another character) give kNotUtf8
-// for the bytes up to where the sequence broke, at least one. Returns 0 when `bytes` is empty or
-// holds only the beginning of a character, whose rest may still come.
-std::size_t decodeUtf8(std::string_view bytes, char32_t& c);
+
+// The character at the start of some bytes.
+struct Utf8Character {
+  char32_t character = kNotUtf8;
+  std::size_t length = 0;  // bytes taken; 0 when there are none, or only a character's beginning
+  bool valid = false;      // a whole character, not kNotUtf8 standing for broken bytes
+};
+// Decodes the character at the start of `bytes`. Bytes that cannot begin or continue a character
+// (a stray continuation byte, an overlong form, a surrogate, a value beyond U+10FFFF, a sequence
+// cut by another character) are not valid: they take the bytes up to where the sequence broke,
+// at least one. When `bytes` holds only the beginning of a character, whose rest may still come,
+// the length is 0.
+Utf8Character decodeUtf8(std::string_view bytes);
 
 }  // namespace platform

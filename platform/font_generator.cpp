@@ -103,11 +103,10 @@ ConsoleFont loadConsoleFont(const std::string& path) {
       } else if (b == 0xFE) {
         ++i, sequence = true;
       } else {
-        char32_t c = 0;
-        const std::size_t length = platform::decodeUtf8(std::string_view(d).substr(i), c);
-        if (length == 0) break;  // cut short
-        i += length;
-        if (!sequence && c != platform::kNotUtf8) font.unicode.emplace(c, glyph);
+        const platform::Utf8Character c = platform::decodeUtf8(std::string_view(d).substr(i));
+        if (c.length == 0) break;  // cut short
+        i += c.length;
+        if (!sequence && c.valid) font.unicode.emplace(c.character, glyph);
       }
     } else {
       if (i + 1 >= d.size()) break;

@@ -295,11 +295,11 @@ std::size_t parseEscape(std::string_view s, bool flush, std::vector<InputEvent>&
 }
 
 std::size_t parseUtf8(std::string_view s, bool flush, std::vector<InputEvent>& events) {
-  char32_t c = 0;
-  const std::size_t length = decodeUtf8(s, c);
-  if (length == 0) return flush ? s.size() : kIncomplete;  // the rest of the character is due
-  if (const int code = typedCp437(c); code > 0) events.push_back(keyEvent(code));
-  return length;
+  const Utf8Character c = decodeUtf8(s);
+  if (c.length == 0) return flush ? s.size() : kIncomplete;  // the rest of the character is due
+  if (const int code = typedCp437(c.character); c.valid && code > 0)
+    events.push_back(keyEvent(code));
+  return c.length;
 }
 
 std::size_t parseOne(std::string_view s, bool flush, std::vector<InputEvent>& events,

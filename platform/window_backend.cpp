@@ -267,10 +267,9 @@ bool WindowBackend::handleText(const char* text) {
   if (swallowText_) return false;
   bool typed = false;
   std::string_view rest = text;
-  char32_t c = 0;
-  while (const std::size_t length = decodeUtf8(rest, c)) {
-    rest.remove_prefix(length);
-    if (const int code = typedCp437(c); code > 0) {
+  for (Utf8Character c; (c = decodeUtf8(rest)).length > 0;) {
+    rest.remove_prefix(c.length);
+    if (const int code = typedCp437(c.character); code > 0) {
       keyboard::pushKey(code);
       typed = true;
     }

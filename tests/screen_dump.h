@@ -82,10 +82,9 @@ struct ScreenDump {
   // UTF-8 back to code page 437 (0x00 and the blank both show as a blank and come back as one).
   static std::string toCp437(std::string_view utf8) {
     std::string out;
-    char32_t c = 0;
-    while (const std::size_t length = platform::decodeUtf8(utf8, c)) {
-      utf8.remove_prefix(length);
-      const int code = platform::unicodeToCp437(c);
+    for (platform::Utf8Character c; (c = platform::decodeUtf8(utf8)).length > 0;) {
+      utf8.remove_prefix(c.length);
+      const int code = c.valid ? platform::unicodeToCp437(c.character) : -1;
       out += code < 0 ? '?' : static_cast<char>(code);
     }
     return out;

@@ -3,6 +3,8 @@
 // a mouse the keyboard alone drives everything. Also the thin layer over the mouse driver.
 #pragma once
 
+#include "platform/mouse.h"
+
 namespace textui {
 
 // An event the mouse driver reported.
@@ -22,11 +24,11 @@ void clearMouseEvent();
 // mouse motion); false for an ordinary character.
 bool lastKeyExtended();
 
-// Event mask bits.
-inline constexpr int kMouseMoved = 0x01;
-inline constexpr int kLeftReleased = 0x04;
-inline constexpr int kRightReleased = 0x10;
-inline constexpr int kMiddleReleased = 0x40;
+// Event mask bits: the driver's own.
+inline constexpr int kMouseMoved = platform::mouse::kMoved;
+inline constexpr int kLeftReleased = platform::mouse::kLeftReleased;
+inline constexpr int kRightReleased = platform::mouse::kRightReleased;
+inline constexpr int kMiddleReleased = platform::mouse::kMiddleReleased;
 
 // Resets the driver and, when there is one, installs the event handler for the mask (0 stops the
 // events); then sets the speed to 48 mickeys per 8 pixels both ways.

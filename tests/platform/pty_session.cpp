@@ -442,11 +442,10 @@ void VtScreen::feed(std::string_view bytes) {
       ++i;
       continue;
     }
-    char32_t c = 0;
-    const std::size_t length = platform::decodeUtf8(s.substr(i), c);
-    if (length == 0) break;  // the rest of the character comes with the next bytes
-    put(c);
-    i += length;
+    const platform::Utf8Character c = platform::decodeUtf8(s.substr(i));
+    if (c.length == 0) break;  // the rest of the character comes with the next bytes
+    put(c.character);
+    i += c.length;
   }
   pending_.erase(0, i);
 }

@@ -108,7 +108,10 @@ int main(int argc, char** argv) {
          (platform::mouse::present() ? " mouse" : " no-mouse"));
   platform::mouse::reset();
   platform::mouse::setSpeed(8, 8);
-  platform::mouse::installHandler(0x55, onMouse);
+  namespace mouse = platform::mouse;
+  mouse::installHandler(
+      mouse::kMoved | mouse::kLeftReleased | mouse::kRightReleased | mouse::kMiddleReleased,
+      onMouse);
   platform::keyboard::setBreakHandler(onBreak);
   int highlight = 0;
   drawScreen(highlight);

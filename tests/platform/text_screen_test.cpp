@@ -99,13 +99,15 @@ TEST(Utf8Test, DecodesCharactersAndRefusesWhatIsNotUtf8) {
     std::string_view bytes;
     char32_t character;
     std::size_t length;
+    bool valid = false;
   };
   const Case cases[] = {
-      {"ASCII", "Ab", U'A', 1},
-      {"two bytes", "\xC3\xA9x", U'\u00E9', 2},
-      {"three bytes", "\xE2\x82\xAC", U'\u20AC', 3},
-      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600', 4},
-      {"the largest", "\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4},
+      {"ASCII", "Ab", U'A', 1, true},
+      {"two bytes", "\xC3\xA9x", U'\u00E9', 2, true},
+      {"three bytes", "\xE2\x82\xAC", U'\u20AC', 3, true},
+      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600', 4, true},
+      {"the largest", "\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4, true},
+      {"the replacement character itself", "\xEF\xBF\xBD", kNotUtf8, 3, true},
       {"a stray continuation byte",
        "\x80"
        "A",
@@ -121,15 +123,15 @@ TEST(Utf8Test, DecodesCharactersAndRefusesWhatIsNotUtf8) {
        kNotUtf8, 2},
   };
   for (const Case& c : cases) {
-    char32_t got = 0;
-    EXPECT_EQ(decodeUtf8(c.bytes, got), c.length) << c.name;
-    EXPECT_EQ(got, c.character) << c.name;
+    const Utf8Character got = decodeUtf8(c.bytes);
+    EXPECT_EQ(got.length, c.length) << c.name;
+    EXPECT_EQ(got.character, c.character) << c.name;
+    EXPECT_EQ(got.valid, c.valid) << c.name;
   }
   // The beginning of a character waits for the rest of it.
-  char32_t got = U'x';
-  EXPECT_EQ(decodeUtf8("\xE2\x82", got), 0u);
-  EXPECT_EQ(decodeUtf8("\xF0", got), 0u);
-  EXPECT_EQ(decodeUtf8("", got), 0u);
+  EXPECT_EQ(decodeUtf8("\xE2\x82").length, 0u);
+  EXPECT_EQ(decodeUtf8("\xF0").length, 0u);
+  EXPECT_EQ(decodeUtf8("").length, 0u);
 }
 
 }  // namespace
