@@ -92,7 +92,6 @@ void takeBack() {
   heldFlag = 1;
   givenForStop = 0;
   continuedFlag = 1;
-  resizeFlag = 1;  // the size may have changed meanwhile
   wake();
 }
 

@@ -50,7 +50,7 @@ void drainWake();
 // Flags raised by the handlers; each take function clears its flag.
 bool takeResize();     // SIGWINCH
 bool takeInterrupt();  // SIGINT
-bool takeContinued();  // continued after a stop: the screen must be drawn again in full
+bool takeContinued();  // continued after a stop: measure again, draw the screen in full
 bool quitAsked();      // SIGTERM or SIGHUP came (stays set)
 
 }  // namespace platform::terminal::signals

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -439,19 +440,49 @@ TEST_F(TerminalBackendTest, StoppedFromOutsideTheTerminalIsTheUsersUntilContinue
   expectRestored(session);
 }
 
-TEST_F(TerminalBackendTest, AnAttributesAnswerAfterTheFirstScreenStillCountsForTheChart) {
-  // A slow terminal: the screen comes first, the answer (sixel graphics) after it.
-  session.holdAttributesAnswer();
-  session.setCellPixels(10, 20);
-  startDemo(100, 30, kSixel);
-  expectReport("shown");
-  EXPECT_EQ(session.screen().rowText(kTop).substr(kLeft + 1, 22), "Biteline terminal demo");
-  session.releaseAttributesAnswer();
-  session.send("g");
-  expectReport("shown");
-  EXPECT_EQ(session.screen().sixelImages(), 1);
-  session.send("q");
-  expectReport("done");
+TEST_F(TerminalBackendTest, TheAttributesAnswerIsNotAwaitedByTheMenusButByTheFirstChart) {
+  {
+    SCOPED_TRACE("an answer after the first screen still counts for the chart");
+    PtySession own;
+    own.holdAttributesAnswer();
+    own.setCellPixels(10, 20);
+    std::string error;
+    ASSERT_TRUE(own.start({TERMINAL_DEMO_PATH, "3"}, 100, 30, {"BITELINE_DISPLAY=terminal"}, kSixel,
+                          &error))
+        << error;
+    ASSERT_TRUE(own.waitForReport("shown", kWaitMs));
+    EXPECT_EQ(own.screen().rowText(kTop).substr(kLeft + 1, 22), "Biteline terminal demo");
+    own.releaseAttributesAnswer();
+    own.send("g");
+    ASSERT_TRUE(own.waitForReport("shown", kWaitMs));
+    EXPECT_EQ(own.screen().sixelImages(), 1);
+    own.send("q");
+    EXPECT_TRUE(own.waitForReport("done", kWaitMs));
+  }
+  {
+    SCOPED_TRACE("an answer that comes while the first chart is being shown");
+    // The chart is asked for at once; the answer is given only when the program has the key, so
+    // that it arrives while the chart waits for it (in the 200 ms after the start that the
+    // terminal has to answer).
+    PtySession own;
+    own.holdAttributesAnswer();
+    own.setCellPixels(10, 20);
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(own.start({TERMINAL_DEMO_PATH, "3"}, 100, 30, {"BITELINE_DISPLAY=terminal"}, kSixel,
+                          &error))
+        << error;
+    own.send("g");
+    ASSERT_TRUE(own.waitForReport("key 103", kWaitMs));
+    const auto took = std::chrono::steady_clock::now() - started;
+    own.releaseAttributesAnswer();
+    ASSERT_TRUE(own.waitForReport("shown", kWaitMs));  // the chart's (the menu's came before)
+    if (took > std::chrono::milliseconds(150))
+      GTEST_SKIP() << "the program took too long to start to see the chart wait";
+    EXPECT_EQ(own.screen().sixelImages(), 1);
+    own.send("q");
+    EXPECT_TRUE(own.waitForReport("done", kWaitMs));
+  }
 }
 
 // --- The program itself -----------------------------------------------------------------------
