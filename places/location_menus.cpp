@@ -180,4 +180,12 @@ void pickLocation() {
   }
 }
 
+std::vector<std::string> specialPlaceEntries() {
+  // The menus trim the blank in front, and only a "#" or "-" in the first place has a meaning.
+  std::vector<std::string> entries;
+  for (int i = 0; i < specialPlaceCount; ++i)
+    entries.push_back(" " + std::string(specialPlaces[static_cast<std::size_t>(i)].name.data()));
+  return entries;
+}
+
 }  // namespace places

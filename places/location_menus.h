@@ -3,6 +3,9 @@
 // Right and Left step between the menus.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace places {
 
 // Positions of a menu in a cascade of three, for its paging arrows.
@@ -17,5 +20,9 @@ void drawPagingArrows(int column, int row, int level);
 // Lets the user choose a place; a choice is written into the selection state and applied. The
 // caller redraws what shows the selection.
 void pickLocation();
+
+// The own places' names as menu entries, always plain entries that can be chosen: a name that
+// begins with "#" or "-" is shown as typed rather than as a heading or a separator.
+std::vector<std::string> specialPlaceEntries();
 
 }  // namespace places

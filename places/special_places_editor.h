@@ -3,7 +3,17 @@
 // with the place database's memory side; the profile reads and saves them.
 #pragma once
 
+#include "app/selection_state.h"
+
 namespace places {
+
+// Lets the user add own places (at most 21, inside the state's bounds) and delete them, asking
+// every question in a message box while the "Locations" list of the own places stands on the
+// screen. Distances are measured from the selection's place. A selection that names an own
+// place follows it to its new slot after a deletion, and falls back to the first place of the
+// first area of its region when its place is deleted; the status lines are the caller's to
+// redraw.
+void editSpecialPlaces(app::SelectionState& selection);
 
 // Minutes of arc per mile of latitude; per mile of longitude it is this divided by the cosine of
 // the latitude.
