@@ -14,6 +14,8 @@
 #include "chart/chart_screen.h"
 #include "places/location_menus.h"
 #include "places/place_database.h"
+#include "places/search_dialog.h"
+#include "places/special_places_editor.h"
 #include "platform/backend.h"
 #include "platform/text_screen.h"
 #include "selection/selection_state.h"
@@ -83,6 +85,15 @@ void runGuardedChart() {
   textui::restoreScreen();
 }
 
+void searchByName() { places::searchPlaceByName(selection::current()); }
+void editOwnPlaces() { places::editSpecialPlaces(selection::current()); }
+// The name search and the own places' editor set their own menu colours, and either may change
+// the selection (the editor when it deletes the selected place or moves it to another slot).
+void afterPlaceDialog() {
+  resetMenuColors();
+  showSelectionStatus();
+}
+
 // What each main menu item runs, and what is redrawn after it: the status lines of what the
 // dialog changes. Dialogs not yet built leave the menu at once.
 struct MenuAction {
@@ -93,8 +104,8 @@ constexpr std::array<MenuAction, kQuitItem> kMenuActions = {{
     {places::pickLocation, showSelectionStatus},  // pick a location; then the selection lines
     {pickDate, showPrinterStatus},                // set the date; then the printer status line
     {runGuardedChart, nullptr},                   // the chart
-    {nullptr, resetMenuColors},                   // search by name
-    {nullptr, resetMenuColors},                   // the special places editor
+    {searchByName, afterPlaceDialog},             // search by name
+    {editOwnPlaces, afterPlaceDialog},            // the special places editor
     {nullptr, showPrinterStatus},  // printer and port choice; then the printer status line
     {showInformation, nullptr},    // the information screen
 }};

@@ -18,6 +18,7 @@
 #include "cli/offscreen_chart.h"
 #include "cli/options.h"
 #include "cli/place_query.h"
+#include "places/place_database.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -41,7 +42,7 @@ constexpr const char* kHelp =
 Usage:
   biteline                 the interactive program
   biteline --help | --version
-  biteline places [--search TEXT] [--json]
+  biteline places [--search TEXT [--narrow]] [--json]
   biteline printers [--json]
   biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD [--json]
   biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD
@@ -51,8 +52,10 @@ Commands:
   places    The place database: region/area/place indices, entry text, area, latitude and
             longitude (degrees and minutes, north and west), time zone (hours west), and for
             coastal entries the tide time difference, height percentage and reference station.
-            --search TEXT keeps the entries whose name contains TEXT, ignoring case (a plain
-            substring match, not a search by sound).
+            --search TEXT keeps the entries whose names sound like TEXT (the first letter and
+            up to three consonant sounds after it, as main menu item D searches), inland places
+            first, headings included; --narrow keeps what item D offers: at most 23, narrowed on
+            the letters of TEXT from its second on (case counts), else the last 23.
   printers  The printer models: index, id and name.
   day       The day's numbers: sun and moon rise and set and the moon's illumination and
             nearness for the four days of the chart, the high and low waters of a coastal place
@@ -66,7 +69,7 @@ Options:
   --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
                      Gurnet Point; region 6 is the coastal list), or a name, ignoring case: the
                      first entry of that name in database order (inland regions first), never a
-                     heading.
+                     heading; stderr says how to name the others that share the name.
   --at LAT,LON[,TZ]  A position in decimal degrees, north and east positive (Boston is
                      42.35,-71.07), rounded to the minute, within the state as the user's own
                      places must be, and the time zone in whole hours west of Greenwich (5 to 10,
@@ -215,16 +218,26 @@ std::string placeLine(const Place& place) {
 // ---- places
 
 int runPlaces(std::span<char* const> words) {
-  static constexpr OptionDefinition kOptions[] = {{"--search", true}, {"--json", false}};
+  static constexpr OptionDefinition kOptions[] = {
+      {"--search", true}, {"--narrow", false}, {"--json", false}};
   Options options;
   std::string error;
   if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
-  const bool search = options.has("--search");
-  const std::string query = search ? options.value("--search") : "";
+  if (options.has("--narrow") && !options.has("--search"))
+    return usageError("--narrow narrows the matches of --search TEXT");
 
   std::vector<const Place*> listed;
-  for (const Place& place : databasePlaces())
-    if (!search || searchMatches(query, place)) listed.push_back(&place);
+  if (options.has("--search")) {
+    const SearchResult found = searchPlaces(options.value("--search"), options.has("--narrow"));
+    listed = found.places;
+    if (found.cut)
+      std::fprintf(stderr,
+                   "biteline: more entries sound alike; these are the last %d, as the search "
+                   "menu shows them under \" More! \"\n",
+                   places::kMaxListLength);
+  } else {
+    for (const Place& place : databasePlaces()) listed.push_back(&place);
+  }
 
   if (options.has("--json")) {
     JsonWriter json;
@@ -290,8 +303,11 @@ bool readPlaceAndDate(const Options& options, Place* place, selection::Date* dat
     return false;
   }
   *usage = false;
-  const bool found = options.has("--place") ? findPlace(options.value("--place"), place, error)
-                                            : parsePosition(options.value("--at"), place, error);
+  std::string note;
+  const bool found = options.has("--place")
+                         ? findPlace(options.value("--place"), place, error, &note)
+                         : parsePosition(options.value("--at"), place, error);
+  if (!note.empty()) std::fprintf(stderr, "biteline: %s\n", note.c_str());
   return found && parseDate(options.value("--date"), date, error);
 }
 

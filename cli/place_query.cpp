@@ -1,11 +1,15 @@
 #include "cli/place_query.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
+#include "places/name_search.h"
 #include "places/place_database.h"
 #include "platform/cp437.h"
 #include "tides/tide_station.h"
@@ -21,13 +25,6 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
-}
-
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (equalIgnoringCase(text.substr(at, part.size()), part)) return true;
-  return false;
 }
 
 // The text as one word of the shell, for a command the user can copy.
@@ -180,20 +177,51 @@ const std::vector<Place>& databasePlaces() {
   return list;
 }
 
-// What the user types is UTF-8; the names are compared in that form.
-bool searchMatches(std::string_view query, const Place& place) {
-  return containsIgnoringCase(platform::cp437ToUtf8(place.name()), query);
+// The database's names are plain ASCII, so what the user types (UTF-8) is compared as it is.
+SearchResult searchPlaces(std::string_view query, bool narrow) {
+  std::vector<places::SearchMatch> matches = places::findSoundAlikes(query);
+  SearchResult result;
+  if (narrow) {
+    places::NarrowedMatches narrowed =
+        places::narrowMatches(std::move(matches), query, places::kMaxListLength);
+    matches = std::move(narrowed.matches);
+    result.cut = narrowed.cut;
+  }
+  // The list is in database order, which is the search's order too.
+  const std::vector<Place>& all = databasePlaces();
+  const auto before = [](const Place& place, const places::SearchMatch& match) {
+    return std::tie(place.region, place.area, place.index) <
+           std::tie(match.region, match.area, match.place);
+  };
+  for (const places::SearchMatch& match : matches)
+    result.places.push_back(&*std::lower_bound(all.begin(), all.end(), match, before));
+  return result;
 }
 
-bool findPlace(std::string_view placeText, Place* out, std::string* error) {
+bool findPlace(std::string_view placeText, Place* out, std::string* error, std::string* note) {
   placeText = trimmed(placeText);
+  if (note) note->clear();
   if (onlyIndexCharacters(placeText)) return findByIndices(placeText, out, error);
   if (!placeText.empty()) {
-    for (const Place& place : databasePlaces()) {
-      if (!place.heading && equalIgnoringCase(platform::cp437ToUtf8(place.name()), placeText)) {
-        *out = place;
-        return true;
+    std::vector<const Place*> named;
+    for (const Place& place : databasePlaces())
+      if (!place.heading && equalIgnoringCase(platform::cp437ToUtf8(place.name()), placeText))
+        named.push_back(&place);
+    if (!named.empty()) {
+      *out = *named.front();
+      if (note && named.size() > 1) {
+        const auto described = [](const Place& place) {
+          return platform::cp437ToUtf8(place.name() + ", " + place.areaName) + " (--place " +
+                 std::to_string(place.region) + "/" + std::to_string(place.area) + "/" +
+                 std::to_string(place.index) + ")";
+        };
+        *note = "'" + std::string(placeText) + "' names " + std::to_string(named.size()) +
+                " places; this is " + described(*named.front()) + "; the " +
+                (named.size() > 2 ? "others: " : "other: ");
+        for (std::size_t i = 1; i < named.size(); ++i)
+          *note += (i > 1 ? ", " : "") + described(*named[i]);
       }
+      return true;
     }
   }
   *error = "unknown place '" + std::string(placeText) +

@@ -32,14 +32,22 @@ struct Place {
 // coastal areas, headings included.
 const std::vector<Place>& databasePlaces();
 
-// Whether `places --search TEXT` lists an entry: for now TEXT found anywhere in the entry's name,
-// ignoring case.
-bool searchMatches(std::string_view query, const Place& place);
+// What `places --search TEXT` lists: the entries whose names sound like TEXT, as the interactive
+// name search finds them, in its order (the inland places, then the coastal entries, headings
+// included). With `narrow`, exactly the list that search offers: at most 23, `cut` telling that
+// the last 23 were kept of a longer list.
+struct SearchResult {
+  std::vector<const Place*> places;
+  bool cut = false;
+};
+SearchResult searchPlaces(std::string_view query, bool narrow);
 
 // PLACE: "REGION/AREA/PLACE" as the selection state holds them, or a name matched against the
 // shown names of the entries in database order, ignoring case (the first match wins; headings
-// never match).
-bool findPlace(std::string_view placeText, Place* out, std::string* error);
+// never match). When the name fits several entries, `note` (if given) says which one was taken
+// and how to name the others; it stays empty otherwise.
+bool findPlace(std::string_view placeText, Place* out, std::string* error,
+               std::string* note = nullptr);
 
 // "LAT,LON[,TZ]": decimal degrees, north and east positive, and whole hours west of Greenwich
 // (5 when left out). The position is rounded to the minute and must lie within the state's

@@ -100,7 +100,14 @@ std::vector<const char*> areaEntries(int region, std::string& specialEntry) {
   return entries;
 }
 
-std::vector<const char*> placeEntries(int region, int area) {
+// The own places' entries are built apart (kept in `ownEntries`), so that they stay plain.
+std::vector<const char*> placeEntries(int region, int area, std::vector<std::string>& ownEntries) {
+  if (isSpecialSelection(region, area)) {
+    ownEntries = specialPlaceEntries();
+    std::vector<const char*> entries;
+    for (const std::string& entry : ownEntries) entries.push_back(entry.c_str());
+    return entries;
+  }
   const PlaceList list = placeListFor(region, area);
   return {list.texts.begin(), list.texts.begin() + list.count};
 }
@@ -112,7 +119,8 @@ enum class Outcome { back, done };
 
 // The place menu of one region and area; done after a choice or Esc.
 Outcome runPlaceMenu(int region, int area, int& placeHighlight) {
-  CascadeMenu menu(kPlaceMenu, placeEntries(region, area));
+  std::vector<std::string> ownEntries;
+  CascadeMenu menu(kPlaceMenu, placeEntries(region, area, ownEntries));
   if (!menu.isOpen()) return Outcome::back;
   placeHighlight = fitted(placeHighlight, menu.count());
   for (;;) {
@@ -183,8 +191,8 @@ void pickLocation() {
 std::vector<std::string> specialPlaceEntries() {
   // The menus trim the blank in front, and only a "#" or "-" in the first place has a meaning.
   std::vector<std::string> entries;
-  for (int i = 0; i < specialPlaceCount; ++i)
-    entries.push_back(" " + std::string(specialPlaces[static_cast<std::size_t>(i)].name.data()));
+  for (const SpecialPlaceRecord& place : specialPlaces())
+    entries.push_back(" " + std::string(place.name.data()));
   return entries;
 }
 

@@ -14,9 +14,6 @@ namespace places {
 
 namespace {
 
-// DRAFT until the selection takes parameters: applySelection works on the one record.
-void applySelection(app::SelectionState&) { places::applySelection(); }
-
 // The prompt window: rows 11 to 13, columns 10 to 70, one inner line.
 constexpr int kWindowTop = 11, kWindowLeft = 10, kWindowBottom = 13, kWindowRight = 70;
 constexpr int kWindowStyle = 2;
@@ -34,7 +31,7 @@ constexpr const char* kCutFooter = " More! ";
 
 }  // namespace
 
-void searchPlaceByName(app::SelectionState& selection) {
+void searchPlaceByName(selection::SelectionState& selection) {
   textui::setMenuColors(0x70, 0x3F, 0x4E);
   textui::setWindowColors(0x70, 0x3F);
 

@@ -2,7 +2,7 @@
 // from which the user picks the new current place.
 #pragma once
 
-#include "app/selection_state.h"
+#include "selection/selection_state.h"
 
 namespace places {
 
@@ -10,6 +10,6 @@ namespace places {
 // (" More! " on its frame says that the list was cut) and makes the chosen one the selection's
 // place, as the location menus do. Esc, or a name that sounds like none, changes nothing; the
 // status lines are the caller's to redraw.
-void searchPlaceByName(app::SelectionState& selection);
+void searchPlaceByName(selection::SelectionState& selection);
 
 }  // namespace places

@@ -24,9 +24,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// DRAFT until the selection takes parameters: applySelection works on the one record.
-void applySelection(app::SelectionState&) { places::applySelection(); }
-
 // The entry window: rows 11 to 13, columns 10 to 70, one inner line.
 constexpr int kWindowTop = 11, kWindowLeft = 10, kWindowBottom = 13, kWindowRight = 70;
 constexpr int kWindowStyle = 2;
@@ -68,7 +65,7 @@ int readOrdinaryKey() {
   for (;;) {
     int key = 0;
     textui::readKey(key, false);
-    if (!textui::extendedKey) return key;
+    if (!textui::lastKeyExtended()) return key;
   }
 }
 
@@ -151,7 +148,7 @@ std::optional<int> askDistance(int window, const std::string& name, const std::s
   }
 }
 
-bool askByDistance(int window, NewPlace& place, const app::SelectionState& from) {
+bool askByDistance(int window, NewPlace& place, const selection::SelectionState& from) {
   const std::string fromName = displayName(from.placeName);
   const std::optional<int> north = askDistance(window, place.name, fromName, "N/S", 'N', 'S');
   if (!north) return false;
@@ -195,7 +192,7 @@ bool askByDegrees(int window, NewPlace& place) {
 }
 
 // Asks for one new place. Returns it, or nothing when the user abandoned it.
-std::optional<NewPlace> askNewPlace(const app::SelectionState& from) {
+std::optional<NewPlace> askNewPlace(const selection::SelectionState& from) {
   EntryWindow window;
   const int w = window.handle();
   if (w == -1) return std::nullopt;
@@ -221,27 +218,27 @@ std::optional<NewPlace> askNewPlace(const app::SelectionState& from) {
 }
 
 // The selection names an own place: `index` of its region's own places.
-bool namesOwnPlace(const app::SelectionState& s, int index) {
+bool namesOwnPlace(const selection::SelectionState& s, int index) {
   return isSpecialSelection(s.regionIndex, s.areaIndex) && s.placeIndex == index;
 }
 
-void addSpecialPlaces(app::SelectionState& selection, LocationsList& list) {
-  while (specialPlaceCount < kMaxSpecialPlaces) {
+void addSpecialPlaces(selection::SelectionState& selection, LocationsList& list) {
+  while (specialPlaceCount() < kMaxSpecialPlaces) {
     const std::optional<NewPlace> place = askNewPlace(selection);
     if (!place) return;
     list.close();
-    const int index = specialPlaceCount;
-    SpecialPlaceRecord& slot = specialPlaces[static_cast<std::size_t>(index)];
+    const int index = specialPlaceCount();
+    SpecialPlaceRecord& slot = *specialPlaceSlot(index);
     slot.name = {};
     place->name.copy(slot.name.data(), slot.name.size() - 1);
     slot.latitude = static_cast<std::int16_t>(place->latitude);
     slot.longitude = static_cast<std::int16_t>(place->longitude);
     slot.timeZone = static_cast<std::int16_t>(place->timeZone);
-    ++specialPlaceCount;
+    setSpecialPlaceCount(index + 1);
     // A selection still pointing at the reused slot shows its new name: it becomes that place.
     if (namesOwnPlace(selection, index)) applySelection(selection);
     list.show();
-    if (specialPlaceCount == kMaxSpecialPlaces) return;
+    if (specialPlaceCount() == kMaxSpecialPlaces) return;
     if (answerLetter(textui::showMessageBox(kAddAnother)) == 'N') return;
   }
 }
@@ -249,7 +246,7 @@ void addSpecialPlaces(app::SelectionState& selection, LocationsList& list) {
 // Keeps the selection on its own place when the place `removed` goes: a later place moves down a
 // slot and the selection with it; the removed place itself gives way to the first place of the
 // region's first area.
-void followRemoval(app::SelectionState& s, int removed) {
+void followRemoval(selection::SelectionState& s, int removed) {
   if (!isSpecialSelection(s.regionIndex, s.areaIndex) || s.placeIndex < removed) return;
   if (s.placeIndex == removed) {
     s.areaIndex = 0;
@@ -260,20 +257,14 @@ void followRemoval(app::SelectionState& s, int removed) {
   applySelection(s);
 }
 
-void removeSpecialPlace(int index) {
-  for (int i = index; i + 1 < specialPlaceCount; ++i)
-    specialPlaces[static_cast<std::size_t>(i)] = specialPlaces[static_cast<std::size_t>(i) + 1];
-  --specialPlaceCount;
-}
-
-void deleteSpecialPlaces(app::SelectionState& selection, LocationsList& list) {
-  while (specialPlaceCount > 0) {
+void deleteSpecialPlaces(selection::SelectionState& selection, LocationsList& list) {
+  while (specialPlaceCount() > 0) {
     const int chosen = textui::runMenu(list.slot(), 0);
     if (chosen < 0) return;
     removeSpecialPlace(chosen);
     followRemoval(selection, chosen);
     list.close();
-    if (specialPlaceCount == 0) return;
+    if (specialPlaceCount() == 0) return;
     list.show();
     if (answerLetter(textui::showMessageBox(kDeleteAnother)) != 'Y') return;
   }
@@ -281,11 +272,11 @@ void deleteSpecialPlaces(app::SelectionState& selection, LocationsList& list) {
 
 }  // namespace
 
-void editSpecialPlaces(app::SelectionState& selection) {
+void editSpecialPlaces(selection::SelectionState& selection) {
   textui::setMenuColors(0x70, 0x3F, 0x4E);
   textui::setWindowColors(0x70, 0x3F);
   LocationsList list;
-  if (specialPlaceCount > 0) {
+  if (specialPlaceCount() > 0) {
     list.show();
   } else {
     if (answerLetter(textui::showMessageBox(kFirstQuestion)) != 'A') return;
@@ -298,12 +289,12 @@ void editSpecialPlaces(app::SelectionState& selection) {
                            : answerLetter(key);
     if (letter == 'Q') break;
     if (letter == 'A') {
-      if (specialPlaceCount >= kMaxSpecialPlaces)
+      if (specialPlaceCount() >= kMaxSpecialPlaces)
         textui::showMessageBox(kLimitMessage);
       else
         addSpecialPlaces(selection, list);
     } else if (letter == 'D') {
-      if (specialPlaceCount > 0)
+      if (specialPlaceCount() > 0)
         deleteSpecialPlaces(selection, list);
       else
         textui::showMessageBox(kNothingToRemove);

@@ -3,7 +3,7 @@
 // with the place database's memory side; the profile reads and saves them.
 #pragma once
 
-#include "app/selection_state.h"
+#include "selection/selection_state.h"
 
 namespace places {
 
@@ -13,7 +13,7 @@ namespace places {
 // place follows it to its new slot after a deletion, and falls back to the first place of the
 // first area of its region when its place is deleted; the status lines are the caller's to
 // redraw.
-void editSpecialPlaces(app::SelectionState& selection);
+void editSpecialPlaces(selection::SelectionState& selection);
 
 // Minutes of arc per mile of latitude; per mile of longitude it is this divided by the cosine of
 // the latitude.

@@ -99,10 +99,10 @@ TEST_F(Commands, HelpNamesEveryCommandAndVersionTheProjects) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* usage :
-         {"biteline places [--search TEXT] [--json]", "biteline printers [--json]",
+         {"biteline places [--search TEXT [--narrow]] [--json]", "biteline printers [--json]",
           "biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD [--json]",
           "biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD",
-          "[--panel tide|species|plain] [--mode vga|ega|cga] --png FILE", "substring match"})
+          "[--panel tide|species|plain] [--mode vga|ega|cga] --png FILE", "sound like TEXT"})
       EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
   }
   // --help wins wherever it stands.
@@ -189,35 +189,81 @@ TEST_F(Commands, PlacesJsonIsTheWholeDatabaseInOrder) {
   EXPECT_EQ(at, list.items.size());
 }
 
-TEST_F(Commands, PlacesSearchKeepsTheEntriesWhoseNameHoldsTheText) {
+TEST_F(Commands, PlacesSearchListsTheEntriesThatSoundAlike) {
   struct Search {
-    const char* query;
+    std::vector<std::string> args;
     std::vector<std::string> listed;  // in this order, and nothing else
   };
   const Search cases[] = {
-      {"gurnet", {"6/4/4"}},
-      {"GURNET point", {"6/4/4"}},
-      {"(inside)", {"6/4/17"}},
-      {"woods hole", {"0/6/15", "6/9/1"}},  // the inland village and the coastal heading
-      {"no such place", {}},
+      {{"--search", "Bostin"}, {"4/14/1", "6/2/0", "6/2/5"}},
+      {{"--search", "gurnet"}, {"2/1/20", "3/3/3", "5/4/17", "6/4/4"}},
+      {{"--search", "woods hole"}, {"0/6/15", "4/13/14", "6/9/1"}},  // with the coastal heading
+      {{"--search", "Boston", "--narrow"}, {"4/14/1", "6/2/0", "6/2/5"}},
+      {{"--search", "no such place"}, {}},
   };
   for (const Search& c : cases) {
-    const JsonValue list = runJson({"places", "--search", c.query, "--json"});
+    std::vector<std::string> args = {"places"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args[2]);
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.push_back("--json");
+    const JsonValue list = runJson(jsonArgs);
     std::vector<std::string> found;
     for (const JsonValue& entry : list.items)
       found.push_back(indices(static_cast<int>(entry["region"].number),
                               static_cast<int>(entry["areaIndex"].number),
                               static_cast<int>(entry["placeIndex"].number)));
-    EXPECT_EQ(found, c.listed) << c.query;
+    EXPECT_EQ(found, c.listed);
 
     // The text lists the same entries, one line each after the header.
-    const RunResult text = run({"places", "--search", c.query});
+    const RunResult text = run(args);
     ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
     const std::vector<std::string> rows = lines(text.out);
-    ASSERT_EQ(rows.size(), c.listed.size() + 1) << c.query;
+    ASSERT_EQ(rows.size(), c.listed.size() + 1);
     for (std::size_t i = 0; i < c.listed.size(); ++i)
       EXPECT_EQ(rows[i + 1].substr(0, c.listed[i].size() + 1), c.listed[i] + " ") << rows[i + 1];
   }
+}
+
+TEST_F(Commands, PlacesSearchNarrowedIsWhatTheSearchMenuOffers) {
+  // One letter: 159 entries sound alike; the menu keeps the last 23 and says " More! ".
+  const RunResult all = run({"places", "--search", "B"});
+  ASSERT_EQ(all.status, 0);
+  const std::vector<std::string> allRows = lines(all.out);
+  ASSERT_EQ(allRows.size(), 160u);
+  const RunResult narrowed = run({"places", "--search", "B", "--narrow"});
+  ASSERT_EQ(narrowed.status, 0);
+  const std::vector<std::string> rows = lines(narrowed.out);
+  ASSERT_EQ(rows.size(), 24u);
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i], allRows[136 + i]);
+  EXPECT_NE(narrowed.err.find("the last 23"), std::string::npos) << narrowed.err;
+  EXPECT_NE(narrowed.err.find("More!"), std::string::npos) << narrowed.err;
+  // Wood: 32 narrowed on the second letter to 23, the heading last, nothing cut.
+  const JsonValue wood = runJson({"places", "--search", "Wood", "--narrow", "--json"});
+  ASSERT_EQ(wood.items.size(), 23u);
+  EXPECT_EQ(wood.items.back()["text"].text, "#Woods Hole ...");
+  EXPECT_TRUE(wood.items.back()["heading"].boolean);
+  EXPECT_EQ(run({"places", "--search", "Wood", "--narrow"}).err, "");
+  // --narrow narrows a search.
+  const RunResult alone = run({"places", "--narrow"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err,
+            "biteline: --narrow narrows the matches of --search TEXT (see biteline --help)\n");
+  EXPECT_EQ(alone.out, "");
+}
+
+TEST_F(Commands, APlaceNameOfSeveralPlacesTakesTheFirstAndSaysSo) {
+  const RunResult r = run({"day", "--place", "Boston", "--date", "06-21", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "biteline: 'Boston' names 2 places; this is Boston, Suffolk (--place 4/14/1); the "
+            "other: Boston, Boston Harbor (--place 6/2/5)\n");
+  JsonValue day;
+  ASSERT_TRUE(parseJson(r.out, &day));
+  EXPECT_EQ(day["place"]["area"].text, "Suffolk");
+  EXPECT_EQ(run({"day", "--place", "6/2/5", "--date", "06-21"}).err, "");
+  EXPECT_EQ(run({"day", "--place", "Gurnet Point", "--date", "06-21"}).err, "");
 }
 
 TEST_F(Commands, PlacesTextShowsTheNumbersOfAnEntry) {

@@ -121,25 +121,74 @@ TEST(FindPlace, RefusedPlacesSayWhy) {
   }
 }
 
-TEST(SearchMatches, PartsOfTheShownNameIgnoringCase) {
-  const auto listed = [](const char* query, const char* given) {
-    Place place;
-    std::string error;
-    EXPECT_TRUE(findPlace(given, &place, &error)) << error;
-    return searchMatches(query, place);
+TEST(SearchPlaces, EntriesThatSoundAlikeInSearchOrder) {
+  const auto indices = [](const SearchResult& result) {
+    std::vector<std::string> list;
+    for (const Place* place : result.places)
+      list.push_back(std::to_string(place->region) + "/" + std::to_string(place->area) + "/" +
+                     std::to_string(place->index));
+    return list;
   };
-  EXPECT_TRUE(listed("gurnet", "6/4/4"));
-  EXPECT_TRUE(listed("NET PO", "6/4/4"));
-  EXPECT_TRUE(listed("", "6/4/4"));
-  EXPECT_FALSE(listed(".   G", "6/4/4"));  // the prefix is no part of the name
-  EXPECT_FALSE(listed("gurnet", "6/2/5"));
-  EXPECT_TRUE(listed("(inside)", "6/4/17"));
-  EXPECT_FALSE(listed("Boston Harbor", "6/2/5"));  // the area's name is not searched
-  // Headings are listed too.
-  bool headingListed = false;
-  for (const Place& place : databasePlaces())
-    if (place.heading && searchMatches("woods hole", place)) headingListed = true;
-  EXPECT_TRUE(headingListed);
+  struct Search {
+    const char* query;
+    std::vector<std::string> listed;
+  };
+  const Search cases[] = {
+      {"Boston", {"4/14/1", "6/2/0", "6/2/5"}},
+      {"bostin", {"4/14/1", "6/2/0", "6/2/5"}},            // misspelt, lower case
+      {"gurnet", {"2/1/20", "3/3/3", "5/4/17", "6/4/4"}},  // the sub-item by its name
+      {"woods hole", {"0/6/15", "4/13/14", "6/9/1"}},      // the heading too
+      {" boston", {}},                                     // the blank is the first letter
+      {"", {}},
+      {"Xqz", {}},
+  };
+  for (const Search& c : cases) {
+    EXPECT_EQ(indices(searchPlaces(c.query, false)), c.listed) << c.query;
+    EXPECT_EQ(indices(searchPlaces(c.query, true)), c.listed) << c.query << ", narrowed";
+    EXPECT_FALSE(searchPlaces(c.query, true).cut);
+  }
+  // Long lists: all of them, or what the search menu offers.
+  EXPECT_EQ(searchPlaces("Wood", false).places.size(), 32u);
+  const SearchResult wood = searchPlaces("Wood", true);
+  ASSERT_EQ(wood.places.size(), 23u);
+  EXPECT_FALSE(wood.cut);
+  EXPECT_EQ(wood.places.back()->text, "#Woods Hole ...");
+  const SearchResult b = searchPlaces("B", false);
+  ASSERT_EQ(b.places.size(), 159u);
+  EXPECT_FALSE(b.cut);
+  EXPECT_EQ(b.places.front()->text, "Barlows Landing");
+  const SearchResult cut = searchPlaces("B", true);
+  ASSERT_EQ(cut.places.size(), 23u);
+  EXPECT_TRUE(cut.cut);
+  EXPECT_EQ(cut.places.front(), b.places[159 - 23]);
+  EXPECT_EQ(cut.places.back()->text, "Belleville, Acushnet R.");
+}
+
+TEST(FindPlace, ANameOfSeveralPlacesTakesTheFirstAndSaysHowToNameTheOthers) {
+  struct Case {
+    const char* given;
+    const char* taken;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"Boston", "4/14/1",
+       "'Boston' names 2 places; this is Boston, Suffolk (--place 4/14/1); the other: Boston, "
+       "Boston Harbor (--place 6/2/5)"},
+      {"woods corner", "1/8/17",
+       "'woods corner' names 2 places; this is Woods Corner, Bristol T-W (--place 1/8/17); the "
+       "other: Woods Corner, Middlesex W-W (--place 3/10/10)"},
+      {"Gurnet Point", "6/4/4", ""},  // one place: nothing to say
+      {"6/2/5", "6/2/5", ""},
+  };
+  for (const Case& c : cases) {
+    Place place;
+    std::string error, note = "stale";
+    ASSERT_TRUE(findPlace(c.given, &place, &error, &note)) << error;
+    EXPECT_EQ(std::to_string(place.region) + "/" + std::to_string(place.area) + "/" +
+                  std::to_string(place.index),
+              c.taken);
+    EXPECT_EQ(note, c.note);
+  }
 }
 
 TEST(DatabasePlaces, EveryEntryInDatabaseOrder) {

@@ -265,5 +265,32 @@ TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
   EXPECT_EQ(selection::current().latitude, 4215);
 }
 
+TEST_F(LocationMenus, OwnPlacesNamedLikeHeadingsOrSeparatorsCanBeChosen) {
+  const char* names[] = {"#1 Hole", "-Pond-", "Lake"};
+  for (int i = 0; i < 3; ++i) {
+    SpecialPlaceRecord& slot = *specialPlaceSlot(i);
+    std::strcpy(slot.name.data(), names[i]);
+    slot.latitude = static_cast<std::int16_t>(4200 + i);
+    slot.longitude = 7100;
+    slot.timeZone = 5;
+  }
+  setSpecialPlaceCount(3);
+  struct Case {
+    const char* keys;  // in the own places' list
+    int chosen;
+  };
+  for (const Case c : {Case{"Enter", 0}, Case{"\"b\"", 1}, Case{"Down Down Up Enter", 1}}) {
+    SCOPED_TRACE(c.keys);
+    select(0, 0, 0);
+    auto& script = playScript(std::string("Left \"o\" dump own ") + c.keys);
+    pickLocation();
+    EXPECT_EQ(script["own"].text(1, 21, 31), " A. #1 Hole");
+    EXPECT_EQ(script["own"].text(2, 21, 30), " B. -Pond-");
+    EXPECT_EQ(selection::current().areaIndex, regions[0].areaCount);
+    EXPECT_EQ(selection::current().placeIndex, c.chosen);
+    EXPECT_STREQ(selection::current().placeName, names[c.chosen]) << "the name as typed";
+  }
+}
+
 }  // namespace
 }  // namespace places

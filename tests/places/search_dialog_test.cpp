@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
 #include "tests/app/screen_snapshots.h"
 
 namespace places {
 namespace {
 
-using app::selection;
 using app::testing::MainScreenTest;
 using app::testing::playScript;
 using app::testing::Snapshot;
@@ -30,7 +28,7 @@ class SearchDialog : public MainScreenTest {
   app::testing::SnapshotBackend& search(const std::string& keys) {
     const Snapshot before = snapshotNow();
     auto& script = playScript(keys);
-    searchPlaceByName(selection);
+    searchPlaceByName(selection::current());
     EXPECT_TRUE(script.exhausted()) << "left before its last key";
     EXPECT_EQ(snapshotNow().windows, before.windows);
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
@@ -51,10 +49,10 @@ class SearchDialog : public MainScreenTest {
     return shot.text(12, 12, 65) == kNoneSimilar && shot.character(11, 11) == 0xDA;
   }
   static void expectSelection(int region, int area, int place, const char* name) {
-    EXPECT_EQ(selection.regionIndex, region);
-    EXPECT_EQ(selection.areaIndex, area);
-    EXPECT_EQ(selection.placeIndex, place);
-    EXPECT_STREQ(selection.placeName, name);
+    EXPECT_EQ(selection::current().regionIndex, region);
+    EXPECT_EQ(selection::current().areaIndex, area);
+    EXPECT_EQ(selection::current().placeIndex, place);
+    EXPECT_STREQ(selection::current().placeName, name);
   }
 };
 
@@ -87,9 +85,9 @@ TEST_F(SearchDialog, BostonOffersThreeAndTheChoiceBecomesTheSelection) {
     EXPECT_EQ(list.text(1, 21, 24), " A. ");
     EXPECT_EQ(list.attribute(1, 25), 0x4E) << "the first entry highlighted";
     expectSelection(regionCount, 2, 0, "Boston Light");
-    EXPECT_EQ(selection.latitude, 4220);
-    EXPECT_EQ(selection.longitude, 7053);
-    EXPECT_EQ(selection.tideHeightPercent, 94);
+    EXPECT_EQ(selection::current().latitude, 4220);
+    EXPECT_EQ(selection::current().longitude, 7053);
+    EXPECT_EQ(selection::current().tideHeightPercent, 94);
   }
 }
 
@@ -102,7 +100,7 @@ TEST_F(SearchDialog, ChathamShowsTheCoastalSubItemsWithTheirPrefix) {
   EXPECT_EQ(list[7], ".   Chatham (inside), Cohasset Harbor");
   EXPECT_EQ(list[8], "Cuttyhunk Pond entrance, Vineyard Sound");
   expectSelection(regionCount, 4, 17, ".   Chatham (inside)");
-  EXPECT_EQ(selection.tideTimeDifference, 211);
+  EXPECT_EQ(selection::current().tideTimeDifference, 211);
 }
 
 TEST_F(SearchDialog, WoodIsNarrowedWithItsHeadingShownButNotChoosable) {
@@ -154,7 +152,7 @@ TEST_F(SearchDialog, EscChangesNothing) {
     SCOPED_TRACE(keys);
     search(keys);
     expectSelection(0, 0, 0, "Acapesket");
-    EXPECT_EQ(selection.latitude, 4133);
+    EXPECT_EQ(selection::current().latitude, 4133);
   }
 }
 

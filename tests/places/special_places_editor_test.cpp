@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/selection_state.h"
 #include "places/place_database.h"
 #include "tests/app/screen_snapshots.h"
 
 namespace places {
 namespace {
 
-using app::selection;
 using app::testing::MainScreenTest;
 using app::testing::playScript;
 using app::testing::Snapshot;
@@ -91,13 +89,14 @@ class SpecialPlacesEditor : public MainScreenTest {
  protected:
   void SetUp() override {
     MainScreenTest::SetUp();
-    specialPlaces = {};
-    specialPlaceCount = 0;
+    clearSpecialPlaces();
     // The current place the distances start from: Hingham's coordinates, an inland area's zone.
     setCurrent("Origin", 4215, 7100, 5);
   }
 
+  static selection::SelectionState& chosen() { return selection::current(); }
   static void setCurrent(const char* name, int latitude, int longitude, int timeZone) {
+    selection::SelectionState& selection = chosen();
     selection.regionIndex = 0;
     selection.areaIndex = 0;
     selection.placeIndex = 0;
@@ -107,7 +106,9 @@ class SpecialPlacesEditor : public MainScreenTest {
     selection.timeZone = static_cast<std::int16_t>(timeZone);
   }
   static void addOwn(const std::string& name, int latitude, int longitude, int timeZone) {
-    SpecialPlaceRecord& slot = specialPlaces[static_cast<std::size_t>(specialPlaceCount++)];
+    const int index = specialPlaceCount();
+    SpecialPlaceRecord& slot = *specialPlaceSlot(index);
+    setSpecialPlaceCount(index + 1);
     slot.name = {};
     name.copy(slot.name.data(), slot.name.size() - 1);
     slot.latitude = static_cast<std::int16_t>(latitude);
@@ -116,10 +117,8 @@ class SpecialPlacesEditor : public MainScreenTest {
   }
   static std::vector<Own> own() {
     std::vector<Own> list;
-    for (int i = 0; i < specialPlaceCount; ++i) {
-      const SpecialPlaceRecord& p = specialPlaces[static_cast<std::size_t>(i)];
+    for (const SpecialPlaceRecord& p : specialPlaces())
       list.push_back({p.name.data(), p.latitude, p.longitude, p.timeZone});
-    }
     return list;
   }
   // The message a box on rows 11 to 13 shows, as showMessageBox centres it.
@@ -132,7 +131,7 @@ class SpecialPlacesEditor : public MainScreenTest {
   app::testing::SnapshotBackend& edit(const std::string& keys) {
     const Snapshot before = snapshotNow();
     auto& script = playScript(keys);
-    editSpecialPlaces(selection);
+    editSpecialPlaces(chosen());
     EXPECT_TRUE(script.exhausted()) << "left before its last key";
     EXPECT_EQ(snapshotNow().windows, before.windows);
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
@@ -187,7 +186,7 @@ TEST_F(SpecialPlacesEditor, AddsByMilesFromTheCurrentPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    specialPlaceCount = 0;
+    clearSpecialPlaces();
     setCurrent("Origin", c.latitude, c.longitude, c.timeZone);
     edit("\"a\" \"Pond\" Enter \"y\" " + std::string(c.keys) + " \"n\" \"q\"");
     EXPECT_EQ(own(), std::vector<Own>{c.added});
@@ -215,7 +214,7 @@ TEST_F(SpecialPlacesEditor, AddsByDegreesMinutesAndTimeZone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    specialPlaceCount = 0;
+    clearSpecialPlaces();
     edit("\"a\" \"Camp\" Enter \"N\" " + std::string(c.keys) + " \"N\" \"q\"");
     EXPECT_EQ(own(), std::vector<Own>{c.added});
   }
@@ -228,7 +227,7 @@ TEST_F(SpecialPlacesEditor, TheEntryWindowAndItsPrompts) {
       "\"N\" "
       "dump west \"20\" Enter \"W\" dump another \"y\" \"Lake\" Enter \"n\" dump zone Enter "
       "dump degrees Enter Enter \"071\" Enter dump minutes Esc dump question \"q\"");
-  editSpecialPlaces(selection);
+  editSpecialPlaces(chosen());
 
   // The "Locations" list stands at row 1, column 20 while the editor runs.
   const Snapshot& name = script["name"];
@@ -277,10 +276,10 @@ TEST_F(SpecialPlacesEditor, OutOfStateIsRefusedForDistancesAndCoordinates) {
     SCOPED_TRACE(keys);
     auto& script =
         playScript(std::string("\"a\" \"Far\" Enter ") + keys + " dump refused \"x\" \"q\"");
-    editSpecialPlaces(selection);
+    editSpecialPlaces(chosen());
     EXPECT_TRUE(script.exhausted());
     EXPECT_EQ(script["refused"].text(13, 22, 58), "\xB5Sorry, That's too far out of state.\xC6");
-    EXPECT_EQ(specialPlaceCount, 0);
+    EXPECT_EQ(specialPlaceCount(), 0);
   }
 }
 
@@ -316,10 +315,10 @@ TEST_F(SpecialPlacesEditor, TheQuestionsAndTheirAnswers) {
   for (const char* keys : {"\"x\"", "Enter", "Esc", "F7" /* scan 65, the code of 'A' */}) {
     SCOPED_TRACE(keys);
     auto& script = playScript(std::string("dump first ") + keys);
-    editSpecialPlaces(selection);
+    editSpecialPlaces(chosen());
     EXPECT_TRUE(script.exhausted());
     EXPECT_TRUE(shows(script["first"], kFirstQuestion));
-    EXPECT_EQ(specialPlaceCount, 0);
+    EXPECT_EQ(specialPlaceCount(), 0);
   }
   // With places: Enter, Esc, the right button and Q leave; other keys ask again; extended keys
   // are no letters (F7 65 'A', F10 68 'D', PgDn 81 'Q', Del 83 'S').
@@ -328,7 +327,7 @@ TEST_F(SpecialPlacesEditor, TheQuestionsAndTheirAnswers) {
                            "\"x\" F7 F10 Del Tab dump again PgDn \"q\""}) {
     SCOPED_TRACE(keys);
     auto& script = playScript(std::string("dump asked ") + keys);
-    editSpecialPlaces(selection);
+    editSpecialPlaces(chosen());
     EXPECT_TRUE(script.exhausted());
     EXPECT_TRUE(shows(script["asked"], kQuestion));
     EXPECT_EQ(own(), (std::vector<Own>{{"Camp", 4210, 7105, 6}}));
@@ -337,7 +336,7 @@ TEST_F(SpecialPlacesEditor, TheQuestionsAndTheirAnswers) {
 
 TEST_F(SpecialPlacesEditor, NoPlacesToDeleteAndTheLimitOfTwentyOne) {
   auto& script = playScript("\"a\" Esc \"d\" dump nothing \"x\" \"q\"");
-  editSpecialPlaces(selection);
+  editSpecialPlaces(chosen());
   EXPECT_TRUE(script.exhausted());
   EXPECT_TRUE(shows(script["nothing"], kNothingToRemove));
 
@@ -346,12 +345,12 @@ TEST_F(SpecialPlacesEditor, NoPlacesToDeleteAndTheLimitOfTwentyOne) {
   auto& limit = playScript(
       "\"a\" \"Last\" Enter \"y\" Enter \"N\" Enter \"W\" dump after \"a\" dump refused \"x\" "
       "dump again \"q\"");
-  editSpecialPlaces(selection);
+  editSpecialPlaces(chosen());
   EXPECT_TRUE(limit.exhausted());
   EXPECT_TRUE(shows(limit["after"], kQuestion));
   EXPECT_TRUE(shows(limit["refused"], kLimit));
   EXPECT_TRUE(shows(limit["again"], kQuestion));
-  ASSERT_EQ(specialPlaceCount, kMaxSpecialPlaces);
+  ASSERT_EQ(specialPlaceCount(), kMaxSpecialPlaces);
   EXPECT_EQ(own().back(), (Own{"Last", 4215, 7100, 5}));
   // The list of 21 fits between row 1 and the screen's last rows.
   EXPECT_EQ(limit["after"].text(21, 21, 30), " T. Place ");
@@ -375,16 +374,16 @@ TEST_F(SpecialPlacesEditor, DeletesChosenPlacesAndMovesTheLaterOnesDown) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    specialPlaceCount = 0;
+    clearSpecialPlaces();
     for (const Own& o : {a, b, c}) addOwn(o.name, o.latitude, o.longitude, o.timeZone);
     edit(t.keys);
     EXPECT_EQ(own(), t.left);
   }
   // After each deletion the list is rebuilt and the question asked.
-  specialPlaceCount = 0;
+  clearSpecialPlaces();
   for (const Own& o : {a, b, c}) addOwn(o.name, o.latitude, o.longitude, o.timeZone);
   auto& script = playScript("\"d\" dump list Enter dump again \"n\" \"q\"");
-  editSpecialPlaces(selection);
+  editSpecialPlaces(chosen());
   EXPECT_EQ(script["list"].text(2, 21, 28), " A. Camp");
   EXPECT_EQ(script["again"].text(2, 21, 28), " A. Pond");
   EXPECT_EQ(script["again"].text(3, 21, 28), " B. Lake");
@@ -396,7 +395,7 @@ TEST_F(SpecialPlacesEditor, NamesLikeHeadingsOrSeparatorsStayPlainEntries) {
   addOwn("-Pond-", 4224, 7124, 5);
   addOwn("Lake", 4149, 7037, 5);
   auto& script = playScript("\"d\" dump list Down Enter \"y\" \"a\" \"n\" \"q\"");
-  editSpecialPlaces(selection);
+  editSpecialPlaces(chosen());
   EXPECT_EQ(script["list"].text(2, 21, 31), " A. #1 Hole");
   EXPECT_EQ(script["list"].text(3, 21, 30), " B. -Pond-");
   EXPECT_EQ(own(), (std::vector<Own>{{"Lake", 4149, 7037, 5}})) << "both could be chosen";
@@ -407,7 +406,7 @@ TEST_F(SpecialPlacesEditor, ALongNameAndALongCurrentPlaceStillFitTheLine) {
   auto& script = playScript(
       "\"a\" \"Twenty characters ok\" Enter \"y\" dump north \"3\" Enter \"S\" Enter \"E\" "
       "\"n\" \"q\"");
-  editSpecialPlaces(selection);
+  editSpecialPlaces(chosen());
   // 20 + 21 + 16 characters from column 1: the last inner column stays free, so nothing wraps.
   const Snapshot& north = script["north"];
   EXPECT_EQ(north.text(12, 11, 69), " Twenty characters ok is 0   miles N/S of Barlows Landing, ");
@@ -440,31 +439,31 @@ TEST_F(SpecialPlacesEditor, TheSelectionFollowsItsOwnPlace) {
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    specialPlaceCount = 0;
+    clearSpecialPlaces();
     for (const Own& o : {a, b, c}) addOwn(o.name, o.latitude, o.longitude, o.timeZone);
     select(t.region, t.area, t.selected);
     edit(t.keys);
-    EXPECT_EQ(selection.regionIndex, t.region2);
-    EXPECT_EQ(selection.areaIndex, t.area2);
-    EXPECT_EQ(selection.placeIndex, t.place2);
-    EXPECT_STREQ(selection.placeName, t.placeName);
-    EXPECT_EQ(selection.latitude, t.latitude);
-    EXPECT_EQ(selection.longitude, t.longitude);
-    EXPECT_EQ(selection.timeZone, t.timeZone);
+    EXPECT_EQ(chosen().regionIndex, t.region2);
+    EXPECT_EQ(chosen().areaIndex, t.area2);
+    EXPECT_EQ(chosen().placeIndex, t.place2);
+    EXPECT_STREQ(chosen().placeName, t.placeName);
+    EXPECT_EQ(chosen().latitude, t.latitude);
+    EXPECT_EQ(chosen().longitude, t.longitude);
+    EXPECT_EQ(chosen().timeZone, t.timeZone);
   }
 
   // A selection left on an unused slot becomes the place added into it.
-  specialPlaceCount = 0;
+  clearSpecialPlaces();
   addOwn("Camp", 4210, 7105, 6);
   addOwn("Gone", 4100, 7000, 9);
   select(0, 14, 1);
-  specialPlaceCount = 1;
+  setSpecialPlaceCount(1);
   edit("\"a\" \"New\" Enter \"n\" Enter Enter Enter Enter Enter \"n\" \"q\"");
-  EXPECT_EQ(selection.placeIndex, 1);
-  EXPECT_STREQ(selection.placeName, "New");
-  EXPECT_EQ(selection.latitude, 4230);
-  EXPECT_EQ(selection.longitude, 7130);
-  EXPECT_EQ(selection.timeZone, 5);
+  EXPECT_EQ(chosen().placeIndex, 1);
+  EXPECT_STREQ(chosen().placeName, "New");
+  EXPECT_EQ(chosen().latitude, 4230);
+  EXPECT_EQ(chosen().longitude, 7130);
+  EXPECT_EQ(chosen().timeZone, 5);
 }
 
 }  // namespace
