@@ -45,8 +45,10 @@ constexpr int kMouseAreaColumn = 19;
 constexpr int kFirstHighlight = 2;
 constexpr std::array<int, kQuitItem> kHighlightAfter = {1, 2, 0, 2, 0, 2, 6};
 
-constexpr int kBackground = 0x1E;        // yellow on blue
-constexpr int kStartMouseEvents = 0x55;  // movement and the release of each button
+constexpr int kBackground = 0x1E;  // yellow on blue
+// Movement and the release of each button.
+constexpr int kStartMouseEvents =
+    textui::kMouseMoved | textui::kLeftReleased | textui::kRightReleased | textui::kMiddleReleased;
 constexpr int kChartSettleMilliseconds = 500;
 
 constexpr const char* kProfileName = "userpro.fil";

@@ -147,6 +147,9 @@ std::optional<int> enterNumberInRange(int window, int row, int column, int width
     }
     windowFooter(window, kRekeyMessage, kTitleCentred);
     rekeyShown = true;
+    // With a calendar the field starts again from the day it highlights (which arrows may have
+    // moved), so that the field shows, and Enter takes, the day the user sees.
+    if (calendar) defaultValue = calendar->highlightedDay();
   }
 }
 

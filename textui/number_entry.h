@@ -32,7 +32,8 @@ int enterNumber(int window, int row, int column, int width, int& value, int defa
 
 // Repeats enterNumber until the value lies between minimum and maximum (with a calendar: between
 // 1 and the length of the month it shows at that moment), showing " Out of Range, Rekey " on the
-// window's bottom frame line meanwhile. Returns the accepted value, also stored into `value`, or
+// window's bottom frame line meanwhile. Each new attempt starts from the default, with a
+// calendar from the day it highlights. Returns the accepted value, also stored into `value`, or
 // nothing when the user left with Esc (`value` untouched). When minimum equals maximum nothing
 // is asked and nothing drawn: `value` becomes the default, which is returned.
 std::optional<int> enterNumberInRange(int window, int row, int column, int width, int& value,

@@ -303,6 +303,20 @@ TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {
   EXPECT_EQ(selection::current().day, 28);
 }
 
+TEST_F(DateDialog, AfterARekeyTheFieldShowsTheHighlightedDayAndEnterTakesIt) {
+  // June 21; Right, Down, Down highlight July 6; 32 is refused.
+  start(5, 21);
+  run("Right Down Down \"32\" Enter dump rekeyed Enter");
+  const ScreenDump screen = dump("rekeyed");
+  EXPECT_EQ(screen.text(13, 18, 38), kRekey);
+  EXPECT_EQ(screen.text(12, 49, 70), "         July         ");
+  EXPECT_EQ(highlighted(screen), (std::vector<std::pair<int, int>>{{15, 59}, {15, 60}}));
+  EXPECT_EQ(screen.text(12, 41, 42), "6 ") << "the field shows the highlighted day";
+  EXPECT_EQ(screen.cursorColumn, 41);
+  EXPECT_EQ(selection::current().month, 6);
+  EXPECT_EQ(selection::current().day, 6) << "Enter takes the day shown";
+}
+
 TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
   start(0, 31);
   run("Right Right Esc dump menu Esc");

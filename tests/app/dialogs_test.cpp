@@ -32,22 +32,21 @@ class Dialogs : public MainScreenTest {
   }
 };
 
-TEST_F(Dialogs, InformationScreenShowsItsTextInAFramedWindow) {
+TEST_F(Dialogs, InformationScreenShowsEachLineWholeOnItsOwnRow) {
   auto& script = playScript("dump shown \"x\"");
   showInformation();
   const Snapshot& shown = script["shown"];
 
-  const std::string inner(76, '\xC4');
-  EXPECT_EQ(shown.text(1, 1, 78), "\xDA" + inner + "\xBF");
-  EXPECT_EQ(shown.text(23, 1, 78), "\xC0" + std::string(17, '\xC4') +
+  // The window spans the screen's width, so that the 78 characters of the longest line fit.
+  const std::string inner(78, '\xC4');
+  EXPECT_EQ(shown.text(1, 0, 79), "\xDA" + inner + "\xBF");
+  EXPECT_EQ(shown.text(23, 0, 79), "\xC0" + std::string(18, '\xC4') +
                                        "<<< Strike a key when ready to proceed >>>" +
-                                       std::string(17, '\xC4') + "\xD9");
-  auto row = [](const std::string& text) { return text + std::string(76 - text.size(), ' '); };
-  // One row per line; the second line is two columns wider than the window and runs on.
+                                       std::string(18, '\xC4') + "\xD9");
+  auto row = [](const std::string& text) { return text + std::string(78 - text.size(), ' '); };
   const std::string rows[] = {
       row("                   Welcome to Biteline Prediction"),
-      row(" This program finds and graphically displays astronomic data needed to predi"),
-      row("ct"),
+      row(" This program finds and graphically displays astronomic data needed to predict"),
       row(" optimum wildlife activity times. Location, month and day can be changed."),
       row("       See the accompanying READ.ME file for more operating details."),
       row(" Areas under the lower curve indicate predicted game activity. Higher is"),
@@ -61,14 +60,15 @@ TEST_F(Dialogs, InformationScreenShowsItsTextInAFramedWindow) {
   };
   for (int i = 0; i < 21; ++i) {
     const int screenRow = i + 2;
-    EXPECT_EQ(shown.text(screenRow, 2, 77), i < 13 ? rows[i] : row("")) << screenRow;
-    EXPECT_EQ(shown.character(screenRow, 1), 0xB3);
-    EXPECT_EQ(shown.character(screenRow, 78), 0xB3);
+    EXPECT_EQ(shown.text(screenRow, 1, 78), i < 12 ? rows[i] : row("")) << screenRow;
+    EXPECT_EQ(shown.character(screenRow, 0), 0xB3);
+    EXPECT_EQ(shown.character(screenRow, 79), 0xB3);
   }
   for (const auto& [r, c] :
-       {std::pair{1, 1}, std::pair{2, 10}, std::pair{14, 77}, std::pair{23, 40}, std::pair{22, 2}})
+       {std::pair{1, 0}, std::pair{2, 10}, std::pair{3, 78}, std::pair{23, 40}, std::pair{22, 2}})
     EXPECT_EQ(shown.attribute(r, c), 0x1F) << r << "," << c;
-  EXPECT_EQ(shown.attribute(0, 0), 0x1E) << "the main frame stays";
+  EXPECT_EQ(shown.attribute(0, 0), 0x1E) << "the main frame's top line stays";
+  EXPECT_EQ(shown.attribute(24, 79), 0x1E) << "and its bottom line";
 }
 
 TEST_F(Dialogs, AnyKeyOrButtonClosesTheInformationScreenButMovementDoesNot) {

@@ -93,7 +93,8 @@ class ChartTest : public ::testing::Test {
     ASSERT_NE(backend, nullptr);
     platform::installBackend(std::move(backend));
     platform::mouse::setPresent(true);
-    textui::startMouse(0x55);
+    textui::startMouse(textui::kMouseMoved | textui::kLeftReleased | textui::kRightReleased |
+                       textui::kMiddleReleased);
   }
 };
 

@@ -78,7 +78,9 @@ TEST_F(InputTest, CellMotionFollowsTheSpeedAndThePointerStaysInRange) {
 TEST_F(InputTest, NoMouseMeansNoEvents) {
   mouse::setPresent(false);
   EXPECT_FALSE(mouse::reset());
-  mouse::installHandler(0x55, record);
+  mouse::installHandler(
+      mouse::kMoved | mouse::kLeftReleased | mouse::kRightReleased | mouse::kMiddleReleased,
+      record);
   mouse::feedMickeys(100, 0);
   mouse::feedButtonRelease(0);
   EXPECT_TRUE(recorded.empty());
