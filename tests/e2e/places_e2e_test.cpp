@@ -48,7 +48,9 @@ TEST_F(PlacesProgram, AddSeeDeleteSearchAndChart) {
       // E: delete Pond; Camp moves to the first slot and stays selected.
       "\"e\" \"d\" \"a\" \"n\" dump deleted \"q\" dump kept\n"
       // D: a misspelt Boston; the harbour's entry; then the chart.
-      "\"d\" \"Bostin\" Enter dump found \"c\" dump boston \"c\" dump chart Esc \"h\"");
+      "\"d\" \"Bostin\" Enter dump found \"c\" dump boston \"c\" dump chart Esc\n"
+      // Camp again, then deleted: the first place of the region's first area takes its place.
+      "\"a\" Left Left \"a\" \"o\" Enter \"e\" \"d\" Enter \"q\" dump gone \"h\"");
   ASSERT_EQ(r.status, 0) << r.err;
 
   const ScreenDump edited = dump("edited");
@@ -86,6 +88,11 @@ TEST_F(PlacesProgram, AddSeeDeleteSearchAndChart) {
   const ScreenDump boston = dump("boston");
   EXPECT_NE(boston.rows[2].find("Predictions for Boston on June 15, 1994"), std::string::npos);
   EXPECT_NE(boston.rows[5].find("Boston Harbor, Massachusetts"), std::string::npos);
+
+  const ScreenDump gone = dump("gone");
+  ASSERT_TRUE(gone.complete());
+  EXPECT_NE(gone.rows[2].find("Predictions for Acapesket"), std::string::npos) << gone.rows[2];
+  EXPECT_NE(gone.rows[5].find("Barnstable A-C, Massachusetts"), std::string::npos);
 
   // The command line draws the chart of that place, 6/2/5, as the chart screen does.
   const RunResult cli = run(
