@@ -6,7 +6,6 @@
 #include <limits>
 #include <optional>
 
-#include "print/printer_choice.h"
 #include "textui/screen.h"
 
 namespace app {
@@ -120,9 +119,9 @@ void readFirstLine(std::string_view line, Profile* profile) {
   const LineScanner::Number read = scan.number(&printer);
   if (read == LineScanner::Number::missing) return;
   if (read == LineScanner::Number::read && printer >= 0 && printer < print::kPrinterCount)
-    profile->printerIndex = static_cast<std::int16_t>(printer);
+    profile->printer.printerIndex = static_cast<std::int16_t>(printer);
   scan.skipBlanks();
-  profile->outputPort =
+  profile->printer.outputPort =
       print::checkedOutputPort(textui::trimText(scan.upTo(print::kOutputPortLength)));
 }
 
@@ -193,8 +192,8 @@ std::string profileText(const Profile& profile) {
   // By its length: a letter may be any byte, NUL included.
   const int length = std::snprintf(line, sizeof line, "%c %c %c %3d %-12s%-7s%-5s%-9s\n",
                                    letter(profile.regionIndex), letter(profile.areaIndex),
-                                   letter(profile.placeIndex), profile.printerIndex,
-                                   profile.outputPort.c_str(), "LAT", "LON", "TimeZone");
+                                   letter(profile.placeIndex), profile.printer.printerIndex,
+                                   profile.printer.outputPort.c_str(), "LAT", "LON", "TimeZone");
   std::string text(line, static_cast<std::size_t>(std::clamp(length, 0, int{sizeof line} - 1)));
   text += kPlaceCaption;
   text += '\n';

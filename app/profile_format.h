@@ -10,19 +10,18 @@
 #include <vector>
 
 #include "places/place_database.h"
-#include "print/printer_table.h"
+#include "print/printer_choice.h"
 
 namespace app {
 
 // What the profile holds. The indices are as stored, before they are checked against the place
 // database; the printer and port are those the reader accepts (a printer outside the list and
-// a port that is not one of the known ones are replaced by the defaults).
+// a port that is not one of the known ones load the defaults).
 struct Profile {
   std::int16_t regionIndex = 0;
   std::int16_t areaIndex = 0;
   std::int16_t placeIndex = 0;
-  std::int16_t printerIndex = print::kDefaultPrinterIndex;
-  std::string outputPort = "LPT1";
+  print::PrinterChoice printer;
   std::vector<places::SpecialPlaceRecord> specialPlaces;  // at most places::kMaxSpecialPlaces
 };
 

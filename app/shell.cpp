@@ -1,8 +1,5 @@
 #include "app/shell.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <span>
@@ -10,6 +7,7 @@
 
 #include "app/date_selection.h"
 #include "app/information.h"
+#include "app/profile.h"
 #include "app/status_lines.h"
 #include "chart/chart_screen.h"
 #include "places/location_menus.h"
@@ -17,6 +15,7 @@
 #include "places/search_dialog.h"
 #include "places/special_places_editor.h"
 #include "platform/backend.h"
+#include "platform/printable.h"
 #include "platform/text_screen.h"
 #include "selection/selection_state.h"
 #include "textui/input.h"
@@ -51,26 +50,7 @@ constexpr int kStartMouseEvents =
     textui::kMouseMoved | textui::kLeftReleased | textui::kRightReleased | textui::kMiddleReleased;
 constexpr int kChartSettleMilliseconds = 500;
 
-constexpr const char* kProfileName = "userpro.fil";
 constexpr const char* kProfileMessage = "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
-
-// userpro.fil, opened for writing at start-up and held open to the end, so that a profile that
-// cannot be saved is known before the user changes anything. Opening keeps the contents: the
-// file is rewritten only at the end of a normal run.
-class ProfileFile {
- public:
-  ProfileFile() : descriptor_(::open(kProfileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) {}
-  ~ProfileFile() {
-    if (descriptor_ != -1) ::close(descriptor_);
-  }
-  ProfileFile(const ProfileFile&) = delete;
-  ProfileFile& operator=(const ProfileFile&) = delete;
-  bool isOpen() const { return descriptor_ != -1; }
-  int descriptor() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
 
 void resetMenuColors() { textui::setMenuColors(0x70, 0x6E, 0x4E); }
 
@@ -145,20 +125,16 @@ int runShell() {
   textui::clearScreen(textui::setTextColor(kBackground));
   textui::drawBox(0, 0, lastRow, lastColumn, textui::kDoubleFrame);
 
-  // Until the profile is read, the first place of the first inland area.
-  selection::SelectionState& chosen = selection::current();
-  chosen.regionIndex = 0;
-  chosen.areaIndex = 0;
-  chosen.placeIndex = 0;
-  places::applySelection();
+  readProfile();
   showPrinterStatus();
 
   resetMenuColors();
   const int menu = textui::createMenu(kMenuRow, kMenuColumn, kMainMenuTitle, kMainMenuItems,
                                       textui::kDoubleFrame);
 
-  const ProfileFile profile;
-  if (profile.isOpen()) {
+  // Known before the user changes anything: a profile that cannot be saved ends the run here.
+  const std::string problem = profileWriteProblem();
+  if (problem.empty()) {
     setDateToToday();
     showSelectionStatus();
     runMainMenu(menu);
@@ -171,14 +147,20 @@ int runShell() {
   textui::setCursorPosition(userCursor / 256, userCursor % 256);
   textui::showCursor();
 
-  if (profile.isOpen()) {
-    // The profile is rewritten here, through profile.descriptor().
-    return 0;
+  const std::string saveProblem = problem.empty() ? writeProfile() : std::string();
+  platform::finish();  // the messages go to the user's own screen
+  if (!problem.empty()) {
+    std::fputs(kProfileMessage, stdout);
+    std::printf("%s: %s\n", platform::printable(profilePath()).c_str(), problem.c_str());
+    std::fflush(stdout);
+    return 1;
   }
-  platform::finish();  // the message goes to the user's own screen
-  std::fputs(kProfileMessage, stdout);
-  std::fflush(stdout);
-  return 1;
+  if (!saveProblem.empty()) {
+    std::fprintf(stderr, "biteline: the profile could not be saved in %s: %s\n",
+                 platform::printable(profilePath()).c_str(), saveProblem.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace app

@@ -48,7 +48,8 @@ struct RunResult {
   std::string err;       // what it wrote to stderr
 };
 
-// Runs BITELINE_BINARY as `biteline ARGS` and waits for it. The child ends with status 120 when
+// Runs BITELINE_BINARY as `biteline ARGS` and waits for it, with XDG_CONFIG_HOME at config/ of
+// the output directory unless `set` names it. The child ends with status 120 when
 // it cannot change to the directory, 121 when it cannot open the output files, and 127 when the
 // program cannot be started.
 inline RunResult runProgram(const ProgramRun& run) {
@@ -69,6 +70,9 @@ inline RunResult runProgram(const ProgramRun& run) {
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(121);
+    // The user's profile stays out of the run: unless the test says otherwise, a profile not
+    // in the working directory goes to config/ beside the outputs.
+    setenv("XDG_CONFIG_HOME", (outputs / "config").c_str(), 1);
     for (const auto& [name, value] : run.set) setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& name : run.unset) unsetenv(name.c_str());
     if (run.inChild) run.inChild();

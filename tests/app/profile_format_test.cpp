@@ -26,7 +26,8 @@ places::SpecialPlaceRecord place(const char* name, std::int16_t latitude, std::i
 std::string describe(const Profile& profile) {
   std::string text = std::to_string(profile.regionIndex) + "/" + std::to_string(profile.areaIndex) +
                      "/" + std::to_string(profile.placeIndex) + " printer " +
-                     std::to_string(profile.printerIndex) + " port '" + profile.outputPort + "'";
+                     std::to_string(profile.printer.printerIndex) + " port '" +
+                     profile.printer.outputPort + "'";
   for (const places::SpecialPlaceRecord& p : profile.specialPlaces)
     text += " [" + std::string(p.name.data()) + " " + std::to_string(p.latitude) + " " +
             std::to_string(p.longitude) + " " + std::to_string(p.timeZone) + "]";
@@ -49,8 +50,8 @@ TEST(ProfileFormat, AFullProfileGoesThroughItsTextUnchanged) {
   profile.regionIndex = 6;
   profile.areaIndex = 4;
   profile.placeIndex = 4;
-  profile.printerIndex = 46;
-  profile.outputPort = "LPT1";
+  profile.printer.printerIndex = 46;
+  profile.printer.outputPort = "LPT1";
   profile.specialPlaces.push_back(place("Home Pond", 4215, 7110, 5));
   profile.specialPlaces.push_back(place("Twenty characters!!!", 4100, 6900, 10));
   for (int i = 2; i < places::kMaxSpecialPlaces; ++i)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "places/place_database.h"
 #include "platform/backend.h"
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the shell in a directory of its own, where it keeps its profile.
+// Runs the shell in a directory of its own, which is its configuration directory as well.
 class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,6 +32,8 @@ class Shell : public ::testing::Test {
     previous_ = fs::current_path();
     fs::current_path(dir_);
     setenv("BITELINE_TODAY", "06-15", 1);
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) previousConfig_ = config;
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     platform::resetTextScreen(platform::kColourTextMode);
     platform::mouse::setPresent(true);
   }
@@ -39,6 +42,7 @@ class Shell : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
     unsetenv("BITELINE_TODAY");
+    setenv("XDG_CONFIG_HOME", previousConfig_.c_str(), 1);
   }
   void script(const std::string& text) {
     auto backend = platform::makeScriptedBackend(text);
@@ -46,8 +50,11 @@ class Shell : public ::testing::Test {
     platform::installBackend(std::move(backend));
   }
 
+  fs::path profile() const { return dir_ / "config" / "biteline" / "userpro.fil"; }
+
   fs::path dir_;
   fs::path previous_;
+  std::string previousConfig_;
 };
 
 TEST_F(Shell, QuitGivesBackTheScreenCursorAndMouseAsTheyWere) {
@@ -89,15 +96,16 @@ TEST_F(Shell, StartUpSelectsTheFirstPlaceAndToday) {
 TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {
   script("Esc");
   EXPECT_EQ(runShell(), 0);
-  ASSERT_TRUE(fs::is_regular_file(dir_ / "userpro.fil"));
+  ASSERT_TRUE(fs::is_regular_file(profile()));
+  EXPECT_FALSE(fs::exists(dir_ / "userpro.fil"));
 
-  fs::remove(dir_ / "userpro.fil");
+  // One in the current directory is the one used.
   fs::create_directory(dir_ / "userpro.fil");
   script("");
   testing::internal::CaptureStdout();
   EXPECT_EQ(runShell(), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+            "Sorry, couldn't create a file named \"USERPRO.FIL\"!\nuserpro.fil: Is a directory\n");
   EXPECT_EQ(textui::openWindowCount(), 0);
 }
 
@@ -110,7 +118,7 @@ TEST_F(Shell, AQuitRequestEndsTheRunAsQuitDoes) {
         const auto before = platform::textScreen().cells;
         platform::requestQuit();
         const bool ended = runShell() == 0 && platform::textScreen().cells == before &&
-                           fs::is_regular_file("userpro.fil");
+                           fs::is_regular_file("config/biteline/userpro.fil");
         std::exit(ended ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

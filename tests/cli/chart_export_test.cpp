@@ -27,17 +27,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using biteline::testing::namesIn;
 using biteline::testing::readFile;
 using biteline::testing::readPicture;
 using biteline::testing::RunResult;
 using biteline::testing::TempDirectory;
-
-std::set<std::string> listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 struct stat statusOf(const fs::path& path) {
   struct stat status {};
@@ -80,7 +74,7 @@ TEST_F(ChartExport, SpecialFilesAreWrittenIntoAndNeverReplaced) {
   RunResult r = exportTo("-");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.out == reference_) << "the picture on stdout";
-  EXPECT_EQ(listing(work_), std::set<std::string>{}) << "no file named -";
+  EXPECT_EQ(namesIn(work_), std::set<std::string>{}) << "no file named -";
 
   // A FIFO with a reader at its other end.
   const fs::path fifo = work_ / "pipe";
@@ -140,7 +134,7 @@ TEST_F(ChartExport, SpecialFilesAreWrittenIntoAndNeverReplaced) {
   ::close(socketFd);
   EXPECT_TRUE(S_ISSOCK(statusOf(socketPath).st_mode));
   EXPECT_TRUE(S_ISCHR(statusOf(full).st_mode));
-  EXPECT_EQ(listing(work_), (std::set<std::string>{"pipe", "null-link", "socket"}));
+  EXPECT_EQ(namesIn(work_), (std::set<std::string>{"pipe", "null-link", "socket"}));
 }
 
 TEST_F(ChartExport, ARegularFileKeepsItsPermissionsAndItsLinks) {
@@ -161,9 +155,9 @@ TEST_F(ChartExport, ARegularFileKeepsItsPermissionsAndItsLinks) {
   EXPECT_TRUE(fs::is_symlink(work_ / "link.png"));
   EXPECT_TRUE(readFile(work_ / "pictures" / "linked.png") == reference_);
   EXPECT_TRUE(readFile(work_ / longName) == reference_);
-  EXPECT_EQ(listing(work_),
+  EXPECT_EQ(namesIn(work_),
             (std::set<std::string>{"private.png", "pictures", "link.png", longName}));
-  EXPECT_EQ(listing(work_ / "pictures"), std::set<std::string>{"linked.png"});
+  EXPECT_EQ(namesIn(work_ / "pictures"), std::set<std::string>{"linked.png"});
 }
 
 TEST_F(ChartExport, ASignalInTheMiddleOfTheWritingLeavesNoTemporaryFile) {
@@ -176,7 +170,7 @@ TEST_F(ChartExport, ASignalInTheMiddleOfTheWritingLeavesNoTemporaryFile) {
   });
   EXPECT_EQ(r.signal, SIGXFSZ);
   EXPECT_EQ(readFile(work_ / "old.png"), "old");
-  EXPECT_EQ(listing(work_), std::set<std::string>{"old.png"});
+  EXPECT_EQ(namesIn(work_), std::set<std::string>{"old.png"});
 }
 
 // Started with its standard streams closed, the program has them open on /dev/null before it

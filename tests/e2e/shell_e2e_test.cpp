@@ -117,7 +117,9 @@ TEST_F(Biteline, FirstMenuAndEscGiveTheScreenBack) {
   ASSERT_TRUE(exit.complete());
   EXPECT_TRUE(blank(exit));
   EXPECT_EQ(cursorOf(exit), "0 0 1");
-  EXPECT_TRUE(fs::is_regular_file(profile())) << "the profile is created";
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "config" / "biteline" / "userpro.fil"))
+      << "the profile is created in the configuration directory";
+  EXPECT_FALSE(fs::exists(profile())) << "and not in the directory the program was started in";
 }
 
 TEST_F(Biteline, HighlightFollowsTheLastChoice) {
@@ -174,6 +176,7 @@ TEST_F(Biteline, UnwritableProfileGivesTheMessageAndNoMenu) {
     bool directory;
   };
   for (const Case c : {Case{"read-only file", false}, Case{"directory", true}}) {
+    const std::string reason = c.directory ? "Is a directory" : "Permission denied";
     SCOPED_TRACE(c.name);
     std::error_code ignored;
     fs::remove_all(profile(), ignored);
@@ -188,7 +191,7 @@ TEST_F(Biteline, UnwritableProfileGivesTheMessageAndNoMenu) {
     // An empty script: waiting for a key would end the run with status 3.
     const RunResult result = run("", false, !c.directory);
     EXPECT_EQ(result.status, 1) << result.err;
-    EXPECT_EQ(result.out, kProfileMessage);
+    EXPECT_EQ(result.out, kProfileMessage + ("userpro.fil: " + reason + "\n"));
     if (c.directory) {
       EXPECT_TRUE(fs::is_directory(profile()));
     } else {

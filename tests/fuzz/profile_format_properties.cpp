@@ -30,10 +30,10 @@ std::string profileFormatFaults(std::string_view input) {
   const auto fault = [&faults](const std::string& what) { faults += what + "\n"; };
   const Profile profile = parseProfile(input);
 
-  if (profile.printerIndex < 0 || profile.printerIndex >= print::kPrinterCount)
-    fault("printer " + std::to_string(profile.printerIndex) + " is not in the list");
-  if (print::checkedOutputPort(profile.outputPort) != profile.outputPort)
-    fault("port '" + profile.outputPort + "' is not a known one");
+  if (profile.printer.printerIndex < 0 || profile.printer.printerIndex >= print::kPrinterCount)
+    fault("printer " + std::to_string(profile.printer.printerIndex) + " is not in the list");
+  if (print::checkedOutputPort(profile.printer.outputPort) != profile.printer.outputPort)
+    fault("port '" + profile.printer.outputPort + "' is not a known one");
   if (profile.specialPlaces.size() > static_cast<std::size_t>(places::kMaxSpecialPlaces))
     fault(std::to_string(profile.specialPlaces.size()) + " own places");
   for (const places::SpecialPlaceRecord& place : profile.specialPlaces) {
@@ -53,8 +53,9 @@ std::string profileFormatFaults(std::string_view input) {
   if (firstLineEnd != 43) fault("line 1 has " + std::to_string(firstLineEnd) + " characters");
   const Profile again = parseProfile(text);
   if (again.regionIndex != profile.regionIndex || again.areaIndex != profile.areaIndex ||
-      again.placeIndex != profile.placeIndex || again.printerIndex != profile.printerIndex ||
-      again.outputPort != profile.outputPort || !samePlaces(again, profile))
+      again.placeIndex != profile.placeIndex ||
+      again.printer.printerIndex != profile.printer.printerIndex ||
+      again.printer.outputPort != profile.printer.outputPort || !samePlaces(again, profile))
     fault("the profile's text reads back differently");
   return faults;
 }
