@@ -17,6 +17,11 @@
 #include "platform/backend.h"
 #include "platform/printable.h"
 #include "platform/text_screen.h"
+#include "platform/video.h"
+#include "print/port_check.h"
+#include "print/printer_choice.h"
+#include "print/printer_dialog.h"
+#include "print/screen_dump.h"
 #include "selection/selection_state.h"
 #include "textui/input.h"
 #include "textui/menu.h"
@@ -58,9 +63,18 @@ void resetMenuColors() { textui::setMenuColors(0x70, 0x6E, 0x4E); }
 // back to the menu the same way whether it ended normally or was abandoned: after Ctrl-Break the
 // chart closes the graphics mode and throws ChartAbandoned, which stands for the return point.
 void runGuardedChart() {
+  // P checks the chosen port and prints the screen as shown on the chosen printer.
+  const chart::ChartPrinting printing = {
+      [] { return print::printerProblem(print::printerChoice().outputPort); },
+      [] {
+        const print::PrinterChoice& choice = print::printerChoice();
+        return print::printChartScreen(platform::video::framebuffer(), choice.printerIndex,
+                                       choice.outputPort)
+            .reason;
+      }};
   textui::saveScreen();
   try {
-    chart::showChart();
+    chart::showChart(printing);
   } catch (const chart::ChartAbandoned&) {
   }
   platform::delay(kChartSettleMilliseconds);
@@ -88,8 +102,8 @@ constexpr std::array<MenuAction, kQuitItem> kMenuActions = {{
     {runGuardedChart, nullptr},                   // the chart
     {searchByName, afterPlaceDialog},             // search by name
     {editOwnPlaces, afterPlaceDialog},            // the special places editor
-    {nullptr, showPrinterStatus},  // printer and port choice; then the printer status line
-    {showInformation, nullptr},    // the information screen
+    {print::choosePrinter, showPrinterStatus},    // printer and port; then the printer line
+    {showInformation, nullptr},                   // the information screen
 }};
 
 void runMainMenu(int menu) {

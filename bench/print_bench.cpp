@@ -31,27 +31,10 @@ void BM_EpsonLqLineStarts(benchmark::State& state) {
 }
 BENCHMARK(BM_EpsonLqLineStarts)->Unit(benchmark::kMicrosecond);
 
-// The chart picture back in colour indices of the standard palette.
-bool loadChart(platform::Framebuffer* screen) {
-  const auto picture = biteline::testing::readPicture(BITELINE_CHART_PICTURE);
-  if (picture.empty()) return false;
-  screen->width = picture.width;
-  screen->height = picture.height;
-  screen->colours = 16;
-  screen->biosMode = platform::kVgaMode;
-  screen->pixels.resize(picture.rgb.size());
-  for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
-    int index = 0;
-    while (index < 16 && platform::kPalette[index] != picture.rgb[i]) ++index;
-    if (index == 16) return false;
-    screen->pixels[i] = static_cast<std::uint8_t>(index);
-  }
-  return true;
-}
-
 void printChart(benchmark::State& state, int printerId) {
   platform::Framebuffer screen;
-  if (!loadChart(&screen)) {
+  if (!biteline::testing::framebufferOf(biteline::testing::readPicture(BITELINE_CHART_PICTURE),
+                                        &screen)) {
     state.SkipWithError("cannot read the chart picture " BITELINE_CHART_PICTURE);
     return;
   }

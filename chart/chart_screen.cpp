@@ -40,6 +40,7 @@ constexpr int kBlinks = 5;
 constexpr int kBlankMilliseconds = 200;
 constexpr int kProblemMilliseconds = 500;
 constexpr int kCorrectMilliseconds = 2000;
+constexpr int kFailureMilliseconds = 2000;
 
 // Graphics closed and the earlier break handling back: the end of the chart screen, however it
 // comes about. Safe to run twice.
@@ -71,14 +72,20 @@ int readAnyKey() {
   return code;
 }
 
-// P: prints the screen when the printer is ready; otherwise blinks the problem and waits for P
-// to try again or another key to leave.
+// P: prints the screen when the printer is ready, and says so when the printout failed;
+// otherwise blinks the problem and waits for P to try again or another key to leave.
 void printStep(const ChartFrame& frame, const ChartPrinting& printing) {
   if (!printing.printerProblem || !printing.printChartScreen) return;
   for (;;) {
     const std::string problem = printing.printerProblem();
     if (problem.empty()) {
-      printing.printChartScreen();
+      // A failure is said, so that it is never taken for a printout.
+      const std::string failure = printing.printChartScreen();
+      if (!failure.empty()) {
+        showMessage(frame, "Printing failed: " + failure);
+        platform::delay(kFailureMilliseconds);
+        showMessage(frame, "");
+      }
       return;
     }
     for (int i = 0; i < kBlinks; ++i) {

@@ -4,6 +4,7 @@
 // graphics mode and abandons the chart (ChartAbandoned, caught by the main menu).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "chart/activity.h"
@@ -17,10 +18,11 @@ namespace chart {
 struct ChartAbandoned {};
 
 // What P runs: the printer check (an empty text when the printer is ready) and the dump of the
-// whole graphics screen. P does nothing while these are not given.
+// whole graphics screen (an empty text when it went well, else why it failed). P does nothing
+// while these are not given.
 struct ChartPrinting {
-  std::string (*printerProblem)() = nullptr;
-  void (*printChartScreen)() = nullptr;
+  std::function<std::string()> printerProblem;
+  std::function<std::string()> printChartScreen;
 };
 
 // The chart screen for the program's selection; returns when the user leaves it normally.

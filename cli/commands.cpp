@@ -22,7 +22,12 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/printable.h"
+#include "platform/printer_port.h"
+#include "platform/video.h"
+#include "print/port_check.h"
 #include "print/printer_table.h"
+#include "print/screen_dump.h"
 
 #ifndef BITELINE_VERSION
 #define BITELINE_VERSION "unknown"
@@ -47,6 +52,9 @@ Usage:
   biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD [--json]
   biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD
                  [--panel tide|species|plain] [--mode vga|ega|cga] --png FILE
+  biteline print (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD --printer N|NAME
+                 [--panel tide|species|plain] [--mode vga|ega|cga]
+                 (--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)
 
 Commands:
   places    The place database: region/area/place indices, entry text, area, latitude and
@@ -64,6 +72,9 @@ Commands:
             the chart, on the 640 x 480 screen.
   chart     The chart exactly as the interactive program draws it, with the cursor at the last
             column, written to FILE as PNG. Nothing is left behind when it fails.
+  print     The same chart printed as P prints it on the chart screen: the printer's byte
+            stream sent to a port (checked first, as P checks it) or written to FILE. A
+            failed printout says why; an earlier FILE then stays as it was.
 
 Options:
   --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
@@ -81,11 +92,16 @@ Options:
                      scale alone, shown after T). Default: the first panel.
   --mode NAME        vga (640 x 480, default), ega (640 x 350) or cga (640 x 200).
   --png FILE         Where the chart goes; - is the standard output.
+  --printer N|NAME   The printer model: its index 0 to 123 or its name, ignoring case (see
+                     biteline printers).
+  --port PORT        LPT1 to LPT3 or COM1 to COM4, reached as README.md describes (the
+                     BITELINE_LPT1 ... BITELINE_COM4 settings name other targets).
+  --output FILE      A file for the printer's byte stream.
   --json             JSON instead of text (members in README.md).
 
 Clock times are local times of the zone in TZ (unset: EST5EDT,M4.1.0,M10.5.0).
-Exit status: 0 done, 2 for a usage error, a place or date that does not exist, or a file that
-cannot be written.
+Exit status: 0 done, 2 for a usage error, a place or date that does not exist, a file that
+cannot be written, or a printout that failed.
 )";
 
 // Lines for people go out as UTF-8; the program's texts are code page 437 (whose 0x0A is a
@@ -509,6 +525,27 @@ bool readPanel(const Options& options, const Place& place,
   return true;
 }
 
+// What a chart or print command draws: the graphics mode, the place and date, the panel.
+struct ChartInput {
+  std::string mode = "vga";
+  Place place;
+  selection::Date date;
+  std::optional<chart::ChartContent> panel;
+};
+
+// Reads the chart's options; 0, or the status of the usage error it reported.
+int readChartInput(const Options& options, ChartInput* input) {
+  if (options.has("--mode")) input->mode = options.value("--mode");
+  if (!knownGraphicsMode(input->mode))
+    return usageError("unknown graphics mode '" + input->mode + "'; choose vga, ega or cga", false);
+  std::string error;
+  bool usage = false;
+  if (!readPlaceAndDate(options, &input->place, &input->date, &error, &usage))
+    return usageError(error, usage);
+  if (!readPanel(options, input->place, &input->panel, &error)) return usageError(error, false);
+  return 0;
+}
+
 int runChart(std::span<char* const> words) {
   static constexpr OptionDefinition kOptions[] = {{"--place", true}, {"--at", true},
                                                   {"--date", true},  {"--panel", true},
@@ -517,21 +554,91 @@ int runChart(std::span<char* const> words) {
   std::string error;
   if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
   if (!options.has("--png")) return usageError("give the picture's file with --png FILE");
-  const std::string mode = options.has("--mode") ? options.value("--mode") : "vga";
-  if (!knownGraphicsMode(mode))
-    return usageError("unknown graphics mode '" + mode + "'; choose vga, ega or cga", false);
-  Place place;
-  selection::Date date;
-  bool usage = false;
-  if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
-  std::optional<chart::ChartContent> panel;
-  if (!readPanel(options, place, &panel, &error)) return usageError(error, false);
+  ChartInput input;
+  if (const int status = readChartInput(options, &input)) return status;
 
-  const auto pass = drawOffscreenChart(selectionFor(place, date), mode, panel, &error);
+  const auto pass =
+      drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
   if (!pass) return internalError(error);
   const bool written = writeChartPng(options.value("--png"), &error);
   platform::graphics::closeGraph();
   if (!written) return usageError(error, false);
+  return 0;
+}
+
+// ---- print
+
+// The printer a --printer value names: an index 0 to 123, or a name ignoring case and the
+// padding blanks.
+bool findPrinter(const std::string& text, int* index, std::string* error) {
+  if (!text.empty() && text.size() <= 3 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    *index = std::stoi(text);
+    if (*index < print::kPrinterCount) return true;
+    *error = "there is no printer " + text + "; the printers are 0 to " +
+             std::to_string(print::kPrinterCount - 1) + " (see biteline printers)";
+    return false;
+  }
+  const auto lower = [](std::string_view name) {
+    std::string folded;
+    for (const char c : name) folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return folded;
+  };
+  for (int i = 0; i < print::kPrinterCount; ++i) {
+    std::string_view name = print::printerName(i);
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    if (lower(name) == lower(text)) {
+      *index = i;
+      return true;
+    }
+  }
+  *error = "unknown printer '" + platform::printable(text) + "' (see biteline printers)";
+  return false;
+}
+
+int runPrint(std::span<char* const> words) {
+  static constexpr OptionDefinition kOptions[] = {
+      {"--place", true}, {"--at", true},   {"--date", true}, {"--printer", true},
+      {"--panel", true}, {"--mode", true}, {"--port", true}, {"--output", true}};
+  Options options;
+  std::string error;
+  if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
+  if (!options.has("--printer")) return usageError("give the printer with --printer N|NAME");
+  if (options.has("--port") == options.has("--output"))
+    return usageError(options.has("--port") ? "give either --port or --output, not both"
+                                            : "give the printout's way with --port or --output");
+  std::string target;
+  if (options.has("--port")) {
+    target = options.value("--port");
+    for (char& c : target) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (platform::printer::settingName(target).empty())
+      return usageError("unknown port '" + platform::printable(options.value("--port")) +
+                            "'; choose LPT1 to LPT3 or COM1 to COM4",
+                        false);
+  } else {
+    target = options.value("--output");
+    if (target.empty()) return usageError("give the file with --output FILE", false);
+    // A file named like a port stays a file.
+    if (!platform::printer::settingName(target).empty()) target = "./" + target;
+  }
+  int printerIndex = 0;
+  if (!findPrinter(options.value("--printer"), &printerIndex, &error))
+    return usageError(error, false);
+  ChartInput input;
+  if (const int status = readChartInput(options, &input)) return status;
+
+  // As P does: the port is checked before anything is sent.
+  if (options.has("--port")) {
+    const std::string problem = print::printerProblem(target);
+    if (!problem.empty()) return usageError(target + ": " + problem, false);
+  }
+  const auto pass =
+      drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
+  if (!pass) return internalError(error);
+  const print::PrintResult printed =
+      print::printChartScreen(platform::video::framebuffer(), printerIndex, target);
+  platform::graphics::closeGraph();
+  if (!printed.ok()) return usageError("printing failed: " + printed.reason, false);
   return 0;
 }
 
@@ -557,6 +664,7 @@ int run(int argc, char** argv) {
   if (command == "printers") return runPrinters(rest);
   if (command == "day") return runDay(rest);
   if (command == "chart") return runChart(rest);
+  if (command == "print") return runPrint(rest);
   if (command.substr(0, 1) == "-")
     return usageError("unknown option '" + std::string(command) + "'");
   return usageError("unknown command '" + std::string(command) + "'");

@@ -2,82 +2,24 @@
 
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "places/place_database.h"
 #include "selection/selection_state.h"
+#include "textui/cascade_menu.h"
 #include "textui/menu.h"
-#include "textui/screen.h"
-#include "textui/window.h"
 
 namespace places {
 
 namespace {
 
-constexpr int kLeadingArrow = 27;
-constexpr int kTrailingArrow = 26;
-constexpr int kArrowSpacing = 7;  // the second and the ninth character of the footer
-constexpr int kLiveArrow = 0xEE;  // blinking yellow on brown: leads to another menu
-constexpr int kDeadArrow = 0x6F;  // white on brown: leads nowhere
-constexpr const char* kFooter = "   More   ";
-
-// The menus' top frame line is screen row 0, so an entry's screen row is its index + 1.
-constexpr int kMenuTop = 0;
-
-struct MenuPlacement {
-  int column;
-  const char* title;
-  int level;
-};
-constexpr MenuPlacement kRegionMenu = {4, " Select a Region ", kFirstMenuLevel};
-constexpr MenuPlacement kAreaMenu = {12, " Select an Area ", kMiddleMenuLevel};
-constexpr MenuPlacement kPlaceMenu = {20, "ENT keeps ESC exits", kLastMenuLevel};
+constexpr textui::CascadePlacement kRegionMenu = {4, " Select a Region ", textui::kFirstMenuLevel};
+constexpr textui::CascadePlacement kAreaMenu = {12, " Select an Area ", textui::kMiddleMenuLevel};
+constexpr textui::CascadePlacement kPlaceMenu = {20, "ENT keeps ESC exits", textui::kLastMenuLevel};
 
 constexpr const char* kCoastalEntry = "Coastal Area";
 // The own places' entry; its first character becomes "#" (not choosable) while there are none.
 constexpr const char* kSpecialEntry = " 'Special' Places";
-
-// One of the three menus while it is open; closing it restores what it covered.
-class CascadeMenu {
- public:
-  CascadeMenu(const MenuPlacement& placement, std::vector<const char*> entries)
-      : placement_(placement), entries_(std::move(entries)) {
-    slot_ = textui::createMenu(kMenuTop, placement.column, placement.title, entries_,
-                               textui::kSingleFrame);
-    if (slot_ == -1) return;
-    const int window = textui::menuRecord(slot_).window;
-    textui::windowFooter(window, kFooter, textui::kTitleCentred);
-    drawPagingArrows((textui::windowLastColumn(window) - 5) / 2 + placement.column,
-                     kMenuTop + count() + 1, placement.level);
-  }
-  ~CascadeMenu() {
-    if (slot_ != -1) textui::closeMenu(slot_);
-  }
-  CascadeMenu(const CascadeMenu&) = delete;
-  CascadeMenu& operator=(const CascadeMenu&) = delete;
-
-  bool isOpen() const { return slot_ != -1; }
-  int count() const { return static_cast<int>(entries_.size()); }
-
-  // Runs the menu from `start` (a runMenu start value). `highlight` becomes the entry that was
-  // highlighted when the menu ended: the menu leaves the cursor on that entry's row.
-  int run(int start, int& highlight) {
-    textui::confineMouseToMenu(kMenuTop + 1, placement_.column + 1, entries_);
-    const int result = textui::runMenu(slot_, start);
-    int row = 0;
-    int column = 0;
-    textui::getCursorPosition(row, column);
-    highlight = row - kMenuTop - 1;
-    if (highlight < 0 || highlight >= count()) highlight = 0;
-    return result;
-  }
-
- private:
-  MenuPlacement placement_;
-  std::vector<const char*> entries_;
-  int slot_ = -1;
-};
 
 std::vector<const char*> regionEntries() {
   std::vector<const char*> entries;
@@ -120,7 +62,7 @@ enum class Outcome { back, done };
 // The place menu of one region and area; done after a choice or Esc.
 Outcome runPlaceMenu(int region, int area, int& placeHighlight) {
   std::vector<std::string> ownEntries;
-  CascadeMenu menu(kPlaceMenu, placeEntries(region, area, ownEntries));
+  textui::CascadeMenu menu(kPlaceMenu, placeEntries(region, area, ownEntries));
   if (!menu.isOpen()) return Outcome::back;
   placeHighlight = fitted(placeHighlight, menu.count());
   for (;;) {
@@ -140,7 +82,7 @@ Outcome runPlaceMenu(int region, int area, int& placeHighlight) {
 // The area menu of one region, and the place menus opened from it.
 Outcome runAreaMenu(int region, int& areaHighlight, int& placeHighlight, bool& firstAreaRun) {
   std::string specialEntry;
-  CascadeMenu menu(kAreaMenu, areaEntries(region, specialEntry));
+  textui::CascadeMenu menu(kAreaMenu, areaEntries(region, specialEntry));
   if (!menu.isOpen()) return Outcome::back;
   areaHighlight = fitted(areaHighlight, menu.count());
   for (;;) {
@@ -157,17 +99,8 @@ Outcome runAreaMenu(int region, int& areaHighlight, int& placeHighlight, bool& f
 
 }  // namespace
 
-void drawPagingArrows(int column, int row, int level) {
-  textui::setCursorPosition(row, column);
-  textui::putCell(kLeadingArrow,
-                  textui::monoAttribute(level == kFirstMenuLevel ? kDeadArrow : kLiveArrow));
-  textui::setCursorPosition(row, column + kArrowSpacing);
-  textui::putCell(kTrailingArrow,
-                  textui::monoAttribute(level == kLastMenuLevel ? kDeadArrow : kLiveArrow));
-}
-
 void pickLocation() {
-  CascadeMenu menu(kRegionMenu, regionEntries());
+  textui::CascadeMenu menu(kRegionMenu, regionEntries());
   // The highlights of the three menus, kept for the whole call.
   const selection::SelectionState& stored = selection::current();
   int regionHighlight = fitted(stored.regionIndex, menu.count());

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "selection/calendar.h"
+
 namespace print {
 
 namespace {
@@ -17,9 +19,6 @@ void setPrinterChoice(const PrinterChoice& choice) { theChoice = choice; }
 
 namespace {
 
-// The month lengths of the prediction year, 1994, which is no leap year.
-constexpr std::array<int, 12> kDaysIn1994 = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isPortFileName(std::string_view name) {
@@ -28,7 +27,7 @@ bool isPortFileName(std::string_view name) {
     if (!isDigit(name[i])) return false;
   const int month = (name[1] - '0') * 10 + (name[2] - '0');
   const int day = (name[3] - '0') * 10 + (name[4] - '0');
-  return month >= 1 && month <= 12 && day >= 1 && day <= kDaysIn1994[month - 1];
+  return selection::isValidDate({selection::predictionYear(), month - 1, day});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/video.h"
+
 namespace biteline::testing {
 
 // A picture as 0xRRGGBB per pixel; empty when the file cannot be read as PNG.
@@ -31,6 +33,23 @@ inline Picture readPicture(const std::filesystem::path& path) {
     picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 | bytes[i + 1] << 8 |
                           bytes[i + 2]);
   return picture;
+}
+
+// A 16-colour picture back in the colour indices of the standard palette, as the 640 x 480
+// screen held them when it was written; false when a pixel is no colour of the palette.
+inline bool framebufferOf(const Picture& picture, platform::Framebuffer* screen) {
+  screen->width = picture.width;
+  screen->height = picture.height;
+  screen->colours = 16;
+  screen->biosMode = platform::kVgaMode;
+  screen->pixels.resize(picture.rgb.size());
+  for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+    int index = 0;
+    while (index < 16 && platform::kPalette[index] != picture.rgb[i]) ++index;
+    if (index == 16) return false;
+    screen->pixels[i] = static_cast<std::uint8_t>(index);
+  }
+  return !picture.empty();
 }
 
 }  // namespace biteline::testing

@@ -185,6 +185,12 @@ int runMenu(int slot, int start) {
   return menu.currentItem;
 }
 
+void drawHighlightPlain(int slot) {
+  if (!isMenu(slot)) return;
+  const MenuRecord& menu = state.menus[slot];
+  drawItem(menu, menu.lastHighlight, normalAttribute(menu));
+}
+
 void closeMenu(int slot) {
   if (!isMenu(slot)) return;
   closeShadowedWindow(state.menus[slot].window);

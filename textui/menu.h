@@ -53,6 +53,10 @@ constexpr int sideArrowStart(int item) { return -item - 1; }
 // next that can be chosen) without waiting for a key.
 int runMenu(int slot, int start);
 
+// Draws the highlighted item in the menu's normal colours, as when another menu takes over; the
+// menu's next run highlights whatever item it starts on.
+void drawHighlightPlain(int slot);
+
 // Closes the menu's window and frees the slot.
 void closeMenu(int slot);
 

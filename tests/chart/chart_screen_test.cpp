@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "chart/activity.h"
+#include "chart/drawing.h"
 #include "chart_fixture.h"
+#include "platform/backend.h"
 
 namespace chart {
 namespace {
@@ -259,7 +261,10 @@ TEST_F(ChartScreenTest, LeavingNormallyClosesTheScreen) {
 int failures = 0;
 bool printed = false;
 std::string printerProblem() { return failures-- > 0 ? "Printer is not on line." : ""; }
-void printChartScreen() { printed = true; }
+std::string printChartScreen() {
+  printed = true;
+  return "";
+}
 
 TEST_F(ChartScreenTest, PrintWaitsForAReadyPrinter) {
   const struct {
@@ -288,6 +293,71 @@ TEST_F(ChartScreenTest, PrintWaitsForAReadyPrinter) {
 
   EXPECT_EQ(keyLoop("\"P\" Left Esc"), KeyLoopEnd::leave);
   EXPECT_EQ(cursorColumn(), 637);
+}
+
+// The display of a test that notes the message line whenever the program waits a while.
+class MessageWatcher final : public platform::Backend {
+ public:
+  MessageWatcher(std::unique_ptr<platform::Backend> inner, const ChartFrame& frame)
+      : inner_(std::move(inner)), frame_(frame) {}
+  const char* name() const override { return inner_->name(); }
+  void present() override { inner_->present(); }
+  void pump(bool wait) override { inner_->pump(wait); }
+  void bell() override { inner_->bell(); }
+  void delay(int milliseconds) override {
+    waits.push_back({milliseconds, messageLine(frame_)});
+    inner_->delay(milliseconds);
+  }
+  static std::vector<std::uint8_t> messageLine(const ChartFrame& frame) {
+    std::vector<std::uint8_t> line;
+    for (int y = frame.layout.messageTop; y <= frame.layout.messageBottom; ++y)
+      for (int x = 0; x < 640; ++x) line.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+    return line;
+  }
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> waits;
+
+ private:
+  std::unique_ptr<platform::Backend> inner_;
+  const ChartFrame& frame_;
+};
+
+// A printout that fails is said on the message line for two seconds; the chart goes on.
+TEST_F(ChartScreenTest, FailedPrintoutIsSaid) {
+  const std::string reason = "the printer took no data for 30 seconds";
+  const std::vector<std::uint8_t> saved = screenPixels();
+  showMessage(pass_->frame, "Printing failed: " + reason);
+  const std::vector<std::uint8_t> failedLine = MessageWatcher::messageLine(pass_->frame);
+  platform::video::framebuffer().pixels = saved;
+  const struct {
+    std::string failure;
+    bool said;
+  } cases[] = {{reason, true}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    platform::video::framebuffer().pixels = chart_;
+    script("\"P\" Left Esc");
+    auto watcher =
+        std::make_unique<MessageWatcher>(platform::installBackend(nullptr), pass_->frame);
+    MessageWatcher* watching = watcher.get();
+    platform::installBackend(std::move(watcher));
+    const ChartPrinting printing = {[] { return std::string(); }, [&] { return c.failure; }};
+    EXPECT_EQ(chartKeyLoop(*pass_, printing), KeyLoopEnd::leave);
+    EXPECT_EQ(cursorColumn(), 637);
+    int shown = 0;
+    for (const auto& [milliseconds, line] : watching->waits) {
+      if (line != failedLine) continue;
+      EXPECT_EQ(milliseconds, 2000);
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.said ? 1 : 0);
+    EXPECT_EQ(MessageWatcher::messageLine(pass_->frame), [&] {
+      const std::vector<std::uint8_t> now = screenPixels();
+      showMessage(pass_->frame, "");
+      const auto cleared = MessageWatcher::messageLine(pass_->frame);
+      platform::video::framebuffer().pixels = now;
+      return cleared;
+    }());
+  }
 }
 
 TEST(ChartScreenDeathTest, GraphicsStartFailureEndsTheProgram) {

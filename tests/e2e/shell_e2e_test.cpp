@@ -128,11 +128,12 @@ TEST_F(Biteline, HighlightFollowsTheLastChoice) {
     std::vector<int> highlighted;
   };
   const Step steps[] = {
-      // The chart, the location menus, the name search and the own places' editor are left
-      // with Esc, the date dialog with Enter, the information screen with a blank.
+      // The chart, the location menus, the name search, the own places' editor and the
+      // printer list are left with Esc, the date dialog with Enter, the information screen with
+      // a blank.
       {"Enter Esc", {0}}, {"\"a\" Esc", {1}},   {"\"b\" Enter", {2}},
       {"\"c\" Esc", {0}}, {"\"d\" Esc", {2}},   {"\"e\" Esc", {0}},
-      {"\"f\"", {2}},     {"\"g\" \" \"", {6}}, {"\"g\" \" \"", {6}},
+      {"\"f\" Esc", {2}}, {"\"g\" \" \"", {6}}, {"\"g\" \" \"", {6}},
   };
   std::string script;
   for (std::size_t i = 0; i < std::size(steps); ++i)

@@ -1,0 +1,161 @@
+// The print command of the real program, run as a process: its stream is the dump of the very
+// chart the chart command draws, to a file or through a port's setting; bad input and failed
+// printouts say why in one line and leave nothing behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "print/output_path.h"
+#include "print/printer_table.h"
+#include "print/screen_dump.h"
+#include "tests/png_picture.h"
+#include "tests/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using biteline::testing::namesIn;
+using biteline::testing::Environment;
+using biteline::testing::readFile;
+using biteline::testing::RunResult;
+using biteline::testing::TempDirectory;
+
+class PrintCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.created());
+    work_ = dir_ / "work";
+    fs::create_directory(work_);
+  }
+
+  RunResult run(const std::vector<std::string>& args, const Environment& set = {}) {
+    const biteline::testing::ProgramRun program{
+        .directory = work_, .args = args, .set = set, .outputDirectory = dir_.path()};
+    return biteline::testing::runProgram(program);
+  }
+
+  // Boston Harbor on 21 June, as the chart command draws it (cursor included), dumped for the
+  // printer with that id in memory.
+  std::string expectedStream(int printerId) {
+    const RunResult r =
+        run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", (dir_ / "c.png").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    platform::Framebuffer screen;
+    EXPECT_TRUE(
+        biteline::testing::framebufferOf(biteline::testing::readPicture(dir_ / "c.png"), &screen));
+    print::ByteVectorOutput out;
+    print::dumpScreen(*print::findPrinterRecord(printerId), screen, out);
+    return {out.bytes.begin(), out.bytes.end()};
+  }
+
+  TempDirectory dir_{"biteline-print"};
+  fs::path work_;
+};
+
+std::vector<std::string> boston(std::vector<std::string> more) {
+  std::vector<std::string> args = {"print", "--place", "6/2/5", "--date", "06-21"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST_F(PrintCommand, StreamIsTheDumpOfTheChartsScreen) {
+  struct Case {
+    std::vector<std::string> printer;
+    int id;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {{"--printer", "46"}, 52, 26360},
+      {{"--printer", "Epson MX-80"}, 52, 26360},
+      {{"--printer", "hp laserjet"}, 65, 144033},
+      {{"--printer", "epson lq series 24-pin"}, 51, 194856},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer[1]);
+    std::vector<std::string> args = c.printer;
+    args.insert(args.end(), {"--output", "F0621.DAT"});
+    const RunResult r = run(boston(args));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const std::string written = readFile(work_ / "F0621.DAT");
+    EXPECT_EQ(written.size(), c.bytes);
+    EXPECT_TRUE(written == expectedStream(c.id));
+    EXPECT_EQ(namesIn(work_), std::set<std::string>{"F0621.DAT"});
+  }
+}
+
+TEST_F(PrintCommand, HelpShowsTheCommand) {
+  const RunResult r = run({"--help"});
+  for (const char* text :
+       {"biteline print (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD --printer N|NAME",
+        "(--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)", "--printer N|NAME"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(PrintCommand, PortsGoWhereTheirSettingsSay) {
+  const fs::path target = dir_ / "serial.prn";
+  const RunResult r = run(boston({"--printer", "HP LaserJet", "--port", "com3"}),
+                          {{"BITELINE_COM3", target.string()}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(readFile(target) == expectedStream(65));
+  // A file named like a port is a file.
+  const RunResult file = run(boston({"--printer", "0", "--output", "LPT1"}));
+  ASSERT_EQ(file.status, 0) << file.err;
+  EXPECT_TRUE(fs::is_regular_file(work_ / "LPT1"));
+}
+
+TEST_F(PrintCommand, BadInputAndFailedPrintoutsSayWhyAndLeaveNothing) {
+  std::ofstream(work_ / "F0621.DAT") << "earlier";
+  const std::set<std::string> before = namesIn(work_);
+  struct Bad {
+    std::vector<std::string> args;
+    Environment set;
+    std::string message;
+  };
+  const Bad cases[] = {
+      {boston({"--output", "x.prn"}), {}, "give the printer with --printer N|NAME"},
+      {boston({"--printer", "46"}), {}, "give the printout's way with --port or --output"},
+      {boston({"--printer", "46", "--port", "LPT1", "--output", "x"}), {}, "not both"},
+      {boston({"--printer", "124", "--output", "x"}), {}, "there is no printer 124"},
+      {boston({"--printer", "Epson", "--output", "x"}), {}, "unknown printer 'Epson'"},
+      {boston({"--printer", "46", "--port", "PRN"}), {}, "unknown port 'PRN'"},
+      {boston({"--printer", "46", "--port", "LPT4"}), {}, "unknown port 'LPT4'"},
+      {boston({"--printer", "46", "--output", ""}), {}, "give the file with --output FILE"},
+      {boston({"--printer", "46", "--mode", "herc", "--output", "x"}), {}, "unknown graphics"},
+      {{"print", "--place", "6/2/5", "--date", "02-29", "--printer", "46", "--output", "x"},
+       {},
+       "does not exist in 1994"},
+      {boston({"--printer", "46", "--port", "LPT3"}),
+       {},
+       "LPT3: Printer is off or not connected to designated port."},
+      {boston({"--printer", "46", "--output", "missing/x.prn"}),
+       {},
+       "printing failed: cannot create missing/x.prn: No such file or directory"},
+      {boston({"--printer", "46", "--port", "LPT2"}),
+       {{"BITELINE_LPT2", "lp:two words"}},
+       "printing failed: BITELINE_LPT2 names no valid print queue"},
+      {boston({"--printer", "46", "--port", "COM1"}),
+       {{"BITELINE_COM1", "/dev/no-such-printer"}},
+       "printing failed: cannot open /dev/no-such-printer: No such file or directory"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.message);
+    const RunResult r = run(c.args, c.set);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(r.err.rfind("biteline: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(namesIn(work_), before);
+    EXPECT_EQ(readFile(work_ / "F0621.DAT"), "earlier");
+  }
+}
+
+}  // namespace
