@@ -19,8 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using biteline::testing::namesIn;
 using biteline::testing::Environment;
+using biteline::testing::namesIn;
 using biteline::testing::readFile;
 using biteline::testing::RunResult;
 using biteline::testing::TempDirectory;
