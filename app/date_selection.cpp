@@ -91,10 +91,17 @@ void drawDay(int day, int attribute) {
           textui::monoAttribute(attribute));
 }
 
+// The month's name, with the year when it is not the one the program starts on.
+std::string monthLine(int month) {
+  std::string line = selection::monthNames[month];
+  const int year = selection::predictionYear();
+  if (year != selection::kDefaultYear) line += " " + std::to_string(year);
+  return line;
+}
+
 void drawCalendar() {
   setMonth(chosen().month);
-  writeAt(kMonthLineRow, kLineColumn,
-          textui::centerText(selection::monthNames[chosen().month], kCalendarWidth),
+  writeAt(kMonthLineRow, kLineColumn, textui::centerText(monthLine(chosen().month), kCalendarWidth),
           calendarTextAttribute);
   writeAt(kHeaderRow, kLineColumn, kHeader, calendarTextAttribute);
   const int length = monthLength(chosen().month);
@@ -111,7 +118,23 @@ void drawCalendar() {
 // The calendar side of the day field.
 void showHighlight() { drawDay(chosen().day, kHighlightedDay); }
 
+// PgUp and PgDn: the year before or after, the month and day kept (29 February becoming the
+// 28th in a year without it); nothing at the ends of the range.
+void stepYear(int arrowCode) {
+  const int year = selection::predictionYear() + (arrowCode == scan::kPageUp ? -1 : 1);
+  if (!selection::setPredictionYear(year)) return;
+  drawDay(chosen().day, kNormalDay);
+  chosen().day =
+      static_cast<std::int16_t>(std::min<int>(chosen().day, monthLength(chosen().month)));
+  drawCalendar();
+  showHighlight();
+}
+
 void moveHighlight(int arrowCode) {
+  if (arrowCode == scan::kPageUp || arrowCode == scan::kPageDown) {
+    stepYear(arrowCode);
+    return;
+  }
   drawDay(chosen().day, kNormalDay);
   const CalendarDate next = calendarStep({chosen().month, chosen().day}, arrowCode);
   const bool newMonth = next.month != chosen().month;
@@ -223,12 +246,14 @@ void pickDate() {
   const int menu =
       textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, selection::monthNames, kMenuStyle);
   const CalendarDate onEntry{chosen().month, chosen().day};
+  const int yearOnEntry = selection::predictionYear();
   if (menu != -1) {
     // The first pass goes straight to the calendar of the current month.
     int start = textui::kSelfChoosing + chosen().month;
     for (;;) {
       const int month = textui::runMenu(menu, start);
       if (month < 0) {
+        selection::setPredictionYear(yearOnEntry);
         setMonth(onEntry.month);
         chosen().day = static_cast<std::int16_t>(onEntry.day);
         break;

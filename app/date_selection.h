@@ -1,6 +1,7 @@
 // The date dialog of the main menu: a month menu, then the month's calendar of the prediction
 // year beside a day field. Arrow keys (or the mouse) walk a highlighted day through the calendar,
-// across months but never out of the year; a typed day is checked against the month shown.
+// across months but never out of the year; PgUp and PgDn step the year itself. A typed day is
+// checked against the month shown.
 #pragma once
 
 namespace app {
@@ -19,8 +20,9 @@ CalendarDate calendarStep(CalendarDate date, int arrowCode);
 // Today's month and day from the system clock become the selected date (with firstWeekday).
 void setDateToToday();
 
-// The dialog: writes month, day and firstWeekday of the selection, or leaves them as they were
-// when the month menu is left with Esc; then redraws the selection status lines.
+// The dialog: writes month, day and firstWeekday of the selection and the prediction year, or
+// leaves them as they were when the month menu is left with Esc; then redraws the selection
+// status lines.
 void pickDate();
 
 }  // namespace app

@@ -1,4 +1,5 @@
-// Biteline Prediction. Without arguments the interactive program; with arguments the commands.
+// Biteline Prediction. Without arguments (or with only --year) the interactive program; with
+// arguments the commands.
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,8 @@
 int main(int argc, char** argv) {
   // Before anything is opened, so that no file takes the number of a closed standard stream.
   platform::openStandardStreams();
-  if (argc > 1) return cli::run(argc, argv);
+  if (!cli::startsInteractiveProgram(argc, argv)) return cli::run(argc, argv);
+  if (const int status = cli::applyInteractiveSettings(argc, argv); status != 0) return status;
   std::string message;
   if (!platform::start(&message)) {
     std::fprintf(stderr, "biteline: %s\n", message.c_str());

@@ -1,6 +1,7 @@
 // One chart's tide: prepareTide and a height for each of the 638 columns; a year's factors.
 #include <benchmark/benchmark.h>
 
+#include "selection/calendar.h"
 #include "tides/tide_prediction.h"
 #include "tides/tide_station.h"
 #include "tides/year_factors.h"
@@ -20,10 +21,10 @@ BENCHMARK(BM_ChartTide)->Unit(benchmark::kMicrosecond);
 
 // The node factors and equilibrium arguments of one year, computed once per chosen year.
 void BM_YearFactors(benchmark::State& state) {
-  int year = tides::kFirstYear;
+  int year = selection::kFirstYear;
   for (auto _ : state) {
     benchmark::DoNotOptimize(tides::computeYearFactors(year));
-    year = year == tides::kLastYear ? tides::kFirstYear : year + 1;
+    year = year == selection::kLastYear ? selection::kFirstYear : year + 1;
   }
 }
 BENCHMARK(BM_YearFactors)->Unit(benchmark::kMicrosecond);

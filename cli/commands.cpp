@@ -42,17 +42,17 @@ constexpr int kInternalError = 1;
 constexpr const char* kSeeHelp = " (see biteline --help)";
 
 constexpr const char* kHelp =
-    R"(Biteline Prediction: when fish and game bite at a place and day of 1994.
+    R"(Biteline Prediction: when fish and game bite at a place and day (1994 unless a year is given).
 
 Usage:
-  biteline                 the interactive program
+  biteline [--year YYYY|now]   the interactive program, on 1994 or the year given
   biteline --help | --version
   biteline places [--search TEXT [--narrow]] [--json]
   biteline printers [--json]
-  biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD [--json]
-  biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD
+  biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]
+  biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD
                  [--panel tide|species|plain] [--mode vga|ega|cga] --png FILE
-  biteline print (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD --printer N|NAME
+  biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD --printer N|NAME
                  [--panel tide|species|plain] [--mode vga|ega|cga]
                  (--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)
 
@@ -85,7 +85,10 @@ Options:
                      42.35,-71.07), rounded to the minute, within the state as the user's own
                      places must be, and the time zone in whole hours west of Greenwich (5 to 10,
                      default 5). It is an inland place, named by its rounded position.
-  --date MM-DD       The day of 1994.
+  --date MM-DD       A day of 1994.
+  --date YYYY-MM-DD  A day of any year from 1901 to 2099.
+  --year YYYY|now    The year the interactive program starts on (now: the clock's year); PgUp
+                     and PgDn in the date dialog step it.
   --panel NAME       The middle panel: tide (coastal places, their first panel), species (the
                      saltwater list of a coastal place, shown after T, or the freshwater list of
                      an inland one, its first panel), plain (inland places only: the percentage
@@ -99,7 +102,8 @@ Options:
   --output FILE      A file for the printer's byte stream.
   --json             JSON instead of text (members in README.md).
 
-Clock times are local times of the zone in TZ (unset: EST5EDT,M4.1.0,M10.5.0).
+Clock times are local times of the zone in TZ (unset: US Eastern time with each year's
+daylight-saving rule; in 1994 EST5EDT,M4.1.0,M10.5.0).
 Exit status: 0 done, 2 for a usage error, a place or date that does not exist, a file that
 cannot be written, or a printout that failed.
 )";
@@ -324,7 +328,10 @@ bool readPlaceAndDate(const Options& options, Place* place, selection::Date* dat
                          ? findPlace(options.value("--place"), place, error, &note)
                          : parsePosition(options.value("--at"), place, error);
   if (!note.empty()) std::fprintf(stderr, "biteline: %s\n", note.c_str());
-  return found && parseDate(options.value("--date"), date, error);
+  if (!found || !parseDate(options.value("--date"), date, error)) return false;
+  // The date's year is the year of the whole run: the record, the calendar and the chart read it.
+  selection::setPredictionYear(date->year);
+  return true;
 }
 
 void writeDayJson(JsonWriter& json, const Place& place, const selection::Date& date,
@@ -642,7 +649,33 @@ int runPrint(std::span<char* const> words) {
   return 0;
 }
 
+constexpr std::string_view kYearOption = "--year";
+
 }  // namespace
+
+bool startsInteractiveProgram(int argc, char** argv) {
+  if (argc < 2) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return false;
+  }
+  const std::string_view first = argv[1];
+  return first.substr(0, kYearOption.size()) == kYearOption &&
+         (first.size() == kYearOption.size() || first[kYearOption.size()] == '=');
+}
+
+int applyInteractiveSettings(int argc, char** argv) {
+  const std::span<char* const> words(argv + 1, static_cast<std::size_t>(argc > 1 ? argc - 1 : 0));
+  static constexpr OptionDefinition kOptions[] = {{"--year", true}};
+  Options options;
+  std::string error;
+  if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
+  if (options.has("--year")) {
+    int year = 0;
+    if (!parseYear(options.value("--year"), &year, &error)) return usageError(error, false);
+    selection::setPredictionYear(year);
+  }
+  return 0;
+}
 
 int run(int argc, char** argv) {
   const std::span<char* const> words(argv + 1, static_cast<std::size_t>(argc > 1 ? argc - 1 : 0));

@@ -57,21 +57,65 @@ bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition
   return true;
 }
 
+namespace {
+
+bool digits(std::string_view text) {
+  for (const char c : text)
+    if (!digit(c)) return false;
+  return true;
+}
+
+int number(std::string_view text) {
+  int value = 0;
+  for (const char c : text) value = value * 10 + (c - '0');
+  return value;
+}
+
+std::string yearRange() {
+  return std::to_string(selection::kFirstYear) + "-" + std::to_string(selection::kLastYear);
+}
+
+}  // namespace
+
 bool parseDate(std::string_view text, selection::Date* out, std::string* error) {
-  platform::clock::MonthDay parsed;
-  const bool shaped = text.size() == 5 && digit(text[0]) && digit(text[1]) && text[2] == '-' &&
-                      digit(text[3]) && digit(text[4]);
+  // MM-DD, or YYYY-MM-DD with the year before it.
+  const bool withYear = text.size() == 10 && digits(text.substr(0, 4)) && text[4] == '-';
+  const std::string_view monthDay = withYear ? text.substr(5) : text;
+  const bool shaped = monthDay.size() == 5 && digits(monthDay.substr(0, 2)) && monthDay[2] == '-' &&
+                      digits(monthDay.substr(3));
   if (!shaped) {
-    *error = "the date '" + std::string(text) + "' is not of the form MM-DD";
+    *error = "the date '" + std::string(text) + "' is not of the form MM-DD or YYYY-MM-DD";
     return false;
   }
-  const int year = selection::predictionYear();
-  if (!platform::clock::parseMonthDay(std::string(text), &parsed) ||
-      !selection::isValidDate({year, parsed.month, parsed.day})) {
+  const int year = withYear ? number(text.substr(0, 4)) : selection::kDefaultYear;
+  if (year < selection::kFirstYear || year > selection::kLastYear) {
+    *error = "the date " + std::string(text) + " lies outside the years " + yearRange();
+    return false;
+  }
+  const selection::Date date{year, number(monthDay.substr(0, 2)) - 1, number(monthDay.substr(3))};
+  if (!selection::isValidDate(date)) {
     *error = "the date " + std::string(text) + " does not exist in " + std::to_string(year);
     return false;
   }
-  *out = {year, parsed.month, parsed.day};
+  *out = date;
+  return true;
+}
+
+bool parseYear(std::string_view text, int* out, std::string* error) {
+  int year = 0;
+  if (text == "now") {
+    year = platform::clock::thisYear();
+  } else if (text.size() == 4 && digits(text)) {
+    year = number(text);
+  } else {
+    *error = "the year '" + std::string(text) + "' is not of the form YYYY or now";
+    return false;
+  }
+  if (year < selection::kFirstYear || year > selection::kLastYear) {
+    *error = "the year " + std::to_string(year) + " lies outside " + yearRange();
+    return false;
+  }
+  *out = year;
   return true;
 }
 

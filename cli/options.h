@@ -28,7 +28,10 @@ struct Options {
 bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition> definitions,
                   Options* out, std::string* error);
 
-// "MM-DD", two digits each, naming a day that exists in the prediction year.
+// "MM-DD", two digits each, a day of 1994; or "YYYY-MM-DD", a day of a year 1901 to 2099. The
+// day must exist in its year.
 bool parseDate(std::string_view text, selection::Date* out, std::string* error);
+// "YYYY" or "now" (the clock's year), a year 1901 to 2099.
+bool parseYear(std::string_view text, int* out, std::string* error);
 
 }  // namespace cli

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "selection/calendar.h"
+
 namespace platform::clock {
 namespace {
 
@@ -51,50 +53,13 @@ constexpr std::array<RuleSpan, 13> kRules = {{
     {2007, 2099, true, false, {2, 2, 0}, false, {10, 1, 0}},
 }};
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kDays[month] + (month == 1 && isLeap(year) ? 1 : 0);
-}
-
-// Days from 1970-01-01 to a civil date (month 0 = January), and back.
-std::int64_t daysFromCivil(int year, int month, int day) {
-  const int y = month < 2 ? year - 1 : year;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yearOfEra = y - era * 400;
-  const int m = month + 1;
-  const int dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1;
-  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
-}
-
-struct CivilDate {
-  int year, month, day;
-};
-CivilDate civilFromDays(std::int64_t days) {
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int dayOfEra = static_cast<int>(z - era * 146097);
-  const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int mp = (5 * dayOfYear + 2) / 153;
-  const int day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const int month = mp < 10 ? mp + 2 : mp - 10;  // 0 = January
-  return {static_cast<int>(yearOfEra + era * 400) + (month < 2 ? 1 : 0), month, day};
-}
-
-int weekdayOfDays(std::int64_t days) {  // 1970-01-01 was a Thursday
-  return static_cast<int>(((days % 7) + 11) % 7);
-}
-
 int switchDay(int year, const SwitchDate& date) {
   if (date.sunday == 0) return date.day;
-  const int firstWeekday = weekdayOfDays(daysFromCivil(year, date.month, 1));
+  const int firstWeekday = selection::weekday({year, date.month, 1});
   const int firstSunday = 1 + (7 - firstWeekday) % 7;
   if (date.sunday > 0) return firstSunday + 7 * (date.sunday - 1);
   int day = firstSunday;
-  while (day + 7 <= daysInMonth(year, date.month)) day += 7;
+  while (day + 7 <= selection::monthLength(year, date.month)) day += 7;
   return day;
 }
 
@@ -150,22 +115,24 @@ LocalTime easternTimeByRule(std::int64_t timeStamp) {
   const std::int64_t standard = timeStamp - kEasternStandardOffset;
   const std::int64_t standardDays =
       (standard >= 0 ? standard : standard - (kDaySeconds - 1)) / kDaySeconds;
-  const int year = civilFromDays(standardDays).year;
+  const int year = selection::dateFromDaysSince1970(standardDays).year;
   const DaylightSavingRule rule = usEasternRule(year);
   bool daylight = false;
   if (rule.observed) {
     const bool started =
         rule.fromYearStart ||
-        standard >= daysFromCivil(year, rule.startMonth, rule.startDay) * kDaySeconds + 2 * 3600;
+        standard >= selection::daysSince1970({year, rule.startMonth, rule.startDay}) * kDaySeconds +
+                        2 * 3600;
     const bool ended =
         !rule.toYearEnd &&
-        standard >= daysFromCivil(year, rule.endMonth, rule.endDay) * kDaySeconds + 1 * 3600;
+        standard >=
+            selection::daysSince1970({year, rule.endMonth, rule.endDay}) * kDaySeconds + 1 * 3600;
     daylight = started && !ended;
   }
   const std::int64_t local = standard + (daylight ? 3600 : 0);
   const std::int64_t days = (local >= 0 ? local : local - (kDaySeconds - 1)) / kDaySeconds;
   const int secondOfDay = static_cast<int>(local - days * kDaySeconds);
-  const CivilDate date = civilFromDays(days);
+  const selection::Date date = selection::dateFromDaysSince1970(days);
   LocalTime result;
   result.year = date.year;
   result.month = date.month;
@@ -173,8 +140,8 @@ LocalTime easternTimeByRule(std::int64_t timeStamp) {
   result.hour = secondOfDay / 3600;
   result.minute = secondOfDay / 60 % 60;
   result.second = secondOfDay % 60;
-  result.yearDay = static_cast<int>(days - daysFromCivil(date.year, 0, 1));
-  result.weekday = weekdayOfDays(days);
+  result.yearDay = selection::dayOfYear(date);
+  result.weekday = selection::weekday(date);
   result.daylightSaving = daylight;
   return result;
 }
@@ -226,13 +193,39 @@ bool parseMonthDay(const std::string& text, MonthDay* result) {
   return true;
 }
 
-MonthDay today() {
-  if (const char* fixed = std::getenv("BITELINE_TODAY"); fixed && *fixed) {
-    MonthDay result;
-    if (parseMonthDay(fixed, &result)) return result;
+namespace {
+
+// BITELINE_TODAY as MM-DD, or YYYY-MM-DD with the year (4 digits) before it; 0 for no year.
+bool fixedToday(MonthDay* monthDay, int* year) {
+  const char* fixed = std::getenv("BITELINE_TODAY");
+  if (fixed == nullptr) return false;
+  const std::string text = fixed;
+  *year = 0;
+  if (text.size() == 10 && text[4] == '-') {
+    for (int i = 0; i < 4; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      *year = *year * 10 + (text[i] - '0');
+    }
+    return parseMonthDay(text.substr(5), monthDay);
   }
+  return parseMonthDay(text, monthDay);
+}
+
+}  // namespace
+
+MonthDay today() {
+  MonthDay fixed;
+  int year = 0;
+  if (fixedToday(&fixed, &year)) return fixed;
   const LocalTime now = localTime(static_cast<std::int64_t>(std::time(nullptr)));
   return {now.month, now.day};
+}
+
+int thisYear() {
+  MonthDay fixed;
+  int year = 0;
+  if (fixedToday(&fixed, &year) && year != 0) return year;
+  return localTime(static_cast<std::int64_t>(std::time(nullptr))).year;
 }
 
 }  // namespace platform::clock

@@ -39,8 +39,11 @@ struct MonthDay {
   int month = 0;  // 0 = January
   int day = 1;
 };
-// Today's local month and day; BITELINE_TODAY=MM-DD fixes them for reproducible runs.
+// Today's local month and day; BITELINE_TODAY=MM-DD fixes them for reproducible runs (and
+// BITELINE_TODAY=YYYY-MM-DD the year as well).
 MonthDay today();
+// The local year of today.
+int thisYear();
 // Parses "MM-DD" (01-12, 01-31); false when the text is not of that form.
 bool parseMonthDay(const std::string& text, MonthDay* result);
 

@@ -13,7 +13,7 @@ constexpr std::array<int, 12> kDaysBeforeMonth = [] {
   return before;
 }();
 
-constexpr int kPredictionYear = 1994;
+int theYear = kDefaultYear;
 
 // Days from 1970-01-01 to the first of March of the year (counted from March, so that the leap
 // day ends the counted year); valid for every year of the Gregorian calendar.
@@ -30,7 +30,13 @@ const std::array<const char*, 12> monthNames = {"January",   "February", "March"
                                                 "May",       "June",     "July",     "August",
                                                 "September", "October",  "November", "December"};
 
-int predictionYear() { return kPredictionYear; }
+int predictionYear() { return theYear; }
+
+bool setPredictionYear(int year) {
+  if (year < kFirstYear || year > kLastYear) return false;
+  theYear = year;
+  return true;
+}
 
 int monthLength(int year, int month) {
   if (month < 0 || month > 11) return 0;
@@ -48,6 +54,17 @@ int dayOfYear(const Date& date) { return daysBeforeMonth(date.year, date.month) 
 std::int64_t daysSince1970(const Date& date) {
   // The year starts on the first of March of the year before; January 1 lies 306 days after it.
   return daysToMarchFirst(static_cast<std::int64_t>(date.year) - 1) + 306 + dayOfYear(date);
+}
+
+Date dateFromDaysSince1970(std::int64_t days) {
+  // 146097 days make 400 years; the estimate is at most a year off either way.
+  int year = static_cast<int>(1970 + (days * 400) / 146097);
+  while (daysSince1970({year, 0, 1}) > days) --year;
+  while (daysSince1970({year + 1, 0, 1}) <= days) ++year;
+  const int yearDay = static_cast<int>(days - daysSince1970({year, 0, 1}));
+  int month = 0;
+  while (month < 11 && daysBeforeMonth(year, month + 1) <= yearDay) ++month;
+  return {year, month, yearDay - daysBeforeMonth(year, month) + 1};
 }
 
 int weekday(const Date& date) {

@@ -15,10 +15,17 @@ struct Date {
   bool operator==(const Date&) const = default;
 };
 
-// The one year of every date of the program: the tide tables hold its node factors and
-// equilibrium arguments. Everything that needs the year (calendar, status line, chart title, the
-// time origin of the tide and the astronomy) reads it here.
+// The years the program predicts, and the one it starts on.
+inline constexpr int kFirstYear = 1901;
+inline constexpr int kLastYear = 2099;
+inline constexpr int kDefaultYear = 1994;
+
+// The one year of every date of the program, a setting of the run (kDefaultYear until set).
+// Everything that needs the year (calendar, status line, chart title, the time origin of the
+// tide and the astronomy) reads it here.
 int predictionYear();
+// Makes `year` the prediction year; false, and nothing changed, outside kFirstYear..kLastYear.
+bool setPredictionYear(int year);
 
 extern const std::array<const char*, 12> monthNames;
 
@@ -33,8 +40,9 @@ int monthLength(int year, int month);
 int daysBeforeMonth(int year, int month);
 // Day of the year, 0 for January 1.
 int dayOfYear(const Date& date);
-// Days from 1970-01-01 to the date (negative before it).
+// Days from 1970-01-01 to the date (negative before it), and the date of such a count.
 std::int64_t daysSince1970(const Date& date);
+Date dateFromDaysSince1970(std::int64_t days);
 // Weekday, 0 = Sunday.
 int weekday(const Date& date);
 // Month 0..11 and a day the month has.

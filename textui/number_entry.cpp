@@ -25,6 +25,12 @@ bool isArrow(int key) {
   return key == scan::kUp || key == scan::kDown || key == scan::kRight || key == scan::kLeft;
 }
 
+// PgUp and PgDn as keys only: their codes are also the letters I and Q.
+bool isPage(int key, bool extended) {
+  namespace scan = keyboard::scan;
+  return extended && (key == scan::kPageUp || key == scan::kPageDown);
+}
+
 struct Field {
   int window, row, column, width, attribute;
 
@@ -110,7 +116,7 @@ int enterNumber(int window, int row, int column, int width, int& value, int defa
       continue;
     }
     // Arrows whether they come from the arrow keys, the mouse or the capitals H, P, M and K.
-    if (calendar && isArrow(key)) {
+    if (calendar && (isArrow(key) || isPage(key, !ordinary))) {
       calendar->move(key);
       lastArrow = key;
       // The field now shows the highlighted day, and Enter takes what the field shows: digits

@@ -11,10 +11,11 @@ inline constexpr int kFieldAttribute = 0x6F;  // white on brown
 inline constexpr int kFieldBlank = ' ';
 
 // What the field needs of a calendar. The caller owns the calendar and its selected day; the
-// field only forwards the arrow codes 72, 80, 77 and 75 (up, down, right, left) to it.
+// field only forwards the arrow codes 72, 80, 77 and 75 (up, down, right, left) to it, and the
+// extended codes 73 and 81 of PgUp and PgDn.
 struct CalendarLink {
   void (*showHighlight)();      // draws the selected day highlighted
-  void (*move)(int arrowCode);  // moves the highlight one step
+  void (*move)(int arrowCode);  // moves the highlight one step (a year for PgUp and PgDn)
   int (*highlightedDay)();      // the day the highlight is on
   int (*monthLength)();         // the days of the month the calendar shows now
 };

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "tides/year_factors.h"
+
 namespace tides {
 
 namespace {
@@ -44,11 +46,12 @@ TidePrediction prepareTide(const TideReferenceRecord& station, const selection::
   prediction.meanLevel = stationMeanLevel(station);
   if (date.month < 0 || date.month > 11 || date.day < 1 || date.day > 31) return prediction;
   const float t0 = firstSampleHours(date, timeDifference);
+  const YearFactors& year = yearFactors(date.year);
   for (int k = 0; k < kConstituentCount; ++k) {
     const int h = station.amplitude[k];
     if (h == 0) continue;
     const Constituent& c = constituents[k];
-    float e = static_cast<float>(c.equilibriumArgument - station.epoch[k]) / 10.0f;
+    float e = static_cast<float>(year.equilibriumArgument[k] - station.epoch[k]) / 10.0f;
     if (e < 0.0f) e += 360.0f;
     const float p = e * kTurnUnitsPerDegree;
     // A year of M8 is some 2.3 million turn units, more than a float holds to a unit: the
@@ -58,7 +61,7 @@ TidePrediction prepareTide(const TideReferenceRecord& station, const selection::
     float phase = static_cast<float>(reduced);
     if (phase >= kTurn) phase -= kTurn;  // a remainder just below 0 rounds up to a whole turn
     prediction.terms[static_cast<std::size_t>(prediction.termCount++)] = {
-        static_cast<std::int16_t>(k), static_cast<float>(h * c.nodeFactor) / 1.0e6f, phase,
+        static_cast<std::int16_t>(k), static_cast<float>(h * year.nodeFactor[k]) / 1.0e6f, phase,
         c.speed / kColumnsPerHour};
   }
   prediction.status = 0;

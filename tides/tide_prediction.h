@@ -46,9 +46,9 @@ float firstSampleHours(const selection::Date& date, std::int16_t tideTimeDiffere
 // rounded to the nearest entry.
 float turnCosine(float phase);
 
-// The prediction for the station's constituents at the chart of `date` (in the year whose node
-// factors and equilibrium arguments the constituent table holds), shifted by the place's time
-// difference. The first nextTideHeight gives column 1.
+// The prediction for the station's constituents at the chart of `date`, with the node factors and
+// equilibrium arguments of the date's year (yearFactors), shifted by the place's time difference.
+// The first nextTideHeight gives column 1.
 TidePrediction prepareTide(const TideReferenceRecord& station, const selection::Date& date,
                            std::int16_t timeDifference);
 // The height in feet at the current column, then advances to the next one.

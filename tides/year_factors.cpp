@@ -28,6 +28,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "selection/calendar.h"
+
 namespace tides {
 namespace {
 
@@ -38,13 +40,11 @@ struct MeanLongitudes {
   double T, s, h, p, N, p1;
 };
 
-// Days since 1899 December 31 12:00 UT (Julian Date - 2415020) of 00:00 on 1 January of `year`.
+// Days since 1899 December 31 12:00 UT (Julian Date - 2415020) of 00:00 on 1 January of `year`:
+// 1970-01-01 00:00 is day 25567.5.
 double dayNumberOfNewYear(int year) {
-  const auto leapDaysBefore = [](int y) { return (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400; };
-  return 365.0 * (year - 1900) + (leapDaysBefore(year) - leapDaysBefore(1900)) + 0.5;
+  return static_cast<double>(selection::daysSince1970({year, 0, 1})) + 25567.5;
 }
-
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // Newcomb's and Brown's mean longitudes as the manual tabulates them, in Julian centuries from
 // 1900 January 0.5.
@@ -222,7 +222,7 @@ std::array<NodalFactor, kConstituentCount> nodalFactors(int year) {
   const double newYear = dayNumberOfNewYear(year);
   const MeanLongitudes start = meanLongitudes(newYear);
   const NodalAngles middle =
-      nodalAngles(meanLongitudes(newYear + (isLeap(year) ? 366.0 : 365.0) / 2.0));
+      nodalAngles(meanLongitudes(newYear + selection::daysBeforeMonth(year, 12) / 2.0));
   std::array<NodalFactor, kBasicCount> basics{};
   for (int b = 0; b < kBasicCount; ++b) basics[b] = basicFactor(static_cast<Basic>(b), middle);
 

@@ -10,8 +10,6 @@
 
 namespace tides {
 
-inline constexpr int kFirstYear = 1901;
-inline constexpr int kLastYear = 2099;
 // The year whose factors are stored with the constituent table.
 inline constexpr int kTableYear = 1994;
 
@@ -35,9 +33,9 @@ struct YearFactors {
 // The factors of `year` rounded into the stored form.
 YearFactors computeYearFactors(int year);
 
-// The factors the prediction uses for `year` (kFirstYear..kLastYear): the stored table for 1994,
-// the formulas for every other year. The last year asked is kept, so a chart pass computes them
-// once per chosen year.
+// The factors the prediction uses for `year` (1901..2099, as the calendar allows): the stored table
+// for 1994, the formulas for every other year. The last year asked is kept, so a chart pass
+// computes them once per chosen year.
 const YearFactors& yearFactors(int year);
 
 }  // namespace tides

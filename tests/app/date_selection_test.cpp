@@ -110,6 +110,17 @@ TEST(Calendar, TodayIsKeptInsideTheMonthsOfThePredictionYear) {
   unsetenv("BITELINE_TODAY");
 }
 
+struct MoveCase {
+  const char* name;
+  CalendarDate from;
+  const char* keys;
+  const char* monthLine;  // of the calendar after the keys
+  int row, column;        // the highlighted cell
+  const char* field;
+  CalendarDate chosen;  // after Enter
+  int year = 1994;      // after the keys
+};
+
 // The dialog over a screen like the main one: blue background, the menu colours of the shell
 // and the selection status lines of the first place.
 class DateDialog : public ::testing::Test {
@@ -121,7 +132,10 @@ class DateDialog : public ::testing::Test {
     selection::current() = selection::SelectionState{};
     ASSERT_EQ(places::applySelection(), 0);
   }
-  void TearDown() override { textui::testing::resetToolkit(); }
+  void TearDown() override {
+    textui::testing::resetToolkit();
+    selection::setPredictionYear(selection::kDefaultYear);
+  }
 
   void start(int month, int day) {
     selection::setMonth(selection::current(), month);
@@ -151,6 +165,24 @@ class DateDialog : public ::testing::Test {
       for (int column = 49; column <= 70; ++column)
         if (screen.attribute(row, column) == kHighlight) cells.emplace_back(row, column);
     return cells;
+  }
+
+  // Runs the keys of a case from its date in 1994, dumps the calendar and takes the day.
+  void expectMove(const MoveCase& c) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(selection::setPredictionYear(1994));
+    start(c.from.month, c.from.day);
+    run(std::string(c.keys) + " dump moved Enter");
+    const ScreenDump screen = dump("moved");
+    EXPECT_EQ(selection::predictionYear(), c.year);
+    EXPECT_EQ(screen.text(12, 49, 70), c.monthLine);
+    EXPECT_EQ(highlighted(screen),
+              (std::vector<std::pair<int, int>>{{c.row, c.column}, {c.row, c.column + 1}}));
+    EXPECT_EQ(screen.text(12, 41, 42), c.field);
+    EXPECT_EQ(screen.cursorColumn, 41);
+    EXPECT_EQ(selection::current().month, c.chosen.month);
+    EXPECT_EQ(selection::current().day, c.chosen.day);
+    EXPECT_EQ(selection::current().firstWeekday, selection::weekday({c.year, c.chosen.month, 1}));
   }
 
   DumpDirectory dumps_;
@@ -216,16 +248,6 @@ TEST_F(DateDialog, CalendarsOfJanuaryFebruaryAndMay) {
   }
 }
 
-struct MoveCase {
-  const char* name;
-  CalendarDate from;
-  const char* keys;
-  const char* monthLine;  // of the calendar after the keys
-  int row, column;        // the highlighted cell
-  const char* field;
-  CalendarDate chosen;  // after Enter
-};
-
 TEST_F(DateDialog, ArrowsMoveTheHighlightAndEnterTakesIt) {
   const MoveCase cases[] = {
       {"Right on January 31", {0, 31}, "Right", "       February       ", 14, 56, " 1", {1, 1}},
@@ -266,20 +288,82 @@ TEST_F(DateDialog, ArrowsMoveTheHighlightAndEnterTakesIt) {
        {0, 10}},
       {"Enter without arrows", {5, 15}, "", "         June         ", 16, 59, "15", {5, 15}},
   };
-  for (const MoveCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    start(c.from.month, c.from.day);
-    run(std::string(c.keys) + " dump moved Enter");
-    const ScreenDump screen = dump("moved");
-    EXPECT_EQ(screen.text(12, 49, 70), c.monthLine);
-    EXPECT_EQ(highlighted(screen),
-              (std::vector<std::pair<int, int>>{{c.row, c.column}, {c.row, c.column + 1}}));
-    EXPECT_EQ(screen.text(12, 41, 42), c.field);
-    EXPECT_EQ(screen.cursorColumn, 41);
-    EXPECT_EQ(selection::current().month, c.chosen.month);
-    EXPECT_EQ(selection::current().day, c.chosen.day);
-    EXPECT_EQ(selection::current().firstWeekday, weekdayOfFirst(c.chosen.month));
-  }
+  for (const MoveCase& c : cases) expectMove(c);
+}
+
+// PgUp and PgDn step the year with the month and day kept; the calendar names the year when it
+// is not 1994 and lays the month out in it.
+TEST_F(DateDialog, PageKeysStepTheYear) {
+  const MoveCase cases[] = {
+      {"PgDn to 1995", {0, 31}, "PgDn", "     January 1995     ", 18, 56, "31", {0, 31}, 1995},
+      {"PgUp and PgDn back",
+       {0, 31},
+       "PgUp PgDn",
+       "       January        ",
+       19,
+       53,
+       "31",
+       {0, 31},
+       1994},
+      // 1996 has 29 February: a Thursday, in the fifth week row.
+      {"into a leap year",
+       {1, 28},
+       "PgDn PgDn Right",
+       "    February 1996     ",
+       18,
+       62,
+       "29",
+       {1, 29},
+       1996},
+      {"29 February becomes the 28th",
+       {1, 28},
+       "PgDn PgDn Right PgDn",
+       "    February 1997     ",
+       18,
+       65,
+       "28",
+       {1, 28},
+       1997},
+      // Arrows keep their rules within the year: December 31 stays December 31.
+      {"the end of another year",
+       {11, 31},
+       "PgDn Right Down",
+       "    December 1995     ",
+       19,
+       50,
+       "31",
+       {11, 31},
+       1995},
+      {"a typed capital I is no PgUp",
+       {5, 15},
+       "\"I\"",
+       "         June         ",
+       16,
+       59,
+       "15",
+       {5, 15},
+       1994},
+  };
+  for (const MoveCase& c : cases) expectMove(c);
+
+  // Held at the ends of the range.
+  ASSERT_TRUE(selection::setPredictionYear(2099));
+  start(11, 31);
+  run("PgDn dump last Enter");
+  EXPECT_EQ(selection::predictionYear(), 2099);
+  EXPECT_EQ(dump("last").text(12, 49, 70), "    December 2099     ");
+  ASSERT_TRUE(selection::setPredictionYear(1901));
+  start(0, 1);
+  run("PgUp Enter");
+  EXPECT_EQ(selection::predictionYear(), 1901);
+
+  // Esc in the month menu puts the year back too.
+  ASSERT_TRUE(selection::setPredictionYear(1994));
+  start(5, 15);
+  run("PgDn PgDn Esc Esc");
+  EXPECT_EQ(selection::predictionYear(), 1994);
+  EXPECT_EQ(selection::current().month, 5);
+  EXPECT_EQ(selection::current().day, 15);
 }
 
 TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {

@@ -100,8 +100,9 @@ TEST_F(Commands, HelpNamesEveryCommandAndVersionTheProjects) {
     EXPECT_EQ(r.err, "");
     for (const char* usage :
          {"biteline places [--search TEXT [--narrow]] [--json]", "biteline printers [--json]",
-          "biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD [--json]",
-          "biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD",
+          "biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]",
+          "biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD",
+          "biteline [--year YYYY|now]", "--date YYYY-MM-DD  A day of any year from 1901 to 2099",
           "[--panel tide|species|plain] [--mode vga|ega|cga] --png FILE", "sound like TEXT"})
       EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
   }
@@ -459,6 +460,16 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
   }
 }
 
+// The place and date of a case, read as the command reads them.
+void readCase(const std::vector<std::string>& placeOptions, const char* text, Place* place,
+              selection::Date* date) {
+  std::string error;
+  ASSERT_TRUE(placeOptions[0] == "--place" ? findPlace(placeOptions[1], place, &error)
+                                           : parsePosition(placeOptions[1], place, &error))
+      << error;
+  ASSERT_TRUE(parseDate(text, date, &error)) << error;
+}
+
 // The numbers of `day --json` are those of the chart pass of the same place and date, column for
 // column.
 TEST_F(Commands, DayJsonHoldsTheChartPassNumbers) {
@@ -468,11 +479,7 @@ TEST_F(Commands, DayJsonHoldsTheChartPassNumbers) {
 
     Place place;
     selection::Date date;
-    std::string error;
-    ASSERT_TRUE(c.place[0] == "--place" ? findPlace(c.place[1], &place, &error)
-                                        : parsePosition(c.place[1], &place, &error))
-        << error;
-    ASSERT_TRUE(parseDate(c.date, &date, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(readCase(c.place, c.date, &place, &date));
     // The chart screen's pass, drawn on the 640 x 480 mode.
     const selection::SelectionState record = selectionFor(place, date);
     chart::ScreenValues screen;
@@ -519,6 +526,76 @@ TEST_F(Commands, DayJsonHoldsTheChartPassNumbers) {
       EXPECT_EQ(day["species"].items[i]["activity"].number, ranked[i].activity);
     }
   }
+}
+
+struct YearDayCase {
+  std::vector<std::string> place;
+  const char* date;
+  const char* firstLabel;  // the clock reading of column 1: each year's daylight-saving rule
+  const char* firstDay;    // the date of the first astronomy day
+  const char* lastDay;     // of the fourth
+};
+
+// A date with its year: the whole day follows that year, and its numbers are those of the chart
+// pass of the same place and date.
+TEST_F(Commands, DayOfAnotherYearFollowsThatYear) {
+  const YearDayCase cases[] = {
+      {{"--place", "6/2/5"}, "2026-06-21", "17:00", "2026-06-20", "2026-06-23"},
+      // Daylight time from the second Sunday of March since 2007 (1994: from April 3).
+      {{"--place", "6/2/5"}, "2026-03-10", "17:00", "2026-03-09", "2026-03-12"},
+      {{"--place", "6/2/5"}, "1994-03-10", "16:00", "1994-03-09", "1994-03-12"},
+      {{"--place", "Chatham (inside)"}, "2027-01-01", "16:00", "2026-12-31", "2027-01-03"},
+      {{"--place", "6/2/5"}, "2028-03-01", "16:00", "2028-02-29", "2028-03-03"},
+      {{"--at", "42.35,-71.07,6"}, "2099-12-31", "16:00", "2099-12-30", "2100-01-02"},
+      {{"--place", "2/11/1"}, "1901-07-04", "16:00", "1901-07-03", "1901-07-06"},
+  };
+  for (const YearDayCase& c : cases) {
+    SCOPED_TRACE(c.place[1] + " " + c.date);
+    std::vector<std::string> args = {"day"};
+    args.insert(args.end(), c.place.begin(), c.place.end());
+    args.insert(args.end(), {"--date", c.date, "--json"});
+    const JsonValue day = runJson(args);
+    EXPECT_EQ(day["date"].text, c.date);
+    EXPECT_EQ(day["timeLabels"].items[0].text, c.firstLabel);
+    EXPECT_EQ(day["days"].items[0]["date"].text, c.firstDay);
+    EXPECT_EQ(day["days"].items[1]["date"].text, c.date);
+    EXPECT_EQ(day["days"].items[3]["date"].text, c.lastDay);
+
+    Place place;
+    selection::Date date;
+    ASSERT_NO_FATAL_FAILURE(readCase(c.place, c.date, &place, &date));
+    EXPECT_EQ(day["chartStart"].text, std::to_string(chart::chartStart(date)));
+    ASSERT_TRUE(selection::setPredictionYear(date.year));
+    const selection::SelectionState record = selectionFor(place, date);
+    chart::ChartDrawing noDrawing;
+    const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(
+        chart::chartRequest(record, chart::firstChartContent(record)), noDrawing));
+    selection::setPredictionYear(selection::kDefaultYear);
+    EXPECT_EQ(pass->frame.title.substr(pass->frame.title.size() - 8),
+              "{ " + std::string(c.date).substr(0, 4) + " }");
+    const bool coastal = pass->content == chart::ChartContent::tidePanel;
+    for (int x = 1; x <= chart::kLastColumn; ++x) {
+      ASSERT_EQ(day["timeLabels"].items[x - 1].text, pass->timeLabels[x - 1].data()) << x;
+      if (coastal) {
+        ASSERT_EQ(static_cast<float>(day["tideHeight"].items[x - 1].number), pass->tideHeights[x])
+            << x;
+      }
+    }
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(day["days"].items[i]["sunrise"].number, pass->days[i].sunrise);
+      EXPECT_EQ(day["days"].items[i]["moonset"].number, pass->days[i].moonset);
+    }
+  }
+}
+
+// TZ decides when it is set: the 1994 rule for every year.
+TEST_F(Commands, TheZoneInTzDecidesTheDaylightSavingRule) {
+  const RunResult r = run({"day", "--place", "6/2/5", "--date", "2026-03-10", "--json"},
+                          {{"TZ", "EST5EDT,M4.1.0,M10.5.0"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  JsonValue day;
+  ASSERT_TRUE(parseJson(r.out, &day));
+  EXPECT_EQ(day["timeLabels"].items[0].text, "16:00");
 }
 
 // hh:mm as the report shows the table's hours; "-" for an event that does not happen.
@@ -722,6 +799,13 @@ TEST_F(Commands, BadInputGetsOneLineAndStatusTwo) {
       {{"chart", "--place", "6/2/5", "--date", "06-21", "--mode", "herc", "--png", "x.png"},
        "unknown graphics mode 'herc'"},
       {{"chart", "--place", "6/2/5", "--date", "02-29", "--png", "x.png"}, "does not exist"},
+      {day({"--place", "6/2/5", "--date", "2027-02-29"}),
+       "the date 2027-02-29 does not exist in 2027"},
+      {day({"--place", "6/2/5", "--date", "1900-12-31"}),
+       "the date 1900-12-31 lies outside the years 1901-2099"},
+      {{"chart", "--place", "6/2/5", "--date", "2100-01-01", "--png", "x.png"},
+       "lies outside the years 1901-2099"},
+      {day({"--place", "6/2/5", "--date", "2026-6-21"}), "is not of the form MM-DD or YYYY-MM-DD"},
       {{"--version", "now"}, "--version takes no arguments"},
   };
   for (const Bad& c : cases) {

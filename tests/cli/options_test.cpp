@@ -1,8 +1,9 @@
-// The words of the command line: options with and without values, and the date of 1994.
+// The words of the command line: options with and without values, dates and years.
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,81 @@ TEST(ParseDate, DatesThatDoNotExistOrAreMisshapen) {
     selection::Date date;
     std::string error;
     EXPECT_FALSE(parseDate(text, &date, &error)) << text;
-    EXPECT_EQ(error, std::string("the date '") + text + "' is not of the form MM-DD");
+    EXPECT_EQ(error, std::string("the date '") + text + "' is not of the form MM-DD or YYYY-MM-DD");
   }
+}
+
+TEST(ParseDate, DaysOfOtherYears) {
+  struct Case {
+    const char* text;
+    int year, month, day;
+  };
+  const Case cases[] = {{"1901-01-01", 1901, 0, 1},  {"2099-12-31", 2099, 11, 31},
+                        {"2028-02-29", 2028, 1, 29}, {"2000-02-29", 2000, 1, 29},
+                        {"2026-06-21", 2026, 5, 21}, {"1994-06-21", 1994, 5, 21}};
+  for (const Case& c : cases) {
+    selection::Date date;
+    std::string error;
+    ASSERT_TRUE(parseDate(c.text, &date, &error)) << c.text << ": " << error;
+    EXPECT_EQ(date, (selection::Date{c.year, c.month, c.day})) << c.text;
+  }
+  struct Bad {
+    const char* text;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"2027-02-29", "the date 2027-02-29 does not exist in 2027"},
+      {"2100-02-29", "the date 2100-02-29 lies outside the years 1901-2099"},
+      {"1900-06-01", "the date 1900-06-01 lies outside the years 1901-2099"},
+      {"2100-01-01", "the date 2100-01-01 lies outside the years 1901-2099"},
+      {"2026-04-31", "the date 2026-04-31 does not exist in 2026"},
+      {"2026-13-01", "the date 2026-13-01 does not exist in 2026"},
+      {"2026-6-21", "the date '2026-6-21' is not of the form MM-DD or YYYY-MM-DD"},
+      {"26-06-21", "the date '26-06-21' is not of the form MM-DD or YYYY-MM-DD"},
+      {"20260621", "the date '20260621' is not of the form MM-DD or YYYY-MM-DD"},
+      {"2026/06/21", "the date '2026/06/21' is not of the form MM-DD or YYYY-MM-DD"},
+  };
+  for (const Bad& b : bad) {
+    selection::Date date{1994, 7, 7};
+    std::string error;
+    EXPECT_FALSE(parseDate(b.text, &date, &error)) << b.text;
+    EXPECT_EQ(error, b.message);
+    EXPECT_EQ(date, (selection::Date{1994, 7, 7}));  // untouched
+  }
+}
+
+TEST(ParseYear, YearsNowAndWhatIsRefused) {
+  struct Case {
+    const char* text;
+    int year;  // 0: refused
+    const char* message;
+  };
+  const Case cases[] = {
+      {"2026", 2026, ""},
+      {"1901", 1901, ""},
+      {"2099", 2099, ""},
+      {"1900", 0, "the year 1900 lies outside 1901-2099"},
+      {"2100", 0, "the year 2100 lies outside 1901-2099"},
+      {"026", 0, "the year '026' is not of the form YYYY or now"},
+      {"Now", 0, "the year 'Now' is not of the form YYYY or now"},
+      {"", 0, "the year '' is not of the form YYYY or now"},
+  };
+  for (const Case& c : cases) {
+    int year = -1;
+    std::string error;
+    EXPECT_EQ(parseYear(c.text, &year, &error), c.year != 0) << c.text;
+    EXPECT_EQ(year, c.year != 0 ? c.year : -1) << c.text;
+    EXPECT_EQ(error, c.message) << c.text;
+  }
+  setenv("BITELINE_TODAY", "2031-05-04", 1);
+  int year = 0;
+  std::string error;
+  EXPECT_TRUE(parseYear("now", &year, &error));
+  EXPECT_EQ(year, 2031);
+  setenv("BITELINE_TODAY", "2150-05-04", 1);
+  EXPECT_FALSE(parseYear("now", &year, &error));
+  EXPECT_EQ(error, "the year 2150 lies outside 1901-2099");
+  unsetenv("BITELINE_TODAY");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void expectYearFollowsTheClock(int year, std::int64_t daysToNewYear) {
     EXPECT_EQ(clock.yearDay, i);
     EXPECT_EQ(weekday(date), clock.weekday) << clock.month << '/' << clock.day;
     EXPECT_EQ(daysSince1970(date), daysToNewYear + i);
+    EXPECT_EQ(dateFromDaysSince1970(daysToNewYear + i), date);
     if (clock.day == 1) {
       EXPECT_EQ(daysBeforeMonth(year, clock.month), i) << clock.month;
       monthStart = i;
@@ -49,9 +50,29 @@ TEST(Calendar, EveryDayOfThePredictionYearAgreesWithTheClock) {
 }
 
 TEST(Calendar, LeapYearsAgreeWithTheClockToo) {
-  expectYearFollowsTheClock(1996, 9496);   // divisible by 4
-  expectYearFollowsTheClock(2000, 10957);  // by 400
-  expectYearFollowsTheClock(2100, 47482);  // by 100 only: not a leap year
+  expectYearFollowsTheClock(1996, 9496);    // divisible by 4
+  expectYearFollowsTheClock(2000, 10957);   // by 400
+  expectYearFollowsTheClock(2100, 47482);   // by 100 only: not a leap year
+  expectYearFollowsTheClock(1901, -25202);  // the first year of the range, before 1970
+  expectYearFollowsTheClock(1969, -365);
+}
+
+TEST(Calendar, ThePredictionYearIsASettingWithinItsRange) {
+  for (const int year : {1901, 2026, 2099, 1994}) {
+    EXPECT_TRUE(setPredictionYear(year)) << year;
+    EXPECT_EQ(predictionYear(), year);
+  }
+  for (const int year : {1900, 2100, 0, -1994}) {
+    EXPECT_FALSE(setPredictionYear(year)) << year;
+    EXPECT_EQ(predictionYear(), 1994) << "unchanged";
+  }
+  ASSERT_TRUE(setPredictionYear(2028));
+  SelectionState state;
+  setMonth(state, 1);
+  state.day = 29;
+  EXPECT_EQ(dateOf(state), (Date{2028, 1, 29}));
+  EXPECT_EQ(state.firstWeekday, 2);  // 2028-02-01 is a Tuesday
+  ASSERT_TRUE(setPredictionYear(kDefaultYear));
 }
 
 TEST(Calendar, LeapRuleAndMonthTables) {
