@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "astro/astronomy_days.h"
 #include "astro/rise_set.h"
 #include "astro/time_base.h"
 #include "tests/astro/reference/rise_set.inc"
@@ -46,6 +47,24 @@ TEST(ReferenceYearsTest, RiseAndSetTimesOf1901To2099AgreeWithAnIndependentLibrar
     ASSERT_FALSE(moon.noEvent);
     expectEvent(moon.rise, moon.riseFailed, r.moonrise, kMoonToleranceHours, "moonrise");
     expectEvent(moon.set, moon.setFailed, r.moonset, kMoonToleranceHours, "moonset");
+  }
+}
+
+// The daily table of the chart takes the year of its date: its chosen day is the reference's.
+TEST(ReferenceYearsTest, TheDailyTableOfAnotherYearHoldsThatYearsTimes) {
+  const Observer boston{4221, 7104, 5};
+  // A time stamp of mid-January: the four days are asked about daylight saving time only, and
+  // standard time keeps the clock offset of the reference.
+  constexpr std::int64_t kJanuary2026 = 1768478400;  // 2026-01-15 12:00 UTC
+  for (const ReferenceRiseSet& r : kReferenceRiseSet) {
+    SCOPED_TRACE(testing::Message() << r.year << '-' << r.month << '-' << r.day);
+    const AstronomyDays days =
+        computeAstronomyDays(boston, {r.year, r.month - 1, r.day}, kJanuary2026);
+    const AstronomyDay& day = days[1];
+    expectEvent(day.sunrise, false, r.sunrise, kSunToleranceHours, "sunrise");
+    expectEvent(day.sunset, false, r.sunset, kSunToleranceHours, "sunset");
+    expectEvent(day.moonrise, day.moonrise == 0.0, r.moonrise, kMoonToleranceHours, "moonrise");
+    expectEvent(day.moonset, day.moonset == 24.0, r.moonset, kMoonToleranceHours, "moonset");
   }
 }
 
