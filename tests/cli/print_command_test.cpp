@@ -39,11 +39,11 @@ class PrintCommand : public ::testing::Test {
     return biteline::testing::runProgram(program);
   }
 
-  // Boston Harbor on 21 June, as the chart command draws it (cursor included), dumped for the
-  // printer with that id in memory.
-  std::string expectedStream(int printerId) {
+  // Boston Harbor on 21 June (or the date given), as the chart command draws it (cursor
+  // included), dumped for the printer with that id in memory.
+  std::string expectedStream(int printerId, const std::string& date = "06-21") {
     const RunResult r =
-        run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", (dir_ / "c.png").string()});
+        run({"chart", "--place", "6/2/5", "--date", date, "--png", (dir_ / "c.png").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     platform::Framebuffer screen;
     EXPECT_TRUE(
@@ -90,10 +90,21 @@ TEST_F(PrintCommand, StreamIsTheDumpOfTheChartsScreen) {
   }
 }
 
+// A date with its year prints that year's chart; the file name the program would choose keeps
+// only month and day.
+TEST_F(PrintCommand, AnotherYearPrintsThatYearsChart) {
+  const RunResult r = run({"print", "--place", "6/2/5", "--date", "2026-06-21", "--printer", "46",
+                           "--output", "F0621.DAT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string written = readFile(work_ / "F0621.DAT");
+  EXPECT_TRUE(written == expectedStream(52, "2026-06-21"));
+  EXPECT_FALSE(written == expectedStream(52, "06-21")) << "the 1994 chart differs";
+}
+
 TEST_F(PrintCommand, HelpShowsTheCommand) {
   const RunResult r = run({"--help"});
   for (const char* text :
-       {"biteline print (--place PLACE | --at LAT,LON[,TZ]) --date MM-DD --printer N|NAME",
+       {"biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD --printer N|NAME",
         "(--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)", "--printer N|NAME"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
