@@ -1,12 +1,13 @@
 // The prediction of other years against an independent prediction of Boston's tide from the
 // station's published constants: the year's node factors, the time origin of the year and the
 // leap days all show in the times and heights of high and low water.
+#include "tests/tides/reference/boston_extremes.inc"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "tests/tides/reference/boston_extremes.inc"
 #include "tides/tide_prediction.h"
 #include "tides/tide_station.h"
 
@@ -51,13 +52,13 @@ TEST(BostonExtremesTest, HighAndLowWatersAgreeWithAnIndependentPrediction) {
     // The reference's first and last turns may lie just outside the curve's inner columns.
     if (r.hours < kFirstColumnHours + 0.3 || r.hours > kFirstColumnHours + 63.4) continue;
     const selection::Date date{r.year, r.month - 1, r.day};
-    SCOPED_TRACE(testing::Message() << r.year << '-' << r.month << '-' << r.day << " at "
-                                    << r.hours << " h");
+    SCOPED_TRACE(testing::Message()
+                 << r.year << '-' << r.month << '-' << r.day << " at " << r.hours << " h");
     const std::vector<Extreme> ours = curveExtremes(date);
     const Extreme* nearest = nullptr;
     for (const Extreme& e : ours) {
-      if (e.high == r.high && (!nearest || std::fabs(e.hours - r.hours) <
-                                               std::fabs(nearest->hours - r.hours)))
+      if (e.high == r.high &&
+          (!nearest || std::fabs(e.hours - r.hours) < std::fabs(nearest->hours - r.hours)))
         nearest = &e;
     }
     ASSERT_NE(nearest, nullptr);
