@@ -146,6 +146,7 @@ TEST(ProfileFormat, APlaceLineIsKeptOnlyWhenEveryValueIsReadAndLiesInTheState) {
       {"Huge degrees         99999999999,15  71,10  5", nullptr},
       {"Wrapping degrees     4294967338,15  71,10  5", nullptr},
       {"Beyond 16 bits       697,51  71,10  5", nullptr},
+      {"Beyond 32 bits       42949715,15  71,10  5", nullptr},  // 2^32 + 4215
       {"No zone              42,15  71,10", nullptr},
       {"Blank before comma   42 ,15  71,10  5", nullptr},
       {"Short name 42,15  71,10  5", nullptr},

@@ -174,10 +174,13 @@ TEST_F(ChartExport, ASignalInTheMiddleOfTheWritingLeavesNoTemporaryFile) {
 }
 
 // Started with its standard streams closed, the program has them open on /dev/null before it
-// opens anything: looked at while it waits for the FIFO's reader.
+// opens anything: looked at while it waits to write into a FIFO whose pipe is full.
 TEST_F(ChartExport, ClosedStandardStreamsAreOpenedOnDevNull) {
   const fs::path fifo = work_ / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);  // less than the picture
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(work_.c_str()) != 0) ::_exit(120);
@@ -201,11 +204,30 @@ TEST_F(ChartExport, ClosedStandardStreamsAreOpenedOnDevNull) {
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
   }
-  const std::string received = readFile(fifo);  // lets the program go on
+  // The picture, until the program has ended (or is given up on).
+  std::string received;
   int status = 0;
-  ::waitpid(child, &status, 0);
+  bool ended = false;
+  for (int wait = 0; wait < 4000 && !ended; ++wait) {
+    char buffer[4096];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) {
+      received.append(buffer, static_cast<std::size_t>(n));
+    } else if (::waitpid(child, &status, WNOHANG) == child) {
+      ended = true;
+      for (ssize_t rest; (rest = ::read(reader, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(rest));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ::close(reader);
   EXPECT_EQ(streams, "/dev/null /dev/null /dev/null ");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(received == reference_);
 }
 
