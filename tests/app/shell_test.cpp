@@ -13,6 +13,7 @@
 #include "platform/mouse.h"
 #include "platform/text_screen.h"
 #include "selection/selection_state.h"
+#include "tests/temp_directory.h"
 #include "textui/input.h"
 #include "textui/menu.h"
 #include "textui/window.h"
@@ -21,6 +22,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using biteline::testing::readFile;
 
 // Runs the shell in a directory of its own, which is its configuration directory as well.
 class Shell : public ::testing::Test {
@@ -109,8 +111,8 @@ TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {
   EXPECT_EQ(textui::openWindowCount(), 0);
 }
 
-// A quit request (the window closed) ends the run as Quit does, without waiting for a key. The
-// request cannot be taken back, so it is made in a child process.
+// A quit request (the window closed) ends the run as Quit does, without waiting for a key, and
+// saves the profile. The request cannot be taken back, so it is made in a child process.
 TEST_F(Shell, AQuitRequestEndsTheRunAsQuitDoes) {
   EXPECT_EXIT(
       {
@@ -118,7 +120,7 @@ TEST_F(Shell, AQuitRequestEndsTheRunAsQuitDoes) {
         const auto before = platform::textScreen().cells;
         platform::requestQuit();
         const bool ended = runShell() == 0 && platform::textScreen().cells == before &&
-                           fs::is_regular_file("config/biteline/userpro.fil");
+                           readFile("config/biteline/userpro.fil").rfind("A A A  46 LPT1", 0) == 0;
         std::exit(ended ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
