@@ -12,6 +12,13 @@
 #include "platform/text_screen.h"
 #include "platform/video.h"
 
+// The sanitizer build's leak checker: the message bus library that SDL starts for the window
+// keeps some allocations for the life of the process by design.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace platform {
 
 namespace {

@@ -1,11 +1,17 @@
 #include "platform/headless_backend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -181,18 +187,56 @@ std::unique_ptr<HeadlessBackend> makeScriptedBackend(const std::string& script) 
   return std::make_unique<HeadlessBackend>(std::move(events));
 }
 
+namespace {
+constexpr off_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool readScript(const char* path, std::string* text, std::string* message) {
+  const auto fail = [&](const std::string& why) {
+    if (message) *message = std::string("the script ") + path + " " + why;
+    return false;
+  };
+  // Without blocking, so that a FIFO named by mistake cannot hang the start.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
+  struct stat status {};
+  const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  bool tooLarge = regular && status.st_size > kMaxScriptBytes;
+  bool readFailed = false;
+  if (regular && !tooLarge) {
+    // Bounded, also for a file that grows while it is read.
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        readFailed = n < 0;
+        break;
+      }
+      text->append(buffer, static_cast<std::size_t>(n));
+      if (static_cast<off_t>(text->size()) > kMaxScriptBytes) {
+        tooLarge = true;
+        break;
+      }
+    }
+  }
+  const int readError = errno;
+  close(fd);
+  if (!regular) return fail("is not a regular file");
+  if (tooLarge) return fail("is larger than 16 MiB");
+  if (readFailed) return fail(std::string("cannot be read: ") + std::strerror(readError));
+  if (text->starts_with(kByteOrderMark)) text->erase(0, kByteOrderMark.size());
+  return true;
+}
+}  // namespace
+
 std::unique_ptr<Backend> makeHeadlessBackend(std::string* message) {
   std::vector<ScriptEvent> events;
   if (const char* path = std::getenv("BITELINE_SCRIPT"); path && *path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      if (message) *message = std::string("cannot read the script ") + path;
-      return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!readScript(path, &text, message)) return nullptr;
     std::string error;
-    if (!parseScript(text.str(), &events, &error)) {
+    if (!parseScript(text, &events, &error)) {
       if (message) *message = std::string("script ") + path + ", " + error;
       return nullptr;
     }

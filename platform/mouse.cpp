@@ -1,6 +1,7 @@
 #include "platform/mouse.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::mouse {
 
@@ -19,6 +20,12 @@ struct Driver {
 };
 Driver driver;
 
+constexpr int kCountMin = INT16_MIN, kCountMax = INT16_MAX;
+
+int saturated(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, kCountMin, kCountMax));
+}
+
 void notify(int event) {
   if (driver.handler && (driver.eventMask & event))
     driver.handler(event, driver.buttons, driver.x, driver.y);
@@ -26,10 +33,12 @@ void notify(int event) {
 
 // Moves the pointer by mickeys at the current speed, keeping it within the range.
 void move(int& position, int& remainder, int mickeys, int speed, int minimum, int maximum) {
-  remainder += mickeys * 8;
-  const int pixels = remainder / std::max(speed, 1);
-  remainder -= pixels * std::max(speed, 1);
-  position = std::clamp(position + pixels, minimum, std::max(minimum, maximum));
+  const long long divisor = std::max(speed, 1);
+  const long long eighths = static_cast<long long>(remainder) + static_cast<long long>(mickeys) * 8;
+  const long long pixels = eighths / divisor;
+  remainder = static_cast<int>(eighths - pixels * divisor);
+  position = static_cast<int>(
+      std::clamp<long long>(position + pixels, minimum, std::max(minimum, maximum)));
 }
 }  // namespace
 
@@ -83,20 +92,23 @@ void position(int& x, int& y) {
   y = driver.y;
 }
 
+bool tracksMotion() { return driver.handler && (driver.eventMask & kMoved); }
+
 void setPresent(bool isPresent) { driver.present = isPresent; }
 bool present() { return driver.present; }
 
 void feedMickeys(int dx, int dy) {
   if (!driver.present || (dx == 0 && dy == 0)) return;
-  driver.motionX += dx;
-  driver.motionY += dy;
+  driver.motionX = saturated(static_cast<long long>(driver.motionX) + dx);
+  driver.motionY = saturated(static_cast<long long>(driver.motionY) + dy);
   move(driver.x, driver.remainderX, dx, driver.speedX, driver.minX, driver.maxX);
   move(driver.y, driver.remainderY, dy, driver.speedY, driver.minY, driver.maxY);
   notify(kMoved);
 }
 
 void feedCellMotion(int columns, int rows) {
-  feedMickeys(columns * driver.speedX, rows * driver.speedY);
+  feedMickeys(saturated(static_cast<long long>(columns) * driver.speedX),
+              saturated(static_cast<long long>(rows) * driver.speedY));
 }
 
 void feedButtonRelease(int button) {

@@ -19,7 +19,9 @@ bool reset(int* buttons = nullptr);
 void setHorizontalRange(int minimum, int maximum);             // function 7, pixels
 void setVerticalRange(int minimum, int maximum);               // function 8
 void setTextCursor(int type, int screenMask, int cursorMask);  // function 10 (only stored)
-void readMotion(int& dx, int& dy);  // function 11: mickeys since the last call
+// Function 11: mickeys since the last call. The counts hold what a 16-bit register holds
+// and stop at its ends (-32768, 32767) when nobody reads them for long.
+void readMotion(int& dx, int& dy);
 void installHandler(int eventMask, EventHandler handler);  // function 12
 void setSpeed(int horizontal, int vertical);               // function 15: mickeys per 8 pixels
 
@@ -27,6 +29,9 @@ void setSpeed(int horizontal, int vertical);               // function 15: micke
 int horizontalSpeed();
 int verticalSpeed();
 void position(int& x, int& y);
+// True while an event handler takes motion: the program follows the mouse with a cursor of
+// its own.
+bool tracksMotion();
 
 // Backend side. Events reach the installed handler synchronously, from the backend's pump.
 void setPresent(bool present);

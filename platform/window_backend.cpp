@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,11 @@ namespace {
 namespace scan = keyboard::scan;
 
 constexpr Uint32 kBlinkHalfPeriodMs = 267;  // the adapter's blink: 16 frames on, 16 off
+
+// SDL's video drivers that show nothing: used only when SDL_VIDEODRIVER names them.
+bool invisibleDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
 
 struct SdlDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -97,13 +104,27 @@ class WindowBackend : public Backend {
   void pump(bool wait) override;
   void delay(int milliseconds) override;
   void bell() override;
-  void videoModeChanged() override { dirty_ = true; }
+  void videoModeChanged() override;
   void restore() override { close(); }
 
  private:
+  // Handles one event; true when input reached the program by it.
   bool handle(const SDL_Event& event);
-  bool handleKey(const SDL_Keysym& key);
-  bool handleText(const char* text);
+  void dispatch(const SDL_Event& event);
+  void handleKey(const SDL_Keysym& pressed);
+  void handleText(const char* text);
+  void handleMotion(int x, int y);
+  // Input for the program: at once, or behind the motion not handed out yet, so that the
+  // program sees everything in the order it happened.
+  void deliver(std::function<void()> action);
+  void key(int code) {
+    deliver([code] { keyboard::pushKey(code); });
+  }
+  void extended(int scanCode) {
+    deliver([scanCode] { keyboard::pushExtended(scanCode); });
+  }
+  bool deliverPending();
+  void showPicture(const window::Viewport& picture);
   bool blinkVisible() const { return SDL_GetTicks() / kBlinkHalfPeriodMs % 2 == 0; }
   int waitTimeout() const;
   void close();
@@ -112,15 +133,27 @@ class WindowBackend : public Backend {
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
   int textureWidth_ = 0, textureHeight_ = 0;
+  // The picture enlarged by whole factors, smoothed from there into the window.
+  std::unique_ptr<SDL_Texture, SdlDeleter> prescaled_;
+  window::Prescale prescale_;
   window::Image image_;
-  bool integerScaling_ = true;
+  window::Scaling scaling_ = window::Scaling::fit;
   bool dirty_ = true;
   // What the window shows now, to skip presenting an unchanged screen.
   bool shownGraphics_ = false;
   std::vector<std::uint8_t> shownPixels_;
   TextScreen shownText_;
   bool shownBlink_ = true;
-  window::MickeyCounter mickeys_;
+  window::PointerTracker pointer_;
+  bool pointerHidden_ = false;
+  // Input waiting behind text-mode motion, which goes to the program one text cell per wait so
+  // that each cell the pointer crosses is one arrow key.
+  struct Pending {
+    bool motion = false;
+    std::function<void()> action;
+  };
+  std::deque<Pending> pending_;
+  bool arrived_ = false;      // input reached the program in the event being handled
   bool swallowText_ = false;  // the text of the key press just handled as a key
   SDL_AudioDeviceID audio_ = 0;
   bool audioTried_ = false;
@@ -131,25 +164,38 @@ bool WindowBackend::open(std::string* message) {
   const auto fail = [&](const std::string& why) {
     if (message) *message = why;
     close();
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlStarted_ = false;
     return false;
   };
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!(driver && *driver) && !(x11 && *x11) && !(wayland && *wayland))
-    return fail("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
-  if (const char* scaling = std::getenv("BITELINE_WINDOW_SCALE"); scaling && *scaling) {
-    if (std::strcmp(scaling, "fit") == 0) {
-      integerScaling_ = false;
-    } else if (std::strcmp(scaling, "integer") != 0) {
-      return fail(std::string("BITELINE_WINDOW_SCALE=") + scaling +
-                  " is not one of integer or fit");
-    }
+  if (const char* scaling = std::getenv("BITELINE_WINDOW_SCALE");
+      !window::parseScaling(scaling, &scaling_))
+    return fail(std::string("BITELINE_WINDOW_SCALE=") + scaling + " is not one of fit or integer");
+  // Only the drivers of the displays the environment names: SDL would otherwise end up with a
+  // driver that shows nothing when the display named is gone (a stale DISPLAY).
+  std::string drivers;
+  if (requested && *requested) {
+    drivers = requested;
+  } else {
+    if (wayland && *wayland) drivers = "wayland";
+    if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
+    if (drivers.empty())
+      return fail("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string where = x11 && *x11 && !(requested && *requested)
+                                  ? std::string(" on DISPLAY=") + x11
+                                  : std::string();
+    return fail("cannot open a window" + where + ": " + SDL_GetError());
+  }
   sdlStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (invisibleDriver(driver) && !(requested && std::strstr(requested, driver)))
+    return fail(std::string("cannot open a window: SDL's ") + driver + " driver shows nothing");
 
   // The largest whole multiple of 640 x 480 (up to 3) that leaves room on the desktop.
   int scale = 1;
@@ -171,6 +217,8 @@ bool WindowBackend::open(std::string* message) {
 }
 
 void WindowBackend::close() {
+  pending_.clear();
+  prescaled_.reset();
   texture_.reset();
   renderer_.reset();
   window_.reset();
@@ -178,8 +226,8 @@ void WindowBackend::close() {
   audio_ = 0;
   if (audioTried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audioTried_ = false;
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  sdlStarted_ = false;
+  // SDL's video stays started until the program ends: quitting it unloads its X libraries,
+  // whose allocations the sanitizer build's leak checker would then report without names.
 }
 
 void WindowBackend::present() {
@@ -219,76 +267,97 @@ void WindowBackend::present() {
                     image_.width * static_cast<int>(sizeof(std::uint32_t)));
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  const window::Viewport v = window::placePicture(outputWidth, outputHeight, integerScaling_);
-  const SDL_Rect target{v.x, v.y, v.width, v.height};
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-  SDL_RenderPresent(renderer_.get());
+  showPicture(window::placePicture(outputWidth, outputHeight, scaling_));
 }
 
-bool WindowBackend::handleKey(const SDL_Keysym& key) {
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+void WindowBackend::showPicture(const window::Viewport& v) {
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_Texture* source = texture_.get();
+  SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+  const window::Prescale p = window::prescaleFor(image_.width, image_.height, v);
+  if (p.smooth && SDL_RenderTargetSupported(renderer)) {
+    if (!prescaled_ || !(prescale_ == p)) {
+      prescaled_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                         p.width, p.height));
+      prescale_ = p;
+    }
+    if (prescaled_ && SDL_SetRenderTarget(renderer, prescaled_.get()) == 0) {
+      SDL_RenderCopy(renderer, source, nullptr, nullptr);  // whole factors, pixels repeated
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
+      source = prescaled_.get();
+    }
+  }
+  const SDL_Rect target{v.x, v.y, v.width, v.height};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, source, nullptr, &target);
+  SDL_RenderPresent(renderer);
+}
+
+void WindowBackend::handleKey(const SDL_Keysym& pressed) {
+  const bool ctrl = (pressed.mod & KMOD_CTRL) != 0;
   // Only the left Alt: the right one is AltGr on many layouts and types characters.
-  const bool alt = (key.mod & KMOD_LALT) != 0;
-  const SDL_Keycode k = key.sym;
+  const bool alt = (pressed.mod & KMOD_LALT) != 0;
+  const SDL_Keycode k = pressed.sym;
   if (k == SDLK_PAUSE || (ctrl && k == SDLK_c)) {
     keyboard::raiseBreak();
+    arrived_ = true;
   } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-    keyboard::pushKey(keyboard::kEnter);
+    key(keyboard::kEnter);
   } else if (k == SDLK_ESCAPE) {
-    keyboard::pushKey(keyboard::kEscape);
+    key(keyboard::kEscape);
   } else if (k == SDLK_BACKSPACE) {
-    keyboard::pushKey(keyboard::kBackspace);
+    key(keyboard::kBackspace);
   } else if (k == SDLK_TAB) {
-    keyboard::pushKey(keyboard::kTab);
+    key(keyboard::kTab);
   } else if (k >= SDLK_F1 && k <= SDLK_F10) {
-    keyboard::pushExtended(scan::kF1 + static_cast<int>(k - SDLK_F1));
+    extended(scan::kF1 + static_cast<int>(k - SDLK_F1));
   } else if (k == SDLK_F11) {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     dirty_ = true;
-    swallowText_ = true;
-    return false;
-  } else if (const int extended = navigationScan(k, ctrl, (key.mod & KMOD_NUM) != 0)) {
-    keyboard::pushExtended(extended);
+  } else if (const int navigation = navigationScan(k, ctrl, (pressed.mod & KMOD_NUM) != 0)) {
+    extended(navigation);
   } else if (alt && k >= SDLK_a && k <= SDLK_z) {
-    keyboard::pushExtended(scan::altLetter(static_cast<char>(k)));
+    extended(scan::altLetter(static_cast<char>(k)));
   } else if (ctrl && !alt && k >= SDLK_a && k <= SDLK_z) {
-    keyboard::pushKey(static_cast<int>(k - SDLK_a) + 1);
+    key(static_cast<int>(k - SDLK_a) + 1);
   } else {
-    return false;  // an ordinary character: it comes as text input
+    return;  // an ordinary character: it comes as text input
   }
   swallowText_ = true;
-  return true;
 }
 
-bool WindowBackend::handleText(const char* text) {
-  if (swallowText_) return false;
-  bool typed = false;
+void WindowBackend::handleText(const char* text) {
+  if (swallowText_) return;
   std::string_view rest = text;
   for (Utf8Character c; (c = decodeUtf8(rest)).length > 0;) {
     rest.remove_prefix(c.length);
-    if (const int code = typedCp437(c.character); code > 0) {
-      keyboard::pushKey(code);
-      typed = true;
-    }
+    if (const int code = typedCp437(c.character); code > 0) key(code);
   }
-  return typed;
 }
 
 bool WindowBackend::handle(const SDL_Event& event) {
+  arrived_ = false;
+  dispatch(event);
+  return arrived_;
+}
+
+void WindowBackend::dispatch(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       // A second request (the window closed again while the program is still winding down)
       // ends it at once.
       if (quitRequested()) exitProgram(0);
       requestQuit();
-      return true;
+      arrived_ = true;
+      return;
     case SDL_TEXTINPUT:
-      return handleText(event.text.text);
+      handleText(event.text.text);
+      return;
     case SDL_TEXTEDITING:  // an input method composing: its result comes as text input
-      return false;
+      return;
     default:
       break;
   }
@@ -296,33 +365,79 @@ bool WindowBackend::handle(const SDL_Event& event) {
   swallowText_ = false;
   switch (event.type) {
     case SDL_WINDOWEVENT:
+      // Where the pointer comes back in is no motion, nor is the picture moving under it.
+      if (event.window.event == SDL_WINDOWEVENT_ENTER ||
+          event.window.event == SDL_WINDOWEVENT_LEAVE ||
+          event.window.event == SDL_WINDOWEVENT_MOVED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        pointer_.forget();
       dirty_ = true;
-      return false;
+      return;
     case SDL_KEYDOWN:
-      return handleKey(event.key.keysym);
-    case SDL_MOUSEMOTION: {
-      int windowWidth = 0, windowHeight = 0;
-      SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
-      int dx = 0, dy = 0;
-      mickeys_.add(event.motion.xrel, event.motion.yrel,
-                   window::placePicture(windowWidth, windowHeight, integerScaling_),
-                   mouse::horizontalSpeed(), mouse::verticalSpeed(), dx, dy);
-      if (dx == 0 && dy == 0) return false;
-      mouse::feedMickeys(dx, dy);
-      return true;
-    }
+      handleKey(event.key.keysym);
+      return;
+    case SDL_MOUSEMOTION:
+      handleMotion(event.motion.x, event.motion.y);
+      return;
     case SDL_MOUSEBUTTONUP: {
       const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
                          : event.button.button == SDL_BUTTON_RIGHT  ? 1
                          : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                     : -1;
-      if (button < 0) return false;
-      mouse::feedButtonRelease(button);
-      return true;
+      if (button >= 0) deliver([button] { mouse::feedButtonRelease(button); });
+      return;
     }
     default:
-      return false;
+      return;
   }
+}
+
+void WindowBackend::handleMotion(int x, int y) {
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+  const bool graphics = video::inGraphics();
+  const Framebuffer& fb = video::framebuffer();
+  int dx = 0, dy = 0;
+  pointer_.moveTo(x, y, window::placePicture(windowWidth, windowHeight, scaling_),
+                  graphics ? fb.width : kTextColumns, graphics ? fb.height : kTextRows, dx, dy);
+  if (dx == 0 && dy == 0) return;
+  if (graphics) {
+    // One framebuffer pixel is one mickey: the chart's cursor moves a column per pixel.
+    deliver([dx, dy] { mouse::feedMickeys(dx, dy); });
+    return;
+  }
+  // One text cell is the driver's speed in mickeys, as on the PC; each its own event.
+  const auto step = [this](int mickeysX, int mickeysY) {
+    pending_.push_back({true, [=] { mouse::feedMickeys(mickeysX, mickeysY); }});
+  };
+  for (; dx != 0; dx -= dx > 0 ? 1 : -1)
+    step(dx > 0 ? mouse::horizontalSpeed() : -mouse::horizontalSpeed(), 0);
+  for (; dy != 0; dy -= dy > 0 ? 1 : -1)
+    step(0, dy > 0 ? mouse::verticalSpeed() : -mouse::verticalSpeed());
+  // handed out by the waits, one cell each
+}
+
+void WindowBackend::deliver(std::function<void()> action) {
+  if (pending_.empty()) {
+    action();
+    arrived_ = true;
+  } else {
+    pending_.push_back({false, std::move(action)});
+  }
+}
+
+bool WindowBackend::deliverPending() {
+  if (pending_.empty()) return false;
+  const std::function<void()> action = std::move(pending_.front().action);
+  pending_.pop_front();
+  action();
+  return true;
+}
+
+void WindowBackend::videoModeChanged() {
+  dirty_ = true;
+  // Text cells crossed before the switch mean nothing to the new mode.
+  std::erase_if(pending_, [](const Pending& p) { return p.motion; });
 }
 
 int WindowBackend::waitTimeout() const {
@@ -332,15 +447,23 @@ int WindowBackend::waitTimeout() const {
 
 void WindowBackend::pump(bool wait) {
   if (!renderer_) return;
+  // The program draws its own cursor (the highlight, the chart's line) while it follows the
+  // mouse: the system's pointer would only stand elsewhere.
+  if (const bool hide = mouse::tracksMotion(); hide != pointerHidden_) {
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    pointerHidden_ = hide;
+  }
   bool arrived = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) arrived |= handle(event);
   if (!wait) return;
+  if (!arrived) arrived = deliverPending();
   present();
   while (!arrived && !quitRequested()) {
     if (SDL_WaitEventTimeout(&event, waitTimeout())) {
       arrived |= handle(event);
       while (SDL_PollEvent(&event)) arrived |= handle(event);
+      if (!arrived) arrived = deliverPending();
     }
     present();
   }

@@ -1,6 +1,7 @@
 #include "platform/window_frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/fonts.h"
 
@@ -99,10 +100,21 @@ void composeGraphics(const Framebuffer& framebuffer, Image& image) {
                  [&](std::uint8_t p) { return palette[p & 0x0F]; });
 }
 
-Viewport placePicture(int windowWidth, int windowHeight, bool integerScaling) {
+bool parseScaling(const char* text, Scaling* scaling) {
+  if (!text || !*text || std::strcmp(text, "fit") == 0) {
+    *scaling = Scaling::fit;
+  } else if (std::strcmp(text, "integer") == 0) {
+    *scaling = Scaling::integer;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Viewport placePicture(int windowWidth, int windowHeight, Scaling scaling) {
   Viewport v;
   const int scale = std::min(windowWidth / kPictureWidth, windowHeight / kPictureHeight);
-  if (integerScaling && scale >= 1) {
+  if (scaling == Scaling::integer && scale >= 1) {
     v.width = scale * kPictureWidth;
     v.height = scale * kPictureHeight;
   } else if (static_cast<long>(windowWidth) * kPictureHeight <=
@@ -118,15 +130,38 @@ Viewport placePicture(int windowWidth, int windowHeight, bool integerScaling) {
   return v;
 }
 
-void MickeyCounter::add(int dx, int dy, const Viewport& picture, int speedX, int speedY,
-                        int& mickeysX, int& mickeysY) {
-  const long long width = std::max(1, picture.width), height = std::max(1, picture.height);
-  restX_ += static_cast<long long>(dx) * speedX * kTextColumns;
-  restY_ += static_cast<long long>(dy) * speedY * kTextRows;
-  mickeysX = static_cast<int>(restX_ / width);  // toward zero, the rest kept with its sign
-  mickeysY = static_cast<int>(restY_ / height);
-  restX_ -= mickeysX * width;
-  restY_ -= mickeysY * height;
+Prescale prescaleFor(int width, int height, const Viewport& picture) {
+  Prescale p;
+  if (width <= 0 || height <= 0) return p;
+  const int factorX = std::max(1, (picture.width + width - 1) / width);
+  const int factorY = std::max(1, (picture.height + height - 1) / height);
+  p.width = factorX * width;
+  p.height = factorY * height;
+  p.smooth = p.width != picture.width || p.height != picture.height;
+  return p;
+}
+
+namespace {
+// The unit of the picture's `units` under window coordinate `at`, rounded down also left of or
+// above the picture.
+int unitAt(int at, int origin, int length, int units) {
+  const long long scaled = static_cast<long long>(at - origin) * units;
+  const long long size = std::max(1, length);
+  return static_cast<int>(scaled >= 0 ? scaled / size : -((-scaled + size - 1) / size));
+}
+}  // namespace
+
+void PointerTracker::moveTo(int x, int y, const Viewport& picture, int columns, int rows, int& dx,
+                            int& dy) {
+  dx = dy = 0;
+  if (known_) {
+    dx = unitAt(x, picture.x, picture.width, columns) -
+         unitAt(x_, picture.x, picture.width, columns);
+    dy = unitAt(y, picture.y, picture.height, rows) - unitAt(y_, picture.y, picture.height, rows);
+  }
+  known_ = true;
+  x_ = x;
+  y_ = y;
 }
 
 }  // namespace platform::window

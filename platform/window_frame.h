@@ -1,5 +1,6 @@
 // What the window shows, worked out apart from SDL: the emulated screen as true-colour pixels,
-// the place of the 4:3 picture in the window, and window motion turned into mickeys.
+// the place and scaling of the 4:3 picture in the window, and pointer motion in the picture's
+// units.
 #pragma once
 
 #include <cstdint>
@@ -38,22 +39,40 @@ struct Viewport {
 };
 inline constexpr int kPictureWidth = 640;  // every mode is shown as a 4:3 picture
 inline constexpr int kPictureHeight = 480;
-// Where the picture stands, centred in the window: the largest whole multiple of 640 x 480 that
-// fits with integerScaling (when even 1x does not fit, as with fitting), else the largest 4:3
-// rectangle.
-Viewport placePicture(int windowWidth, int windowHeight, bool integerScaling);
 
-// Turns pointer motion in window pixels into mickeys: one text cell of the picture (1/80 of its
-// width, 1/25 of its height) gives the driver's speed in mickeys, as on the PC, whatever the
-// window's size. Fractions are carried to the next motion.
-class MickeyCounter {
+// How the picture fills the window (BITELINE_WINDOW_SCALE): `fit`, the largest 4:3 rectangle;
+// `integer`, the largest whole multiple of 640 x 480 (fitting when even 1x does not fit).
+enum class Scaling { fit, integer };
+// Reads a BITELINE_WINDOW_SCALE value (empty or null: fit); false for an unknown one.
+bool parseScaling(const char* text, Scaling* scaling);
+// Where the picture stands, centred in the window.
+Viewport placePicture(int windowWidth, int windowHeight, Scaling scaling);
+
+// How an image of `width` x `height` pixels reaches the viewport: first enlarged by whole
+// factors, each pixel repeated (nearest neighbour), to the smallest whole multiple at least as
+// large as the viewport in each direction, then smoothed down to the viewport (`smooth`). An
+// image that fits exactly by whole factors needs no smoothing, so its pixels stay sharp; beyond
+// that only the edges between pixels are blended.
+struct Prescale {
+  int width = 0, height = 0;
+  bool smooth = false;
+  friend bool operator==(const Prescale&, const Prescale&) = default;
+};
+Prescale prescaleFor(int width, int height, const Viewport& picture);
+
+// Turns the pointer's positions in the window into motion in whole units of the picture, which
+// is divided into `columns` x `rows` units (the framebuffer's pixels in a graphics mode, the
+// text cells in the text mode): crossing from one unit into the next is one unit of motion,
+// wherever the pointer is, so the program's cursor follows it one to one. The first position
+// after forget() (the pointer entered the window) only sets where the pointer is.
+class PointerTracker {
  public:
-  void add(int dx, int dy, const Viewport& picture, int speedX, int speedY, int& mickeysX,
-           int& mickeysY);
+  void forget() { known_ = false; }
+  void moveTo(int x, int y, const Viewport& picture, int columns, int rows, int& dx, int& dy);
 
  private:
-  // Mickeys times the picture's width (height) not handed out yet.
-  long long restX_ = 0, restY_ = 0;
+  bool known_ = false;
+  int x_ = 0, y_ = 0;  // the last position, in window pixels
 };
 
 }  // namespace platform::window

@@ -156,38 +156,118 @@ TEST_F(WindowBackendTest, CtrlBreakPauseAndCtrlCRaiseTheBreak) {
   }
 }
 
-TEST_F(WindowBackendTest, MotionBecomesMickeysAndButtonReleasesBecomeEvents) {
-  mouse::installHandler(0x7F, record);
-  mouse::setSpeed(8, 16);
-  SDL_Window* window = theWindow();
-  ASSERT_NE(window, nullptr);
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  const window::Viewport picture = window::placePicture(width, height, true);
+void pushMotion(int x, int y) {
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
-  motion.motion.xrel = picture.width / 80 * 3;  // three text cells to the right
-  motion.motion.yrel = -picture.height / 5;     // five rows up
+  motion.motion.x = x;
+  motion.motion.y = y;
   SDL_PushEvent(&motion);
-  for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1}) {
-    SDL_Event release{};
-    release.type = SDL_MOUSEBUTTONUP;
-    release.button.button = button;
-    release.button.state = SDL_RELEASED;
-    SDL_PushEvent(&release);
-  }
+}
+
+void pushRelease(Uint8 button) {
+  SDL_Event release{};
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.button = button;
+  release.button.state = SDL_RELEASED;
+  SDL_PushEvent(&release);
+}
+
+void pushWindowEvent(Uint8 which) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = which;
+  SDL_PushEvent(&event);
+}
+
+struct Motion {
+  int mask, dx, dy;
+  friend bool operator==(const Motion&, const Motion&) = default;
+};
+
+// What the program sees from one wait for input: the events, and the motion counts then.
+std::vector<Motion> oneWait() {
+  recorded.clear();
   waitForInput();
-  keyboard::keyWaiting();
-  int dx = 0, dy = 0;
-  mouse::readMotion(dx, dy);
-  EXPECT_EQ(dx, 24);
-  EXPECT_EQ(dy, -5 * 16);
-  ASSERT_EQ(recorded.size(), 4u);
-  EXPECT_EQ(recorded[0].mask, mouse::kMoved);
-  EXPECT_EQ(recorded[0].x, 320 + 24);
-  EXPECT_EQ(recorded[1].mask, mouse::kLeftReleased);
-  EXPECT_EQ(recorded[2].mask, mouse::kRightReleased);
-  EXPECT_EQ(recorded[3].mask, mouse::kMiddleReleased);
+  std::vector<Motion> seen;
+  for (const Recorded& r : recorded) seen.push_back({r.mask, 0, 0});
+  if (!seen.empty()) mouse::readMotion(seen.back().dx, seen.back().dy);
+  return seen;
+}
+
+// In a window of 1000 x 900 the picture is 1000 x 750 from row 75: a chart pixel is 1.5625
+// window pixels, a text cell 12.5 x 30.
+TEST_F(WindowBackendTest, MotionFollowsThePointerOneToOneAndButtonsComeInTheirPlace) {
+  SDL_Window* window = theWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1000, 900);
+  mouse::installHandler(0x7F, record);
+  mouse::setSpeed(48, 48);
+  using V = std::vector<Motion>;
+  constexpr int kMoved = mouse::kMoved;
+
+  // The chart: one mickey per chart pixel, as far as the pointer went.
+  ASSERT_TRUE(video::setGraphicsMode(kVgaMode));
+  backend().videoModeChanged();
+  pushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  pushMotion(900, 100);  // where the pointer came in: no motion, wherever the cursor is
+  pushMotion(500, 400);
+  EXPECT_EQ(oneWait(), (V{{kMoved, -256, 192}}));  // (576, 16) to (320, 208)
+  pushMotion(502, 400);
+  EXPECT_EQ(oneWait(), (V{{kMoved, 1, 0}}));  // 321.28: one column
+  pushMotion(500, 399);
+  EXPECT_EQ(oneWait(), (V{{kMoved, -1, -1}}));
+  pushMotion(501, 399);  // 320.64: the same chart pixel
+  pushRelease(SDL_BUTTON_LEFT);
+  EXPECT_EQ(oneWait(), (V{{mouse::kLeftReleased, 0, 0}}));
+  // Out of the window and in again elsewhere: no jump.
+  pushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+  pushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  pushMotion(10, 800);
+  pushMotion(12, 800);
+  EXPECT_EQ(oneWait(), (V{{kMoved, 1, 0}}));
+
+  // The menus: a text cell is 48 mickeys, handed out one cell per wait so that each is one
+  // arrow key; a button released after the motion comes after it.
+  video::setTextMode();
+  backend().videoModeChanged();
+  pushWindowEvent(SDL_WINDOWEVENT_ENTER);
+  pushMotion(500, 400);       // cell 40, row 10
+  pushMotion(500, 400 + 90);  // three rows down at once
+  pushRelease(SDL_BUTTON_RIGHT);
+  EXPECT_EQ(oneWait(), (V{{kMoved, 0, 48}}));
+  EXPECT_EQ(oneWait(), (V{{kMoved, 0, 48}}));
+  EXPECT_EQ(oneWait(), (V{{kMoved, 0, 48}}));
+  EXPECT_EQ(oneWait(), (V{{mouse::kRightReleased, 0, 0}}));
+  pushMotion(488, 460);  // back over the edge into cell 39, and up into row 12
+  pushMotion(495, 460);  // within cell 39 still
+  pushRelease(SDL_BUTTON_MIDDLE);
+  pushRelease(SDL_BUTTON_X1);  // no such button on the PC
+  EXPECT_EQ(oneWait(), (V{{kMoved, -48, 0}}));
+  EXPECT_EQ(oneWait(), (V{{kMoved, 0, -48}}));
+  EXPECT_EQ(oneWait(), (V{{mouse::kMiddleReleased, 0, 0}}));
+  // Keys too wait behind the motion.
+  pushMotion(513, 460);  // cell 41
+  pushKeyPress(SDLK_RETURN, KMOD_NONE);
+  EXPECT_EQ(oneWait(), (V{{kMoved, 48, 0}}));
+  EXPECT_FALSE(keyboard::keyWaiting());
+  EXPECT_EQ(oneWait(), (V{{kMoved, 48, 0}}));
+  EXPECT_EQ(oneWait(), V{});
+  EXPECT_EQ(queuedBytes(), std::vector<int>{13});
+}
+
+TEST_F(WindowBackendTest, ThePointerIsHiddenWhileTheProgramFollowsTheMouse) {
+  pushKeyPress(SDLK_a, KMOD_NONE, "a");
+  waitForInput();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  mouse::installHandler(mouse::kMoved | mouse::kLeftReleased, record);
+  pushKeyPress(SDLK_a, KMOD_NONE, "a");
+  waitForInput();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  mouse::installHandler(mouse::kLeftReleased, record);  // buttons only
+  pushKeyPress(SDLK_a, KMOD_NONE, "a");
+  waitForInput();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  queuedBytes();
 }
 
 TEST_F(WindowBackendTest, WaitingReturnsOnceInputArrivesAndDelayKeepsTypedKeys) {
@@ -246,7 +326,7 @@ TEST(WindowBackendStartTest, WithoutADisplayThereIsNoWindowAndAReason) {
   useTestVideo();
   setenv("BITELINE_WINDOW_SCALE", "huge", 1);
   EXPECT_EQ(makeWindowBackend(&why), nullptr);
-  EXPECT_EQ(why, "BITELINE_WINDOW_SCALE=huge is not one of integer or fit");
+  EXPECT_EQ(why, "BITELINE_WINDOW_SCALE=huge is not one of fit or integer");
   unsetenv("BITELINE_WINDOW_SCALE");
 }
 

@@ -120,45 +120,96 @@ TEST(WindowFrameTest, GraphicsUseThePaletteAndTwoColoursShowBlackAndWhite) {
   EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF}));
 }
 
-TEST(WindowFrameTest, ThePictureKeepsFourToThreeCentredWholeMultiplesByDefault) {
+TEST(WindowFrameTest, ThePictureKeepsFourToThreeFittedByDefaultOrInWholeMultiples) {
   struct Case {
     int width, height;
-    bool integer;
+    const char* setting;
     Viewport expected;
   };
   for (const Case& c :
-       {Case{640, 480, true, {0, 0, 640, 480}}, Case{1300, 1000, true, {10, 20, 1280, 960}},
-        Case{1000, 700, true, {180, 110, 640, 480}}, Case{2000, 1000, true, {360, 20, 1280, 960}},
-        Case{600, 400, true, {33, 0, 533, 400}}, Case{1300, 1000, false, {0, 12, 1300, 975}},
-        Case{1000, 1000, false, {0, 125, 1000, 750}}}) {
-    const Viewport v = placePicture(c.width, c.height, c.integer);
-    EXPECT_EQ(v, c.expected) << c.width << "x" << c.height << " got " << v.x << "," << v.y << " "
-                             << v.width << "x" << v.height;
+       {Case{640, 480, nullptr, {0, 0, 640, 480}}, Case{1000, 900, nullptr, {0, 75, 1000, 750}},
+        Case{1300, 1000, "", {0, 12, 1300, 975}}, Case{1000, 1000, "fit", {0, 125, 1000, 750}},
+        Case{2000, 1000, "fit", {333, 0, 1333, 1000}}, Case{640, 480, "integer", {0, 0, 640, 480}},
+        Case{1300, 1000, "integer", {10, 20, 1280, 960}},
+        Case{1000, 700, "integer", {180, 110, 640, 480}},
+        Case{1000, 900, "integer", {180, 210, 640, 480}},
+        Case{2000, 1000, "integer", {360, 20, 1280, 960}},
+        Case{600, 400, "integer", {33, 0, 533, 400}}}) {
+    Scaling scaling = Scaling::integer;
+    ASSERT_TRUE(parseScaling(c.setting, &scaling)) << c.setting;
+    const Viewport v = placePicture(c.width, c.height, scaling);
+    EXPECT_EQ(v, c.expected) << c.width << "x" << c.height << " " << (c.setting ? c.setting : "")
+                             << " got " << v.x << "," << v.y << " " << v.width << "x" << v.height;
+  }
+  Scaling scaling = Scaling::fit;
+  for (const char* wrong : {"huge", "Fit", "2"}) EXPECT_FALSE(parseScaling(wrong, &scaling));
+}
+
+TEST(WindowFrameTest, PicturesAreEnlargedByWholeFactorsAndSmoothedOnlyBeyondThem) {
+  struct Case {
+    int width, height;  // the image: VGA, EGA, CGA or the text screen
+    Viewport picture;
+    Prescale expected;
+  };
+  for (const Case& c : {
+           Case{640, 480, {0, 0, 640, 480}, {640, 480, false}},
+           Case{640, 480, {0, 0, 1280, 960}, {1280, 960, false}},
+           Case{640, 480, {0, 75, 1000, 750}, {1280, 960, true}},
+           Case{640, 400, {0, 0, 1280, 960}, {1280, 1200, true}},
+           Case{640, 350, {0, 0, 640, 480}, {640, 700, true}},
+           Case{640, 200, {0, 0, 1920, 1440}, {1920, 1600, true}},
+           Case{640, 200, {0, 0, 1920, 1400}, {1920, 1400, false}},
+           Case{640, 480, {33, 0, 533, 400}, {640, 480, true}},
+       }) {
+    const Prescale p = prescaleFor(c.width, c.height, c.picture);
+    EXPECT_EQ(p, c.expected) << c.width << "x" << c.height << " into " << c.picture.width << "x"
+                             << c.picture.height << " got " << p.width << "x" << p.height << " "
+                             << p.smooth;
   }
 }
 
-TEST(WindowFrameTest, MovingByOneTextCellGivesTheDriversSpeedInMickeys) {
-  const Viewport doubled{0, 0, 1280, 960};  // cells of 16 x 38.4 window pixels
-  MickeyCounter counter;
-  int mx = 0, my = 0;
-  counter.add(16, 0, doubled, 8, 16, mx, my);
-  EXPECT_EQ(mx, 8);
-  EXPECT_EQ(my, 0);
-  counter.add(-32, 0, doubled, 8, 16, mx, my);
-  EXPECT_EQ(mx, -16);
-  // Slow motion adds up instead of being lost.
-  int totalX = 0, totalY = 0;
-  for (int i = 0; i < 48; ++i) {
-    counter.add(1, -1, doubled, 8, 16, mx, my);
-    totalX += mx;
-    totalY += my;
+TEST(WindowFrameTest, ThePointerMovesByTheUnitsItCrossesAndNotOnEntering) {
+  const Viewport picture{180, 75, 640, 480};  // 640 x 480 units of one pixel, or 8 x 19.2 cells
+  struct Move {
+    int x, y;
+    int columns, rows;  // units of the picture
+    int dx, dy;
+  };
+  const Move moves[] = {
+      {500, 300, 640, 480, 0, 0},    // the first position: no motion
+      {501, 300, 640, 480, 1, 0},    // one pixel, one unit
+      {490, 305, 640, 480, -11, 5},  // every pixel counts
+      {490, 300, 80, 25, 0, 0},      // the text cells: still row 11
+      {491, 300, 80, 25, 0, 0},      // still cell 38 (window pixels 484..491)
+      {492, 300, 80, 25, 1, 0},      // into cell 39
+      {499, 300, 80, 25, 0, 0},      //
+      {500, 320, 80, 25, 1, 1},      // cell 40, and one row of 19.2 pixels down
+      {500, 359, 80, 25, 0, 2},      // two more
+      {100, 359, 80, 25, -50, 0},    // left of the picture, counted on
+      {1000, 10, 80, 25, 112, -18},  // right of and above it
+  };
+  PointerTracker tracker;
+  for (const Move& m : moves) {
+    int dx = 7, dy = 7;
+    tracker.moveTo(m.x, m.y, picture, m.columns, m.rows, dx, dy);
+    EXPECT_EQ(dx, m.dx) << m.x << "," << m.y;
+    EXPECT_EQ(dy, m.dy) << m.x << "," << m.y;
   }
-  EXPECT_EQ(totalX, 24);
-  EXPECT_EQ(totalY, -20);  // 48 / 38.4 rows of 16 mickeys
-  // The same motion in a window twice as small is twice as far on the PC.
-  MickeyCounter single;
-  single.add(8, 0, {0, 0, 640, 480}, 8, 16, mx, my);
-  EXPECT_EQ(mx, 8);
+  // Leaving and coming back elsewhere is no motion; a pixel after that is one again.
+  tracker.forget();
+  int dx = 7, dy = 7;
+  tracker.moveTo(200, 100, picture, 640, 480, dx, dy);
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  tracker.moveTo(199, 101, picture, 640, 480, dx, dy);
+  EXPECT_EQ(dx, -1);
+  EXPECT_EQ(dy, 1);
+  // Back and forth over one cell's edge: one cell each way, nothing lost or gained.
+  tracker.moveTo(187, 101, picture, 80, 25, dx, dy);
+  for (int i = 0; i < 10; ++i) {
+    tracker.moveTo(i % 2 ? 187 : 188, 101, picture, 80, 25, dx, dy);
+    EXPECT_EQ(dx, i % 2 ? -1 : 1) << i;
+  }
 }
 
 }  // namespace

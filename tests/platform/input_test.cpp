@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/keyboard.h"
@@ -73,6 +76,29 @@ TEST_F(InputTest, CellMotionFollowsTheSpeedAndThePointerStaysInRange) {
   mouse::position(x, y);
   EXPECT_EQ(x, 152);
   EXPECT_EQ(y, 128);
+}
+
+TEST_F(InputTest, MotionCountsStopAtTheEndsOfASixteenBitRegister) {
+  struct Case {
+    std::vector<int> moves;  // horizontal; the vertical ones go the other way
+    int countX, countY;
+  };
+  for (const Case& c :
+       {Case{{40000}, 32767, -32768}, Case{{-40000}, -32768, 32767},
+        Case{{32767, 1}, 32767, -32768}, Case{{32767, 5, -1}, 32766, -32767},
+        Case{{-32768, -5, 10}, -32758, 32757}, Case{{INT_MAX, INT_MAX, INT_MAX}, 32767, -32768},
+        Case{{INT_MIN + 1, INT_MIN + 1}, -32768, 32767}}) {
+    mouse::reset();
+    for (int move : c.moves) mouse::feedMickeys(move, -move);
+    int dx = 0, dy = 0;
+    mouse::readMotion(dx, dy);
+    EXPECT_EQ(dx, c.countX) << c.moves.front();
+    EXPECT_EQ(dy, c.countY) << c.moves.front();
+  }
+  int x = 0, y = 0;
+  mouse::position(x, y);
+  EXPECT_EQ(x, 0);  // the pointer itself stays within its range
+  EXPECT_EQ(y, 199);
 }
 
 TEST_F(InputTest, NoMouseMeansNoEvents) {

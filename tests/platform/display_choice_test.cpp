@@ -1,0 +1,95 @@
+// Which face the program takes when nothing chooses one: the window only where a window can be
+// shown, else the terminal, else a message. The program is run for real, with a DISPLAY that
+// names no X server (a stale variable from an ended session or a closed ssh link).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/pty_session.h"
+#include "tests/program_run.h"
+
+namespace {
+
+using biteline::testing::ProgramRun;
+using biteline::testing::runProgram;
+using biteline::testing::TempDirectory;
+
+constexpr int kWaitMs = 10000;
+
+// A display number with no server behind it.
+std::string deadDisplay() {
+  for (int n = 517;; ++n) {
+    const std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+        !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+      return ":" + number;
+  }
+}
+
+// Without a terminal either: one line and status 2, at once instead of a program that hangs
+// showing nothing. Asked for by name, the window says why it cannot be shown.
+TEST(DisplayChoiceTest, AStaleDisplayWithoutATerminalEndsWithAMessage) {
+  const TempDirectory directory("display-choice");
+  ASSERT_TRUE(directory.created());
+  const std::string display = deadDisplay();
+  struct Case {
+    const char* choice;  // BITELINE_DISPLAY; nullptr: none
+    std::string message;
+  };
+  const Case cases[] = {
+      {nullptr,
+       "biteline: no display and no terminal: run it in a terminal or a desktop session, or set "
+       "BITELINE_DISPLAY=headless with a BITELINE_SCRIPT\n"},
+      {"window", "biteline: cannot open a window on DISPLAY=" + display + ": x11 not available\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice ? c.choice : "no choice");
+    ProgramRun run{.directory = directory.path(),
+                   .set = {{"DISPLAY", display}},
+                   .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                   .inChild = [] {
+                     const int none = open("/dev/null", O_RDONLY);
+                     dup2(none, 0);
+                     alarm(20);  // a program that hangs ends by SIGALRM
+                   }};
+    if (c.choice)
+      run.set.push_back({"BITELINE_DISPLAY", c.choice});
+    else
+      run.unset.push_back("BITELINE_DISPLAY");
+    const auto result = runProgram(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// In a terminal the program falls back to it: the main menu, and Esc ends it with status 0.
+TEST(DisplayChoiceTest, AStaleDisplayInATerminalGivesTheTerminal) {
+  const TempDirectory directory("display-choice");
+  ASSERT_TRUE(directory.created());
+  ptytest::PtySession session;
+  std::string error;
+  ASSERT_TRUE(session.start(
+      {"/bin/sh", "-c",
+       "cd '" + directory.path().string() + "' && unset WAYLAND_DISPLAY SDL_VIDEODRIVER && exec " +
+           BITELINE_BINARY},
+      100, 30, {"DISPLAY=" + deadDisplay(), "BITELINE_TODAY=06-04"}, "\x1b[?62;22c", &error))
+      << error;
+  ASSERT_TRUE(session.waitUntil(
+      [&] { return session.screen().text().find(" Biteline Predictions ") != std::string::npos; },
+      kWaitMs))
+      << session.output();
+  EXPECT_TRUE(session.screen().alternateScreen());
+  EXPECT_EQ(session.output().find("XDG_RUNTIME_DIR"), std::string::npos);
+  session.send("\x1b");
+  const int status = session.waitForExit(kWaitMs);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
