@@ -1,7 +1,6 @@
 #include "platform/mouse.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace platform::mouse {
 
@@ -20,10 +19,8 @@ struct Driver {
 };
 Driver driver;
 
-constexpr int kCountMin = INT16_MIN, kCountMax = INT16_MAX;
-
 int saturated(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, kCountMin, kCountMax));
+  return static_cast<int>(std::clamp<long long>(value, -kMotionLimit, kMotionLimit));
 }
 
 void notify(int event) {

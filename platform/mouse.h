@@ -19,9 +19,12 @@ bool reset(int* buttons = nullptr);
 void setHorizontalRange(int minimum, int maximum);             // function 7, pixels
 void setVerticalRange(int minimum, int maximum);               // function 8
 void setTextCursor(int type, int screenMask, int cursorMask);  // function 10 (only stored)
-// Function 11: mickeys since the last call. The counts hold what a 16-bit register holds
-// and stop at its ends (-32768, 32767) when nobody reads them for long.
+// Function 11: mickeys since the last call. When nobody reads them for long, the counts stop
+// at +-kMotionLimit instead of overflowing.
 void readMotion(int& dx, int& dy);
+// Far beyond any real motion, and far enough inside an int that a reader may add a count to a
+// small sum of its own.
+inline constexpr int kMotionLimit = 1 << 30;
 void installHandler(int eventMask, EventHandler handler);  // function 12
 void setSpeed(int horizontal, int vertical);               // function 15: mickeys per 8 pixels
 

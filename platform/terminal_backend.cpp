@@ -705,7 +705,7 @@ void TerminalBackend::drawBlocks(bool full) {
 void TerminalBackend::drawSixel(bool full) {
   const Framebuffer& fb = video::framebuffer();
   const terminal::ChartPlacement place =
-      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
+      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_, true);
   if (place.width <= 0 || place.height <= 0) return;
   if (full) {
     ::erase();

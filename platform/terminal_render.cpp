@@ -156,10 +156,11 @@ int hiddenRow(const TextScreen& screen, int rows) {
   return rowHasText(screen, bottom) && !rowHasText(screen, 0) ? 0 : bottom;
 }
 
-ChartPlacement placeChart(int columns, int rows, int cellWidth, int cellHeight) {
+ChartPlacement placeChart(int columns, int rows, int cellWidth, int cellHeight, bool wholeFactor) {
   ChartPlacement place;
   if (columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) return place;
   place.width = std::min(columns * cellWidth, rows * cellHeight * 4 / 3);
+  if (wholeFactor && place.width >= 640) place.width -= place.width % 640;
   place.height = place.width * 3 / 4;
   place.columns = std::min(columns, (place.width + cellWidth - 1) / cellWidth);
   place.rows = std::min(rows, (place.height + cellHeight - 1) / cellHeight);

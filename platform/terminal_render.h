@@ -78,7 +78,10 @@ struct ChartPlacement {
   int columns = 0, rows = 0;  // cells covered
   int width = 0, height = 0;  // pixels
 };
-ChartPlacement placeChart(int columns, int rows, int cellWidth, int cellHeight);
+// `wholeFactor`: a picture of at least 640 x 480 is a whole multiple of it, so that the
+// strokes of a 640 x 480 chart stay even.
+ChartPlacement placeChart(int columns, int rows, int cellWidth, int cellHeight,
+                          bool wholeFactor = false);
 
 // The framebuffer scaled to `width` x `height`, for the pixels [left, right) x [top, bottom) of
 // that picture, row by row, as colour indices (a 2-colour mode gives 0 and 15). Where a picture

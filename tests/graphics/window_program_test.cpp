@@ -85,14 +85,17 @@ class WindowProgramTest : public ::testing::Test {
     return last;
   }
 
-  // Types C in the main menu and waits until the chart is drawn (its yellow rows and boxes
-  // shown) and stands still.
+  // Types C in the main menu and waits until the chart is drawn (the menus' blue gone, the
+  // chart's yellow rows and boxes shown) and stands still.
   Screenshot openChart() const {
     display_.pressKey(window_, XK_c);
     waitFor(
         [&] {
           const Screenshot now = shot();
-          return std::count(now.pixels.begin(), now.pixels.end(), platform::kPalette[14]) > 5000;
+          const auto count = [&](int colour) {
+            return std::count(now.pixels.begin(), now.pixels.end(), platform::kPalette[colour]);
+          };
+          return count(1) == 0 && count(14) > 5000;
         },
         kWaitMs * 3);
     return settled();

@@ -78,16 +78,17 @@ TEST_F(InputTest, CellMotionFollowsTheSpeedAndThePointerStaysInRange) {
   EXPECT_EQ(y, 128);
 }
 
-TEST_F(InputTest, MotionCountsStopAtTheEndsOfASixteenBitRegister) {
+TEST_F(InputTest, MotionCountsStopAtTheirLimitInsteadOfOverflowing) {
+  constexpr int kLimit = mouse::kMotionLimit;
   struct Case {
     std::vector<int> moves;  // horizontal; the vertical ones go the other way
     int countX, countY;
   };
-  for (const Case& c :
-       {Case{{40000}, 32767, -32768}, Case{{-40000}, -32768, 32767},
-        Case{{32767, 1}, 32767, -32768}, Case{{32767, 5, -1}, 32766, -32767},
-        Case{{-32768, -5, 10}, -32758, 32757}, Case{{INT_MAX, INT_MAX, INT_MAX}, 32767, -32768},
-        Case{{INT_MIN + 1, INT_MIN + 1}, -32768, 32767}}) {
+  for (const Case& c : {Case{{100000, -31}, 99969, -99969}, Case{{kLimit, 1}, kLimit, -kLimit},
+                        Case{{kLimit, 5, -1}, kLimit - 1, -kLimit + 1},
+                        Case{{-kLimit, -5, 10}, -kLimit + 10, kLimit - 10},
+                        Case{{INT_MAX, INT_MAX, INT_MAX}, kLimit, -kLimit},
+                        Case{{INT_MIN + 1, INT_MIN + 1}, -kLimit, kLimit}}) {
     mouse::reset();
     for (int move : c.moves) mouse::feedMickeys(move, -move);
     int dx = 0, dy = 0;

@@ -318,13 +318,18 @@ TEST(TerminalRenderTest, ChartFitsAt4To3Centred) {
   struct Case {
     int columns, rows, cellWidth, cellHeight;
     ChartPlacement expected;
+    bool wholeFactor = false;
   };
   for (const Case& c : {
            Case{100, 29, 10, 20, {11, 0, 78, 29, 773, 579}},  // limited by the height
            Case{80, 60, 10, 20, {0, 15, 80, 30, 800, 600}},   // limited by the width
            Case{80, 24, 9, 18, {8, 0, 64, 24, 576, 432}},
+           Case{100, 29, 10, 20, {18, 2, 64, 24, 640, 480}, true},    // 1x of 773
+           Case{200, 60, 10, 20, {36, 6, 128, 48, 1280, 960}, true},  // 2x of 1600
+           Case{80, 24, 9, 18, {8, 0, 64, 24, 576, 432}, true},       // below 1x: as it fits
        }) {
-    const ChartPlacement p = placeChart(c.columns, c.rows, c.cellWidth, c.cellHeight);
+    const ChartPlacement p =
+        placeChart(c.columns, c.rows, c.cellWidth, c.cellHeight, c.wholeFactor);
     EXPECT_EQ(p.column, c.expected.column) << c.columns << "x" << c.rows;
     EXPECT_EQ(p.row, c.expected.row) << c.columns << "x" << c.rows;
     EXPECT_EQ(p.columns, c.expected.columns) << c.columns << "x" << c.rows;

@@ -266,27 +266,28 @@ TEST_F(TerminalBackendTest, GraphicsOnASixelTerminalAreImagesScaledToTheWindow) 
   session.send("g");
   expectReport("shown");
   EXPECT_EQ(session.screen().sixelImages(), 1);
-  // 4:3 in 100 x 29 cells of 10 x 20 pixels, in the PC's colours: blue and red halves, the
-  // green square at 20..60 of 640 x 480, the yellow line across the middle.
+  // 100 x 29 cells of 10 x 20 pixels hold 773 x 579 at 4:3: the chart is shown at the whole
+  // factor below, 640 x 480, in the PC's colours: blue and red halves, the green square at
+  // 20..60, the yellow line across the middle.
   const SixelImage whole = sixelImage(session.output(), 0);
-  ASSERT_EQ(whole.width, 773);
-  ASSERT_EQ(whole.height, 579);
+  ASSERT_EQ(whole.width, 640);
+  ASSERT_EQ(whole.height, 480);
   EXPECT_PRED2(nearColour, whole.at(200, 400), 0x0000AAu);
   EXPECT_PRED2(nearColour, whole.at(600, 400), 0xAA0000u);
   EXPECT_PRED2(nearColour, whole.at(50, 50), 0x00AA00u);
-  EXPECT_PRED2(nearColour, whole.at(400, 240 * 579 / 480 + 1), 0xFFFF55u);
+  EXPECT_PRED2(nearColour, whole.at(400, 240), 0xFFFF55u);
   const std::size_t before = session.output().size();
   session.send("p");  // the square turns light green
   expectReport("shown");
   EXPECT_EQ(session.screen().sixelImages(), 2);
   // Only the changed square, widened by a pixel and then to whole cells, at its cell: the
-  // picture's third column and second row, that is the terminal's row 2, column 14 (the picture
-  // starts in column 12).
+  // picture's second column and first row, that is the terminal's row 3, column 20 (the
+  // 64 x 24 cells of the picture start in row 3, column 19).
   const SixelImage piece = sixelImage(session.output(), 1);
   EXPECT_GT(piece.width, 0);
-  EXPECT_LT(piece.width, 773 / 4);
-  EXPECT_LT(piece.height, 579 / 4);
-  EXPECT_NE(session.output().find("\x1b[2;14H\x1bP", before), std::string::npos);
+  EXPECT_LT(piece.width, 640 / 4);
+  EXPECT_LT(piece.height, 480 / 4);
+  EXPECT_NE(session.output().find("\x1b[3;20H\x1bP", before), std::string::npos);
   EXPECT_PRED2(nearColour, piece.at(25, 25), 0x55FF55u);
   session.send("t");
   expectReport("shown");
