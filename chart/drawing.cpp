@@ -140,6 +140,7 @@ void applyTextStyle(TextStyle style, int layoutIndex) {
 }
 
 void ScreenChartDrawing::frame(const ChartPass& pass) {
+  drawPendingToggles(pass);
   platform::delay(kFrameWaitMilliseconds);
   const ChartFrame& frame = pass.frame;
   const int maxX = frame.screen.maxX;
@@ -161,12 +162,23 @@ void ScreenChartDrawing::frame(const ChartPass& pass) {
 }
 
 void ScreenChartDrawing::message(const ChartPass& pass, std::string_view text) {
+  drawPendingToggles(pass);
   showMessage(pass.frame, text);
 }
 
-void ScreenChartDrawing::working(const ChartPass& pass) { toggleWorking(pass.frame); }
+void ScreenChartDrawing::working(const ChartPass& /*pass*/) {
+  platform::keyboard::keyWaiting();  // as toggleWorking itself would
+  ++pendingToggles_;
+}
+
+void ScreenChartDrawing::drawPendingToggles(const ChartPass& pass) {
+  if (pendingToggles_ == 0) return;
+  toggleWorking(pass.frame, pendingToggles_);
+  pendingToggles_ = 0;
+}
 
 void ScreenChartDrawing::moonLine(const ChartPass& pass) {
+  drawPendingToggles(pass);
   gfx::setColor(13);
   applyTextStyle(TextStyle::moonLine, pass.frame.layoutIndex);
   gfx::outTextXY(pass.frame.screen.maxX / 2, pass.frame.layout.moonTextY, pass.moonText);
@@ -174,6 +186,7 @@ void ScreenChartDrawing::moonLine(const ChartPass& pass) {
 }
 
 void ScreenChartDrawing::columnsBegin(const ChartPass& pass) {
+  drawPendingToggles(pass);
   const ChartFrame& frame = pass.frame;
   const ChartLayout& layout = frame.layout;
   gfx::setColor(14);
@@ -189,6 +202,7 @@ void ScreenChartDrawing::columnsBegin(const ChartPass& pass) {
 }
 
 void ScreenChartDrawing::column(const ChartPass& pass, int x) {
+  drawPendingToggles(pass);
   platform::keyboard::keyWaiting();  // lets a pending Ctrl-Break reach the chart screen
   const ChartFrame& frame = pass.frame;
   const ChartLayout& layout = frame.layout;
@@ -222,9 +236,15 @@ void ScreenChartDrawing::column(const ChartPass& pass, int x) {
   }
 }
 
-void ScreenChartDrawing::scale(const ChartPass& pass) { drawHeightScale(pass); }
+void ScreenChartDrawing::scale(const ChartPass& pass) {
+  drawPendingToggles(pass);
+  drawHeightScale(pass);
+}
 
-void ScreenChartDrawing::curve(const ChartPass& pass) { plotActivityCurve(pass); }
+void ScreenChartDrawing::curve(const ChartPass& pass) {
+  drawPendingToggles(pass);
+  plotActivityCurve(pass);
+}
 
 int tideRow(const ChartFrame& frame, int y480) {
   return y480 * frame.screen.maxY / 480 + frame.layout.panelZeroY + tideShift(frame);
@@ -302,6 +322,23 @@ void toggleWorking(const ChartFrame& frame) {
     showReadout(frame, "Working");
     drawingState.workingShown = true;
   }
+}
+
+void toggleWorking(const ChartFrame& frame, int times) {
+  if (times <= 1) {
+    if (times == 1) toggleWorking(frame);
+    return;
+  }
+  // Of two or more toggles the last clears the box, or draws into the box a toggle before it
+  // cleared; the justification is the one the toggles that draw set.
+  platform::keyboard::keyWaiting();
+  gfx::setColor(15);
+  clearReadout(frame);
+  drawingState.workingShown = drawingState.workingShown != (times % 2 == 1);
+  if (drawingState.workingShown)
+    showReadout(frame, "Working");
+  else
+    gfx::setTextJustify(gfx::kCentreText, gfx::kTopText);
 }
 
 bool workingShown() { return drawingState.workingShown; }

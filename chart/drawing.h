@@ -27,6 +27,10 @@ void applyTextStyle(TextStyle style, int layoutIndex);
 
 // Draws a chart pass on the running graphics mode while it is computed; every step checks the
 // keyboard first, so that a Ctrl-Break pressed meanwhile reaches the chart screen.
+//
+// The "Working" indicator is toggled by every working() but drawn only when the pass goes on to
+// something else: a run of toggles (a hundred during the rise and set search) is drawn as the
+// pixels its last toggle leaves. The pass always ends with a message, which draws what is due.
 class ScreenChartDrawing : public ChartDrawing {
  public:
   void frame(const ChartPass& pass) override;
@@ -37,6 +41,10 @@ class ScreenChartDrawing : public ChartDrawing {
   void column(const ChartPass& pass, int x) override;
   void scale(const ChartPass& pass) override;
   void curve(const ChartPass& pass) override;
+
+ private:
+  void drawPendingToggles(const ChartPass& pass);
+  int pendingToggles_ = 0;
 };
 
 // The screen row of a tide value on the 480-row scale.
@@ -60,6 +68,8 @@ void showMessage(const ChartFrame& frame, std::string_view text);
 // Shows or hides "Working" in the readout box. Whether it is shown survives from chart to chart;
 // the break handler marks it not shown.
 void toggleWorking(const ChartFrame& frame);
+// `times` toggles at once: the same pixels and state as toggleWorking called that many times.
+void toggleWorking(const ChartFrame& frame, int times);
 bool workingShown();
 void resetWorkingIndicator();
 void clearReadout(const ChartFrame& frame);

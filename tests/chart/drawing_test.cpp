@@ -136,6 +136,59 @@ TEST_F(DrawingTest, WorkingIndicatorTogglesInTheReadoutBox) {
   EXPECT_EQ(boxLit(), 0);
 }
 
+// The chart draws a run of toggles at once: whatever the count and the state it starts from, the
+// readout box (with something else in it) ends as the toggles one by one leave it.
+TEST_F(DrawingTest, ARunOfWorkingTogglesLeavesWhatTheTogglesOneByOneLeave) {
+  for (const char* adapter : {"vga", "cga"}) {
+    const ChartFrame frame = chartFrameFor(chartOf(kAmherst, 5, 21, startMode(adapter)));
+    platform::Framebuffer& fb = platform::video::framebuffer();
+    for (const bool shownFirst : {false, true}) {
+      for (int times = 0; times <= 5; ++times) {
+        SCOPED_TRACE(::testing::Message() << adapter << (shownFirst ? ", shown" : ", not shown")
+                                          << ", " << times << " toggles");
+        std::vector<std::uint8_t> pictures[2];
+        bool shownAfter[2] = {};
+        for (const bool oneByOne : {true, false}) {
+          for (std::size_t i = 0; i < fb.pixels.size(); ++i)
+            fb.pixels[i] = static_cast<std::uint8_t>(i * 5 % fb.colours);
+          resetWorkingIndicator();
+          if (shownFirst) toggleWorking(frame);
+          gfx::setColor(3);
+          if (oneByOne) {
+            for (int i = 0; i < times; ++i) toggleWorking(frame);
+          } else {
+            toggleWorking(frame, times);
+          }
+          pictures[oneByOne] = fb.pixels;
+          shownAfter[oneByOne] = workingShown();
+          // The colour the toggles leave for what is drawn next.
+          EXPECT_EQ(gfx::getColor(), times > 0 ? 15 : 3);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+        EXPECT_EQ(shownAfter[0], shownAfter[1]);
+        EXPECT_EQ(shownAfter[1], shownFirst != (times % 2 == 1));
+      }
+    }
+    // The chart pass's drawing shows the run when the pass moves on.
+    ChartPass pass;
+    pass.frame = frame;
+    gfx::clearDevice();
+    resetWorkingIndicator();
+    toggleWorking(frame);
+    const std::vector<std::uint8_t> shown = fb.pixels;
+    gfx::clearDevice();
+    resetWorkingIndicator();
+    ScreenChartDrawing drawing;
+    for (int i = 0; i < 3; ++i) drawing.working(pass);
+    drawing.scale(pass);
+    EXPECT_TRUE(workingShown()) << adapter;
+    for (int y = 18; y <= 25; ++y)  // the readout box
+      for (int x = frame.screen.maxX - 66; x <= frame.screen.maxX - 2; ++x)
+        EXPECT_EQ(pixel(x, y), shown[static_cast<std::size_t>(y * 640 + x)]) << x << "," << y;
+    gfx::closeGraph();
+  }
+}
+
 TEST_F(DrawingTest, MessageLineIsClearedBeforeEachText) {
   const ChartFrame frame = chartFrameFor(chartOf(kAmherst, 5, 21, startMode("vga")));
   const ChartLayout& layout = frame.layout;
