@@ -214,6 +214,10 @@ void addBump(ActivityCurve& curve, int first, int last, float value, int lowest)
   for (int i = from; i <= to; ++i) curve[static_cast<std::size_t>(i)] += value;
 }
 
+double curveHeightFactor(ChartContent content) {
+  return content == ChartContent::tidePanel ? 1.0 : 1.5;
+}
+
 void smoothActivityCurve(ChartPass& pass, ChartDrawing& drawing) {
   std::array<double, kChartColumns> working{};
   std::array<double, kChartColumns> output{};  // entries 0, 1, 638 and 639 stay 0
@@ -227,8 +231,7 @@ void smoothActivityCurve(ChartPass& pass, ChartDrawing& drawing) {
     working = output;
   }
   pass.smoothed = output;
-  const double scale =
-      pass.frame.layout.curveScale * (pass.content == ChartContent::tidePanel ? 1.0 : 1.5);
+  const double scale = pass.frame.layout.curveScale * curveHeightFactor(pass.content);
   for (int i = 0; i < kChartColumns; ++i) pass.curve[i] = static_cast<float>(output[i] * scale);
   drawing.working(pass);  // six times: a blinking indication ends as it was
 }

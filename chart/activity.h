@@ -164,6 +164,10 @@ class ChartDrawing {
 // Adds a bump of value v to the curve's columns first..last within lowest..639.
 void addBump(ActivityCurve& curve, int first, int last, float value, int lowest);
 
+// The curve stands `curveScale` pixels above its base line for a smoothed value of 1 on the tide
+// panel, 1.5 times that on the others (which have no tide flow to score).
+double curveHeightFactor(ChartContent content);
+
 // Smooths the pass's curve in five passes and scales it to pixels; the drawing is told it is
 // working before each pass and once more at the end (six times).
 void smoothActivityCurve(ChartPass& pass, ChartDrawing& drawing);

@@ -29,4 +29,26 @@ DayRating rateDay(std::span<const double> values, int first, int last) {
   return day;
 }
 
+std::array<double, kChartColumns> chartScaleValues(const ChartPass& pass) {
+  const double factor = 100.0 * curveHeightFactor(pass.content);
+  std::array<double, kChartColumns> values{};
+  for (std::size_t x = 0; x < values.size(); ++x) values[x] = pass.smoothed[x] * factor;
+  return values;
+}
+
+std::pair<int, int> chosenDayColumns(const ChartPass& pass) {
+  int first = 0, last = -1;
+  for (int x = 1; x <= kLastColumn; ++x) {
+    if (pass.columns[static_cast<std::size_t>(x)].dayIndex != 1) continue;
+    if (first == 0) first = x;
+    last = x;
+  }
+  return {first, last};
+}
+
+DayRating rateDay(const ChartPass& pass) {
+  const auto [first, last] = chosenDayColumns(pass);
+  return rateDay(chartScaleValues(pass), first, last);
+}
+
 }  // namespace chart

@@ -7,8 +7,12 @@
 // value, with the column of its highest value.
 #pragma once
 
+#include <array>
 #include <span>
+#include <utility>
 #include <vector>
+
+#include "chart/activity.h"
 
 namespace chart {
 
@@ -29,5 +33,13 @@ struct DayRating {
 // The rating of the columns first..last (inclusive) of `values`, one value per column on the
 // chart's scale.
 DayRating rateDay(std::span<const double> values, int first, int last);
+
+// The chart's scale: 100 x the smoothed value, times the curve's height factor of the content.
+std::array<double, kChartColumns> chartScaleValues(const ChartPass& pass);
+// The columns of the chosen date (astronomy day 1), from its first to its last; {0, -1} when the
+// window holds none.
+std::pair<int, int> chosenDayColumns(const ChartPass& pass);
+// The rating of the pass's chosen date.
+DayRating rateDay(const ChartPass& pass);
 
 }  // namespace chart
