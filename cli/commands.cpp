@@ -14,6 +14,7 @@
 #include "chart/activity.h"
 #include "chart/layout.h"
 #include "chart/species.h"
+#include "cli/day_outlook.h"
 #include "cli/json.h"
 #include "cli/offscreen_chart.h"
 #include "cli/options.h"
@@ -39,6 +40,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kInternalError = 1;
+constexpr int kNothingFound = 1;  // a search without a result
 constexpr const char* kSeeHelp = " (see biteline --help)";
 
 constexpr const char* kHelp =
@@ -47,11 +49,12 @@ constexpr const char* kHelp =
 Usage:
   biteline [--year YYYY|now]   the interactive program, on 1994 or the year given
   biteline --help | --version
-  biteline places [--search TEXT [--narrow]] [--json]
+  biteline places [--search TEXT [--narrow]] [--area NAME] [--json]
   biteline printers [--json]
   biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]
+  biteline month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]
   biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD
-                 [--panel tide|species|plain] [--mode vga|ega|cga] --png FILE
+                 [--panel tide|species|plain] [--mode vga|ega|cga] [--raw] --png FILE
   biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD --printer N|NAME
                  [--panel tide|species|plain] [--mode vga|ega|cga]
                  (--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)
@@ -63,15 +66,25 @@ Commands:
             --search TEXT keeps the entries whose names sound like TEXT (the first letter and
             up to three consonant sounds after it, as main menu item D searches), inland places
             first, headings included; --narrow keeps what item D offers: at most 23, narrowed on
-            the letters of TEXT from its second on (case counts), else the last 23.
+            the letters of TEXT from its second on (case counts), else the last 23. --area NAME
+            keeps the entries of the area of that name, ignoring case. Nothing found: a line on
+            stderr and status 1.
   printers  The printer models: index, id and name.
   day       The day's numbers: sun and moon rise and set and the moon's illumination and
             nearness for the four days of the chart, the high and low waters of a coastal place
             (heights in the place's feet), and the species ranking (the coastal list for a
-            coastal place, as the chart shows it after T). Computed by the same chart pass as
-            the chart, on the 640 x 480 screen.
+            coastal place, as the chart shows it after T); and the day's rating and best
+            periods. Computed by the same chart pass as the chart, on the 640 x 480 screen.
+  month     One line a day of the month: the rating and the best periods, sunrise and sunset,
+            moonrise and moonset, illumination and, for a coastal place, the high and low
+            waters. --json: an array of the day command's objects; --csv: comma-separated.
+            The rating is the day's highest activity on the chart's scale (0 at the curve's
+            base line, 100 at the top of the middle panel); a best period is a stretch of the
+            day where the activity stays at 80% of that or more.
   chart     The chart exactly as the interactive program draws it, with the cursor at the last
-            column, written to FILE as PNG. Nothing is left behind when it fails.
+            column, written to FILE as PNG: 640 x 480 as the screen shows every mode, or with
+            --raw the mode's own pixels (640 x 350, 640 x 200). Nothing is left behind when it
+            fails.
   print     The same chart printed as P prints it on the chart screen: the printer's byte
             stream sent to a port (checked first, as P checks it) or written to FILE. A
             failed printout says why; an earlier FILE then stays as it was.
@@ -85,8 +98,8 @@ Options:
                      42.35,-71.07), rounded to the minute, within the state as the user's own
                      places must be, and the time zone in whole hours west of Greenwich (5 to 10,
                      default 5). It is an inland place, named by its rounded position.
-  --date MM-DD       A day of 1994.
-  --date YYYY-MM-DD  A day of any year from 1901 to 2099.
+  --date MM-DD       A day of 1994 (for month: MM, a month of 1994).
+  --date YYYY-MM-DD  A day of any year from 1901 to 2099 (for month: YYYY-MM).
   --year YYYY|now    The year the interactive program starts on (now: the clock's year); PgUp
                      and PgDn in the date dialog step it.
   --panel NAME       The middle panel: tide (coastal places, their first panel), species (the
@@ -102,10 +115,13 @@ Options:
   --output FILE      A file for the printer's byte stream.
   --json             JSON instead of text (members in README.md).
 
-Clock times are local times of the zone in TZ (unset: US Eastern time with each year's
-daylight-saving rule; in 1994 EST5EDT,M4.1.0,M10.5.0).
-Exit status: 0 done, 2 for a usage error, a place or date that does not exist, a file that
-cannot be written, or a printout that failed.
+Clock times: the standard time of the place's own zone (its hours west of Greenwich), an hour
+later on the days the zone in TZ keeps daylight-saving time; TZ supplies only that rule (unset:
+US Eastern time with each year's rule, the state's own clock). A TZ without daylight-saving time
+(TZ=UTC) keeps the times at standard time all year, an hour behind the state's summer clock; a
+note on stderr says so.
+Exit status: 0 done, 1 when places finds nothing, 2 for a usage error, a place or date that
+does not exist, a file that cannot be written, or a printout that failed.
 )";
 
 // Lines for people go out as UTF-8; the program's texts are code page 437 (whose 0x0A is a
@@ -181,6 +197,16 @@ std::string eventTime(double hours, bool rise) {
   return text;
 }
 
+// A clock text of the chart ("9:06") as hh:mm ("09:06").
+std::string clockText(const chart::TimeLabel& label) {
+  const std::string text = label.data();
+  return text.size() == 4 ? "0" + text : text;
+}
+
+std::string columnTime(const chart::ChartPass& pass, int column) {
+  return clockText(pass.timeLabels[static_cast<std::size_t>(column - 1)]);
+}
+
 void writePlace(JsonWriter& json, const Place& place) {
   json.beginObject();
   const auto index = [&](const char* key, int value) {
@@ -237,9 +263,33 @@ std::string placeLine(const Place& place) {
 
 // ---- places
 
+// Why `places` lists nothing: the area or the text the user gave.
+std::string nothingListed(const Options& options) {
+  std::string why;
+  if (options.has("--area")) {
+    const std::string& area = options.value("--area");
+    const std::vector<std::string> near = areasContaining(area);
+    bool known = false;
+    for (const Place& place : databasePlaces()) known = known || areaMatches(area, place);
+    if (!known) {
+      why = "no area is named '" + platform::printable(area) + "'";
+      constexpr std::size_t kShown = 8;
+      for (std::size_t i = 0; i < near.size() && i < kShown; ++i)
+        why += (i == 0 ? "; areas with that in their name: " : ", ") + near[i];
+      if (near.size() > kShown) why += format(" and %zu more", near.size() - kShown);
+      return why;
+    }
+    why = "no place of the area '" + platform::printable(area) + "'";
+  }
+  if (options.has("--search"))
+    why += (why.empty() ? "no place" : "") + std::string(" matches '") +
+           platform::printable(options.value("--search")) + "'";
+  return why;
+}
+
 int runPlaces(std::span<char* const> words) {
   static constexpr OptionDefinition kOptions[] = {
-      {"--search", true}, {"--narrow", false}, {"--json", false}};
+      {"--search", true}, {"--narrow", false}, {"--area", true}, {"--json", false}};
   Options options;
   std::string error;
   if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
@@ -257,6 +307,13 @@ int runPlaces(std::span<char* const> words) {
                    places::kMaxListLength);
   } else {
     for (const Place& place : databasePlaces()) listed.push_back(&place);
+  }
+  if (options.has("--area"))
+    std::erase_if(
+        listed, [&](const Place* place) { return !areaMatches(options.value("--area"), *place); });
+  if (listed.empty()) {
+    std::fprintf(stderr, "biteline: %s\n", nothingListed(options).c_str());
+    return kNothingFound;
   }
 
   if (options.has("--json")) {
@@ -307,19 +364,32 @@ int runPrinters(std::span<char* const> words) {
   return finishOutput();
 }
 
-// ---- day and chart
+// ---- day, month and chart
 
-// The place and date of a day or chart command.
-bool readPlaceAndDate(const Options& options, Place* place, selection::Date* date,
-                      std::string* error, bool* usage) {
+// Clock times are those of the place's own zone with the daylight-saving time of the zone in
+// TZ: once in a run, a note where TZ has none in a year the state kept it, for a place of the
+// state's zone.
+void noteStandardTimeAllYear(const Place& place, int year) {
+  static bool noted = false;
+  constexpr int kStateZone = 5;
+  if (noted || place.timeZone != kStateZone || !platform::clock::zoneFromEnvironment() ||
+      !platform::clock::usEasternRule(year).observed || platform::clock::daylightSavingInYear(year))
+    return;
+  noted = true;
+  const char* zone = std::getenv("TZ");
+  std::fprintf(stderr,
+               "biteline: note: TZ=%s has no daylight-saving time in %d, so the clock times are "
+               "standard time (5 hours west) all year, an hour behind the state's summer clock; "
+               "leave TZ unset for that clock\n",
+               platform::printable(zone ? zone : "").c_str(), year);
+}
+
+// The place of a day, month or chart command.
+bool readPlace(const Options& options, Place* place, std::string* error, bool* usage) {
   *usage = true;
   if (options.has("--place") == options.has("--at")) {
     *error = options.has("--place") ? "give either --place or --at, not both"
                                     : "give the place with --place PLACE or --at LAT,LON[,TZ]";
-    return false;
-  }
-  if (!options.has("--date")) {
-    *error = "give the date with --date MM-DD";
     return false;
   }
   *usage = false;
@@ -328,14 +398,27 @@ bool readPlaceAndDate(const Options& options, Place* place, selection::Date* dat
                          ? findPlace(options.value("--place"), place, error, &note)
                          : parsePosition(options.value("--at"), place, error);
   if (!note.empty()) std::fprintf(stderr, "biteline: %s\n", note.c_str());
-  if (!found || !parseDate(options.value("--date"), date, error)) return false;
+  return found;
+}
+
+// The place and date of a day or chart command.
+bool readPlaceAndDate(const Options& options, Place* place, selection::Date* date,
+                      std::string* error, bool* usage) {
+  if (options.has("--place") != options.has("--at") && !options.has("--date")) {
+    *error = "give the date with --date MM-DD";
+    *usage = true;
+    return false;
+  }
+  if (!readPlace(options, place, error, usage) || !parseDate(options.value("--date"), date, error))
+    return false;
   // The date's year is the year of the whole run: the record, the calendar and the chart read it.
   selection::setPredictionYear(date->year);
   return true;
 }
 
-void writeDayJson(JsonWriter& json, const Place& place, const selection::Date& date,
-                  const chart::ChartPass& pass, const std::vector<chart::RankedSpecies>& species) {
+void writeDayJson(JsonWriter& json, const Place& place, const DayOutlook& outlook) {
+  const selection::Date& date = outlook.date;
+  const chart::ChartPass& pass = *outlook.pass;
   const std::int64_t start = pass.frame.chartStart;
   json.beginObject();
   json.key("place");
@@ -409,7 +492,7 @@ void writeDayJson(JsonWriter& json, const Place& place, const selection::Date& d
 
   json.key("species");
   json.beginArray();
-  for (const chart::RankedSpecies& entry : species) {
+  for (const chart::RankedSpecies& entry : outlook.species) {
     json.beginObject();
     json.key("name");
     json.string(platform::cp437ToUtf8(entry.name));
@@ -418,12 +501,39 @@ void writeDayJson(JsonWriter& json, const Place& place, const selection::Date& d
     json.endObject();
   }
   json.endArray();
+
+  json.key("rating");
+  json.number(outlook.rating.rating);
+  json.key("bestPeriods");
+  json.beginArray();
+  for (const chart::BestPeriod& period : outlook.rating.periods) {
+    json.beginObject();
+    for (const auto& [name, column] :
+         {std::pair{"start", period.start}, std::pair{"peak", period.peak},
+          std::pair{"end", period.end}}) {
+      json.key(name);
+      json.string(columnTime(pass, column));
+    }
+    for (const auto& [name, column] :
+         {std::pair{"startColumn", period.start}, std::pair{"peakColumn", period.peak},
+          std::pair{"endColumn", period.end}}) {
+      json.key(name);
+      json.number(column);
+    }
+    json.endObject();
+  }
+  json.endArray();
   json.endObject();
 }
 
-void printDayReport(const Place& place, const selection::Date& date, const chart::ChartPass& pass,
-                    const std::vector<chart::RankedSpecies>& species) {
-  const std::int64_t start = pass.frame.chartStart;
+// "Rating 65 of 100" and the best periods, as the day and month reports show them.
+std::string periodText(const chart::ChartPass& pass, const chart::BestPeriod& period) {
+  return columnTime(pass, period.start) + "-" + columnTime(pass, period.end) + " (" +
+         columnTime(pass, period.peak) + ")";
+}
+
+// The first lines of a day or month report: the place, its position and zone, its tide.
+std::string placeHeading(const Place& place) {
   std::string text = place.name() + ", " + place.areaName;
   if (place.fromDatabase)
     text += format(" (place %d/%d/%d)", place.region, place.area, place.index);
@@ -432,12 +542,31 @@ void printDayReport(const Place& place, const selection::Date& date, const chart
   if (place.coastal)
     text += format("; tide station %d, time difference %s, heights %d%%", place.tideStation,
                    timeDifferenceText(place.tideTimeDifference).c_str(), place.tideHeightPercent);
+  return text + "\n";
+}
+
+void printDayReport(const Place& place, const DayOutlook& outlook) {
+  const selection::Date& date = outlook.date;
+  const chart::ChartPass& pass = *outlook.pass;
+  const std::vector<chart::RankedSpecies>& species = outlook.species;
+  const std::int64_t start = pass.frame.chartStart;
+  std::string text = placeHeading(place);
   const platform::clock::LocalTime first = platform::clock::localTime(start);
   text += format(
-      "\nDate %04d-%02d-%02d; the chart runs from %s %s (column 1, %lld s since "
+      "Date %04d-%02d-%02d; the chart runs from %s %s (column 1, %lld s since "
       "1970)\n\n",
       date.year, date.month + 1, date.day, platform::clock::dateText(first).c_str(),
-      pass.timeLabels[0].data(), static_cast<long long>(start));
+      columnTime(pass, 1).c_str(), static_cast<long long>(start));
+
+  const chart::DayRating& rating = outlook.rating;
+  text +=
+      format("Rating %d of 100 (the day's highest activity on the chart's scale)\n", rating.rating);
+  text += format("Best periods, start-end (peak), at %d%% of that or more: ",
+                 static_cast<int>(chart::kBestShare * 100));
+  if (rating.periods.empty()) text += "none";
+  for (std::size_t i = 0; i < rating.periods.size(); ++i)
+    text += (i ? ", " : "") + periodText(pass, rating.periods[i]);
+  text += "\n\n";
 
   text += "Day              Sunrise  Sunset  Moonrise  Moonset  Illuminated  Nearness\n";
   for (int i = 0; i < 4; ++i) {
@@ -461,8 +590,8 @@ void printDayReport(const Place& place, const selection::Date& date, const chart
           start + (turn.column - 1) * std::int64_t{chart::kColumnSeconds});
       const double feet = pass.tideHeights[column] * place.tideHeightPercent / 100.0;
       text += format("%6d  %s  %5s  %-5s  %+6.2f\n", turn.column,
-                     platform::clock::dateText(local).c_str(), pass.timeLabels[column - 1].data(),
-                     turn.high ? "high" : "low", feet);
+                     platform::clock::dateText(local).c_str(),
+                     columnTime(pass, turn.column).c_str(), turn.high ? "high" : "low", feet);
     }
   } else {
     text += "\nNo tide: an inland place.\n";
@@ -486,21 +615,138 @@ int runDay(std::span<char* const> words) {
   bool usage = false;
   if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
 
-  // The numbers of the chart on the 640 x 480 screen, computed without drawing.
-  const selection::SelectionState chosen = selectionFor(place, date);
-  chart::ChartDrawing noDrawing;
-  const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(
-      chart::chartRequest(chosen, chart::firstChartContent(chosen)), noDrawing));
-  const std::vector<chart::RankedSpecies> species = chart::speciesRanking(
-      place.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies,
-      pass->lastColumnYearDay);
-
+  noteStandardTimeAllYear(place, date.year);
+  const DayOutlook outlook = computeDay(place, date);
   if (options.has("--json")) {
     JsonWriter json;
-    writeDayJson(json, place, date, *pass, species);
+    writeDayJson(json, place, outlook);
     return printJson(json);
   }
-  printDayReport(place, date, *pass, species);
+  printDayReport(place, outlook);
+  return finishOutput();
+}
+
+std::string weekdayText(const selection::Date& date) {
+  static constexpr const char* kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  return kWeekdays[selection::weekday(date)];
+}
+
+// The high and low waters of the pass's chosen date, with their heights in the place's feet.
+struct DayTide {
+  int column;
+  bool high;
+  double feet;
+};
+std::vector<DayTide> chosenDayTides(const Place& place, const chart::ChartPass& pass) {
+  std::vector<DayTide> tides;
+  for (const chart::TideTurn& turn : pass.tideTurns) {
+    const auto column = static_cast<std::size_t>(turn.column);
+    if (pass.columns[column].dayIndex != 1) continue;
+    tides.push_back(
+        {turn.column, turn.high, pass.tideHeights[column] * place.tideHeightPercent / 100.0});
+  }
+  return tides;
+}
+
+void printMonthReport(const Place& place, const std::vector<DayOutlook>& days) {
+  const selection::Date& first = days.front().date;
+  std::string text = placeHeading(place);
+  text += format("%s %d: each day's rating (0 to 100) and best periods, start-end (peak)\n\n",
+                 selection::monthNames[static_cast<std::size_t>(first.month)], first.year);
+  constexpr int kTideSlots = 4, kTideSlot = 17;  // four high and low waters a day, mostly
+  text += "Date       Day  Rating  Sunrise  Sunset  Moonrise  Moonset  Illuminated  ";
+  if (place.coastal) text += format("%-*s", kTideSlots * kTideSlot, "High and low waters (feet)");
+  text += "Best periods\n";
+  for (const DayOutlook& day : days) {
+    const chart::ChartPass& pass = *day.pass;
+    const astro::AstronomyDay& chosen = pass.days[1];
+    text +=
+        format("%04d-%02d-%02d %-4s %6d  %7s %7s %9s %8s %11.1f%%  ", day.date.year,
+               day.date.month + 1, day.date.day, weekdayText(day.date).c_str(), day.rating.rating,
+               eventTime(chosen.sunrise, true).c_str(), eventTime(chosen.sunset, false).c_str(),
+               eventTime(chosen.moonrise, true).c_str(), eventTime(chosen.moonset, false).c_str(),
+               static_cast<double>(chosen.illuminationPercent));
+    if (place.coastal) {
+      std::string waters;
+      for (const DayTide& tide : chosenDayTides(place, pass)) {
+        const std::string water = format("%s %s %+.1f", tide.high ? "high" : "low ",
+                                         columnTime(pass, tide.column).c_str(), tide.feet);
+        waters += format("%-*s", kTideSlot, water.c_str());
+      }
+      text += format("%-*s", kTideSlots * kTideSlot, waters.c_str());
+    }
+    for (std::size_t i = 0; i < day.rating.periods.size(); ++i)
+      text += (i ? ", " : "") + periodText(pass, day.rating.periods[i]);
+    text += "\n";
+  }
+  printText(text);
+}
+
+// One line per day; the lists within a field are separated by blanks (periods) and semicolons
+// (waters), and an event that does not happen is an empty field.
+void printMonthCsv(const Place& place, const std::vector<DayOutlook>& days) {
+  const auto csvTime = [](double hours, bool rise) {
+    const std::string text = eventTime(hours, rise);
+    return text.find('-') == std::string::npos ? text : std::string();
+  };
+  std::string text =
+      "date,weekday,rating,bestPeriods,sunrise,sunset,moonrise,moonset,illuminationPercent,"
+      "moonNearness";
+  text += place.coastal ? ",tides\n" : "\n";
+  for (const DayOutlook& day : days) {
+    const chart::ChartPass& pass = *day.pass;
+    const astro::AstronomyDay& chosen = pass.days[1];
+    std::string periods;
+    for (const chart::BestPeriod& period : day.rating.periods)
+      periods += (periods.empty() ? "" : " ") + columnTime(pass, period.start) + "-" +
+                 columnTime(pass, period.peak) + "-" + columnTime(pass, period.end);
+    text += format(
+        "%04d-%02d-%02d,%s,%d,%s,%s,%s,%s,%s,%.1f,%.3f", day.date.year, day.date.month + 1,
+        day.date.day, weekdayText(day.date).c_str(), day.rating.rating, periods.c_str(),
+        csvTime(chosen.sunrise, true).c_str(), csvTime(chosen.sunset, false).c_str(),
+        csvTime(chosen.moonrise, true).c_str(), csvTime(chosen.moonset, false).c_str(),
+        static_cast<double>(chosen.illuminationPercent), static_cast<double>(chosen.moonNearness));
+    if (place.coastal) {
+      std::string waters;
+      for (const DayTide& tide : chosenDayTides(place, pass))
+        waters += format("%s%s %s %.2f", waters.empty() ? "" : ";", tide.high ? "high" : "low",
+                         columnTime(pass, tide.column).c_str(), tide.feet);
+      text += "," + waters;
+    }
+    text += "\n";
+  }
+  printText(text);
+}
+
+int runMonth(std::span<char* const> words) {
+  static constexpr OptionDefinition kOptions[] = {
+      {"--place", true}, {"--at", true}, {"--date", true}, {"--json", false}, {"--csv", false}};
+  Options options;
+  std::string error;
+  if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
+  if (options.has("--json") && options.has("--csv"))
+    return usageError("give either --json or --csv, not both");
+  Place place;
+  selection::Date month;
+  bool usage = false;
+  if (!readPlace(options, &place, &error, &usage)) return usageError(error, usage);
+  if (!options.has("--date")) return usageError("give the month with --date YYYY-MM or MM");
+  if (!parseMonth(options.value("--date"), &month, &error)) return usageError(error, false);
+  selection::setPredictionYear(month.year);  // the year of the whole run, as for a day
+
+  noteStandardTimeAllYear(place, month.year);
+  const std::vector<DayOutlook> days = computeMonth(place, month.year, month.month);
+  if (options.has("--json")) {
+    JsonWriter json;
+    json.beginArray();
+    for (const DayOutlook& day : days) writeDayJson(json, place, day);
+    json.endArray();
+    return printJson(json);
+  }
+  if (options.has("--csv"))
+    printMonthCsv(place, days);
+  else
+    printMonthReport(place, days);
   return finishOutput();
 }
 
@@ -526,7 +772,7 @@ bool readPanel(const Options& options, const Place& place,
     }
     *panel = chart::ChartContent::inlandPlain;
   } else {
-    *error = "unknown panel '" + name + "'; choose tide, species or plain";
+    *error = "unknown panel '" + platform::printable(name) + "'; choose tide, species or plain";
     return false;
   }
   return true;
@@ -544,7 +790,9 @@ struct ChartInput {
 int readChartInput(const Options& options, ChartInput* input) {
   if (options.has("--mode")) input->mode = options.value("--mode");
   if (!knownGraphicsMode(input->mode))
-    return usageError("unknown graphics mode '" + input->mode + "'; choose vga, ega or cga", false);
+    return usageError(
+        "unknown graphics mode '" + platform::printable(input->mode) + "'; choose vga, ega or cga",
+        false);
   std::string error;
   bool usage = false;
   if (!readPlaceAndDate(options, &input->place, &input->date, &error, &usage))
@@ -554,9 +802,9 @@ int readChartInput(const Options& options, ChartInput* input) {
 }
 
 int runChart(std::span<char* const> words) {
-  static constexpr OptionDefinition kOptions[] = {{"--place", true}, {"--at", true},
-                                                  {"--date", true},  {"--panel", true},
-                                                  {"--mode", true},  {"--png", true}};
+  static constexpr OptionDefinition kOptions[] = {
+      {"--place", true}, {"--at", true},  {"--date", true}, {"--panel", true},
+      {"--mode", true},  {"--png", true}, {"--raw", false}};
   Options options;
   std::string error;
   if (!parseOptions(words, kOptions, &options, &error)) return usageError(error);
@@ -564,10 +812,11 @@ int runChart(std::span<char* const> words) {
   ChartInput input;
   if (const int status = readChartInput(options, &input)) return status;
 
+  noteStandardTimeAllYear(input.place, input.date.year);
   const auto pass =
       drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
   if (!pass) return internalError(error);
-  const bool written = writeChartPng(options.value("--png"), &error);
+  const bool written = writeChartPng(options.value("--png"), options.has("--raw"), &error);
   platform::graphics::closeGraph();
   if (!written) return usageError(error, false);
   return 0;
@@ -633,6 +882,7 @@ int runPrint(std::span<char* const> words) {
     return usageError(error, false);
   ChartInput input;
   if (const int status = readChartInput(options, &input)) return status;
+  noteStandardTimeAllYear(input.place, input.date.year);
 
   // As P does: the port is checked before anything is sent.
   if (options.has("--port")) {
@@ -698,9 +948,10 @@ int run(int argc, char** argv) {
   if (command == "day") return runDay(rest);
   if (command == "chart") return runChart(rest);
   if (command == "print") return runPrint(rest);
+  if (command == "month") return runMonth(rest);
   if (command.substr(0, 1) == "-")
-    return usageError("unknown option '" + std::string(command) + "'");
-  return usageError("unknown command '" + std::string(command) + "'");
+    return usageError("unknown option '" + platform::printable(command) + "'");
+  return usageError("unknown command '" + platform::printable(command) + "'");
 }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include "chart/drawing.h"
 #include "platform/file_replacement.h"
 #include "platform/graphics.h"
+#include "platform/printable.h"
 #include "platform/video.h"
 
 namespace cli {
@@ -64,17 +65,18 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionS
   return pass;
 }
 
-bool writeChartPng(const std::string& path, std::string* error) {
+bool writeChartPng(const std::string& path, bool raw, std::string* error) {
+  const platform::Framebuffer& framebuffer = platform::video::framebuffer();
   std::vector<std::uint8_t> png;
   std::string why;
-  if (!platform::encodePng(platform::video::framebuffer(), &png, &why)) {
-    *error = "cannot write " + path + ": " + why;
+  if (!platform::encodePng(raw ? framebuffer : platform::screenPicture(framebuffer), &png, &why)) {
+    *error = "cannot write " + platform::printable(path) + ": " + why;
     return false;
   }
   const platform::ReplaceResult result = platform::replaceFile(
       path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
       {.writeThroughSpecialFiles = true, .dashIsStandardOutput = true});
-  if (!result) *error = "cannot write " + path + ": " + result.reason;
+  if (!result) *error = "cannot write " + platform::printable(path) + ": " + result.reason;
   return static_cast<bool>(result);
 }
 

@@ -26,10 +26,12 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionS
                                                      std::optional<chart::ChartContent> panel,
                                                      std::string* error);
 
-// Writes the framebuffer of the running graphics mode to `path` as PNG. A regular file (or a
+// Writes the picture of the running graphics mode to `path` as PNG: as the screen shows it,
+// 640 x 480 in every mode, or with `raw` the framebuffer's own pixels (640 x 350 and 640 x 200
+// in the EGA and CGA modes). A regular file (or a
 // new one) is replaced safely, keeping its permissions: a failure leaves no file behind and an
 // earlier file stays as it was. A FIFO or a character device (/dev/stdout, /dev/null) is
 // written into, never replaced; "-" is the standard output; other special files are refused.
-bool writeChartPng(const std::string& path, std::string* error);
+bool writeChartPng(const std::string& path, bool raw, std::string* error);
 
 }  // namespace cli

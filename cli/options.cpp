@@ -1,8 +1,10 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/clock.h"
+#include "platform/printable.h"
 
 namespace cli {
 
@@ -24,14 +26,14 @@ bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
     if (word.size() < 3 || word.substr(0, 2) != "--") {
-      *error = "unexpected argument '" + std::string(word) + "'";
+      *error = "unexpected argument '" + platform::printable(word) + "'";
       return false;
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
     const OptionDefinition* definition = findDefinition(definitions, name);
     if (definition == nullptr) {
-      *error = "unknown option '" + std::string(name) + "'";
+      *error = "unknown option '" + platform::printable(name) + "'";
       return false;
     }
     if (out->has(name)) {
@@ -84,7 +86,7 @@ bool parseDate(std::string_view text, selection::Date* out, std::string* error) 
   const bool shaped = monthDay.size() == 5 && digits(monthDay.substr(0, 2)) && monthDay[2] == '-' &&
                       digits(monthDay.substr(3));
   if (!shaped) {
-    *error = "the date '" + std::string(text) + "' is not of the form MM-DD or YYYY-MM-DD";
+    *error = "the date '" + platform::printable(text) + "' is not of the form MM-DD or YYYY-MM-DD";
     return false;
   }
   const int year = withYear ? number(text.substr(0, 4)) : selection::kDefaultYear;
@@ -108,7 +110,7 @@ bool parseYear(std::string_view text, int* out, std::string* error) {
   } else if (text.size() == 4 && digits(text)) {
     year = number(text);
   } else {
-    *error = "the year '" + std::string(text) + "' is not of the form YYYY or now";
+    *error = "the year '" + platform::printable(text) + "' is not of the form YYYY or now";
     return false;
   }
   if (year < selection::kFirstYear || year > selection::kLastYear) {
@@ -116,6 +118,28 @@ bool parseYear(std::string_view text, int* out, std::string* error) {
     return false;
   }
   *out = year;
+  return true;
+}
+
+bool parseMonth(std::string_view text, selection::Date* out, std::string* error) {
+  // MM, or YYYY-MM with the year before it.
+  const bool withYear = text.size() == 7 && digits(text.substr(0, 4)) && text[4] == '-';
+  const std::string_view month = withYear ? text.substr(5) : text;
+  if (month.size() != 2 || !digits(month)) {
+    *error = "the month '" + platform::printable(text) + "' is not of the form MM or YYYY-MM";
+    return false;
+  }
+  const int year = withYear ? number(text.substr(0, 4)) : selection::kDefaultYear;
+  if (year < selection::kFirstYear || year > selection::kLastYear) {
+    *error = "the month " + std::string(text) + " lies outside the years " + yearRange();
+    return false;
+  }
+  const selection::Date first{year, number(month) - 1, 1};
+  if (!selection::isValidDate(first)) {
+    *error = "there is no month " + std::string(text);
+    return false;
+  }
+  *out = first;
   return true;
 }
 

@@ -34,4 +34,7 @@ bool parseDate(std::string_view text, selection::Date* out, std::string* error);
 // "YYYY" or "now" (the clock's year), a year 1901 to 2099.
 bool parseYear(std::string_view text, int* out, std::string* error);
 
+// "MM", a month of 1994, or "YYYY-MM", a month of a year 1901 to 2099: the month's first day.
+bool parseMonth(std::string_view text, selection::Date* out, std::string* error);
+
 }  // namespace cli

@@ -12,6 +12,7 @@
 #include "places/name_search.h"
 #include "places/place_database.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "tides/tide_station.h"
 
 namespace cli {
@@ -25,6 +26,13 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (equalIgnoringCase(text.substr(at, part.size()), part)) return true;
+  return false;
 }
 
 // The text as one word of the shell, for a command the user can copy.
@@ -198,6 +206,21 @@ SearchResult searchPlaces(std::string_view query, bool narrow) {
   return result;
 }
 
+bool areaMatches(std::string_view name, const Place& place) {
+  return equalIgnoringCase(platform::cp437ToUtf8(place.areaName), trimmed(name));
+}
+
+std::vector<std::string> areasContaining(std::string_view text) {
+  std::vector<std::string> names;
+  for (const Place& place : databasePlaces()) {
+    const std::string name = platform::cp437ToUtf8(place.areaName);
+    if (containsIgnoringCase(name, trimmed(text)) &&
+        std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  }
+  return names;
+}
+
 bool findPlace(std::string_view placeText, Place* out, std::string* error, std::string* note) {
   placeText = trimmed(placeText);
   if (note) note->clear();
@@ -224,8 +247,14 @@ bool findPlace(std::string_view placeText, Place* out, std::string* error, std::
       return true;
     }
   }
-  *error = "unknown place '" + std::string(placeText) +
-           "'; look for it with: biteline places --search " + shellQuoted(placeText);
+  // An area's name is no place, but the user may take it for one.
+  const bool isArea =
+      std::any_of(databasePlaces().begin(), databasePlaces().end(),
+                  [&](const Place& place) { return areaMatches(placeText, place); });
+  *error = "unknown place '" + platform::printable(placeText) + "'; " +
+           (isArea ? "it is an area; list its places with: biteline places --area "
+                   : "look for it with: biteline places --search ") +
+           platform::printable(shellQuoted(placeText));
   return false;
 }
 
@@ -242,12 +271,12 @@ bool parsePosition(std::string_view text, Place* out, std::string* error) {
   double latitude = 0, longitude = 0;
   if (count < 2 || count > 3 || !parseDegrees(parts[0], &latitude) ||
       !parseDegrees(parts[1], &longitude)) {
-    *error = "the position '" + given +
+    *error = "the position '" + platform::printable(given) +
              "' is not of the form LAT,LON[,TZ] in decimal degrees (north and east positive)";
     return false;
   }
   if (std::fabs(latitude) > 90.0 || std::fabs(longitude) > 180.0) {
-    *error = "the position '" + given +
+    *error = "the position '" + platform::printable(given) +
              "' is no position on the earth (latitude -90 to 90, longitude -180 to 180)";
     return false;
   }
@@ -257,7 +286,7 @@ bool parsePosition(std::string_view text, Place* out, std::string* error) {
     const auto result = std::from_chars(z.data(), z.data() + z.size(), zone);
     if (z.empty() || result.ec != std::errc() || result.ptr != z.data() + z.size() || zone < 5 ||
         zone > 10) {
-      *error = "the time zone '" + std::string(z) +
+      *error = "the time zone '" + platform::printable(z) +
                "' is not a whole number of hours west of Greenwich from 5 to 10";
       return false;
     }
@@ -267,12 +296,12 @@ bool parsePosition(std::string_view text, Place* out, std::string* error) {
   if (places::isOutOfState(lat, lon)) {
     char bounds[160];
     std::snprintf(bounds, sizeof bounds,
-                  "the position %s lies outside %s (latitude %.2f to %.2f, longitude %.2f to "
+                  " lies outside %s (latitude %.2f to %.2f, longitude %.2f to "
                   "%.2f)",
-                  given.c_str(), places::stateName, fieldDegrees(places::latitudeMin),
+                  places::stateName, fieldDegrees(places::latitudeMin),
                   fieldDegrees(places::latitudeMax), -fieldDegrees(places::longitudeMax),
                   -fieldDegrees(places::longitudeMin));
-    *error = bounds;
+    *error = "the position " + platform::printable(given) + bounds;
     return false;
   }
   char label[40];

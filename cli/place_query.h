@@ -42,6 +42,11 @@ struct SearchResult {
 };
 SearchResult searchPlaces(std::string_view query, bool narrow);
 
+// Whether `places --area NAME` lists an entry: NAME is its area's name, ignoring case.
+bool areaMatches(std::string_view name, const Place& place);
+// The names of the areas (in database order, each once) that contain TEXT, ignoring case.
+std::vector<std::string> areasContaining(std::string_view text);
+
 // PLACE: "REGION/AREA/PLACE" as the selection state holds them, or a name matched against the
 // shown names of the entries in database order, ignoring case (the first match wins; headings
 // never match). When the name fits several entries, `note` (if given) says which one was taken

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/printable.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
 
@@ -37,7 +38,7 @@ bool writeFile(const std::string& path, const std::string& contents, std::string
   if (out) out << contents;
   if (out) out.flush();
   if (!out) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    if (error) *error = "cannot write " + printable(path) + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -66,8 +67,7 @@ bool start(std::string* message) {
     } else if (std::strcmp(choice, "headless") == 0) {
       chosen = makeHeadlessBackend(&why);
     } else {
-      why =
-          std::string("BITELINE_DISPLAY=") + choice + " is not one of terminal, window or headless";
+      why = "BITELINE_DISPLAY=" + printable(choice) + " is not one of terminal, window or headless";
     }
   } else {
     chosen = makeWindowBackend(&why);

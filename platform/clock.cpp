@@ -148,6 +148,16 @@ LocalTime easternTimeByRule(std::int64_t timeStamp) {
 
 void ensureZone() { zoneSource(); }
 
+bool zoneFromEnvironment() { return zoneSource() == ZoneSource::environment; }
+
+bool daylightSavingInYear(int year) {
+  const std::int64_t first = selection::daysSince1970({year, 0, 1});
+  const std::int64_t next = selection::daysSince1970({year + 1, 0, 1});
+  for (std::int64_t day = first; day < next; ++day)
+    if (localTime(day * kDaySeconds + 12 * 3600).daylightSaving) return true;
+  return false;
+}
+
 LocalTime localTime(std::int64_t timeStamp) {
   if (zoneSource() == ZoneSource::table) return easternTimeByRule(timeStamp);
   const std::time_t t = static_cast<std::time_t>(timeStamp);

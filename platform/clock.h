@@ -64,6 +64,11 @@ DaylightSavingRule usEasternRule(int year);
 // The built-in conversion: Eastern standard time with usEasternRule of the year.
 LocalTime easternTimeByRule(std::int64_t timeStamp);
 
+// Whether the zone is the one TZ names (not the Eastern time used without it).
+bool zoneFromEnvironment();
+// Whether local time is daylight-saving time on some day of `year`.
+bool daylightSavingInYear(int year);
+
 // Applies the zone rule once (TZ, the database's America/New_York, or the built-in table).
 // Called by localTime and friends.
 void ensureZone();

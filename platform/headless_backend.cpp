@@ -15,6 +15,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/printable.h"
 
 namespace platform {
 
@@ -128,7 +129,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>* events, std:
       } else if (auto known = namedKeys().find(word); known != namedKeys().end()) {
         events->push_back(known->second);
       } else {
-        return fail("unknown token '" + word + "'");
+        return fail("unknown token '" + printable(word) + "'");
       }
     }
   }
@@ -193,7 +194,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool readScript(const char* path, std::string* text, std::string* message) {
   const auto fail = [&](const std::string& why) {
-    if (message) *message = std::string("the script ") + path + " " + why;
+    if (message) *message = "the script " + printable(path) + " " + why;
     return false;
   };
   // Without blocking, so that a FIFO named by mistake cannot hang the start.
@@ -237,7 +238,7 @@ std::unique_ptr<Backend> makeHeadlessBackend(std::string* message) {
     if (!readScript(path, &text, message)) return nullptr;
     std::string error;
     if (!parseScript(text, &events, &error)) {
-      if (message) *message = std::string("script ") + path + ", " + error;
+      if (message) *message = "script " + printable(path) + ", " + error;
       return nullptr;
     }
   }

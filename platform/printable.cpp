@@ -24,8 +24,6 @@ std::string shownCharacter(char32_t c, std::string_view bytes) {
       return "\\r";
     case '\t':
       return "\\t";
-    case '\\':
-      return "\\\\";
     default:
       break;
   }

@@ -14,7 +14,7 @@ inline constexpr std::size_t kPrintableLimit = 80;
 
 // `value` with what a terminal would not show as one character escaped: the control characters
 // as \n, \r, \t or \xNN (\x1b, \x7f), the C1 controls and the line and paragraph separators as
-// \uNNNN, the backslash as \\, and each byte that is not part of valid UTF-8 as \xNN (\xff).
+// \uNNNN, and each byte that is not part of valid UTF-8 as \xNN (\xff).
 // Longer than `limit` characters, it is cut after whole characters or escapes and ends in "…".
 std::string printable(std::string_view value, std::size_t limit = kPrintableLimit);
 

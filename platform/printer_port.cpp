@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/file_replacement.h"
+#include "platform/printable.h"
 
 extern char** environ;
 
@@ -191,7 +192,7 @@ class OpenDevice {
 
  private:
   static bool failOpen(const std::string& name, int code, std::string* error) {
-    *error = "cannot open " + name + ": " + errorText(code);
+    *error = "cannot open " + printable(name) + ": " + errorText(code);
     return false;
   }
   int fd_ = -1;
@@ -523,7 +524,7 @@ bool printToPort(std::string_view port, const PrinterJob& job, std::string* erro
   if (found && !S_ISREG(info.st_mode)) return printToDevice(target.name, job, error, stallLimit);
   if (!found && target.name.starts_with("/dev/")) {
     // A device that is not there (a printer unplugged) is not made into a file.
-    *error = "cannot open " + target.name + ": " + errorText(ENOENT);
+    *error = "cannot open " + printable(target.name) + ": " + errorText(ENOENT);
     return false;
   }
   return printToFile(target.name, job, error);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/printable.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -189,10 +190,10 @@ bool writePng(const Framebuffer& fb, const std::string& path, std::string* error
   std::string why;
   if (!encodePng(fb, &bytes, &why)) return fail(why);
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) return fail("cannot create " + path + ": " + std::strerror(errno));
+  if (!file) return fail("cannot create " + printable(path) + ": " + std::strerror(errno));
   if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
       std::fflush(file.get()) != 0)
-    return fail("cannot write " + path + ": " + std::strerror(errno));
+    return fail("cannot write " + printable(path) + ": " + std::strerror(errno));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -99,11 +100,14 @@ TEST_F(Commands, HelpNamesEveryCommandAndVersionTheProjects) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* usage :
-         {"biteline places [--search TEXT [--narrow]] [--json]", "biteline printers [--json]",
+         {"biteline places [--search TEXT [--narrow]] [--area NAME] [--json]",
+          "biteline printers [--json]",
           "biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]",
+          "biteline month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]",
           "biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD",
           "biteline [--year YYYY|now]", "--date YYYY-MM-DD  A day of any year from 1901 to 2099",
-          "[--panel tide|species|plain] [--mode vga|ega|cga] --png FILE", "sound like TEXT"})
+          "[--panel tide|species|plain] [--mode vga|ega|cga] [--raw] --png FILE", "sound like TEXT",
+          "TZ supplies only that rule"})
       EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
   }
   // --help wins wherever it stands.
@@ -200,7 +204,6 @@ TEST_F(Commands, PlacesSearchListsTheEntriesThatSoundAlike) {
       {{"--search", "gurnet"}, {"2/1/20", "3/3/3", "5/4/17", "6/4/4"}},
       {{"--search", "woods hole"}, {"0/6/15", "4/13/14", "6/9/1"}},  // with the coastal heading
       {{"--search", "Boston", "--narrow"}, {"4/14/1", "6/2/0", "6/2/5"}},
-      {{"--search", "no such place"}, {}},
   };
   for (const Search& c : cases) {
     std::vector<std::string> args = {"places"};
@@ -265,6 +268,80 @@ TEST_F(Commands, APlaceNameOfSeveralPlacesTakesTheFirstAndSaysSo) {
   EXPECT_EQ(day["place"]["area"].text, "Suffolk");
   EXPECT_EQ(run({"day", "--place", "6/2/5", "--date", "06-21"}).err, "");
   EXPECT_EQ(run({"day", "--place", "Gurnet Point", "--date", "06-21"}).err, "");
+}
+
+// An area's entries, in database order, headings included; the area and the search together keep
+// what both keep. Nothing found is said on stderr with status 1, in text and JSON alike.
+TEST_F(Commands, PlacesOfAnAreaAndWhatFindsNothing) {
+  std::vector<std::string> bostonHarbor;
+  for (int p = 0; p <= 14; ++p) bostonHarbor.push_back(indices(6, 2, p));
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> listed;  // empty: nothing found
+    const char* message;              // then on stderr
+  };
+  const Case cases[] = {
+      {{"--area", "boston harbor"}, bostonHarbor, nullptr},
+      {{"--area", "  Boston Harbor "}, bostonHarbor, nullptr},
+      {{"--area", "Middlesex W-W"}, {}, nullptr},  // two areas of that name: filled below
+      {{"--area", "Boston Harbor", "--search", "boston"}, {"6/2/0", "6/2/5"}, nullptr},
+      {{"--search", "no such place"}, {}, "biteline: no place matches 'no such place'\n"},
+      {{"--area", "Boston Harbor", "--search", "zzz"},
+       {},
+       "biteline: no place of the area 'Boston Harbor' matches 'zzz'\n"},
+      {{"--area", "Barnstable"},
+       {},
+       "biteline: no area is named 'Barnstable'; areas with that in their name: Barnstable A-C, "
+       "Barnstable C-E, Barnstable F-M, Barnstable M-O, Barnstable P-S, Barnstable S-T, "
+       "Barnstable W-Y\n"},
+      {{"--area", "Middlesex"}, {}, "areas with that in their name: Middlesex A-B,"},
+      {{"--area", "Nowhere"}, {}, "biteline: no area is named 'Nowhere'\n"},
+  };
+  const JsonValue all = runJson({"places", "--json"});
+  for (Case c : cases) {
+    std::string words;
+    for (const std::string& option : c.options) words += option + " ";
+    SCOPED_TRACE(words);
+    if (c.options[1] == "Middlesex W-W") {
+      for (const JsonValue& entry : all.items)
+        if (entry["area"].text == "Middlesex W-W")
+          c.listed.push_back(indices(static_cast<int>(entry["region"].number),
+                                     static_cast<int>(entry["areaIndex"].number),
+                                     static_cast<int>(entry["placeIndex"].number)));
+      std::set<std::string> regions;
+      for (const std::string& listed : c.listed) regions.insert(listed.substr(0, 4));
+      EXPECT_EQ(regions.size(), 2u) << "the name stands for an area of two regions";
+    }
+    for (const bool json : {false, true}) {
+      std::vector<std::string> args = {"places"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      if (json) args.push_back("--json");
+      const RunResult r = run(args);
+      if (c.message) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
+        continue;
+      }
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      std::vector<std::string> found;
+      if (json) {
+        JsonValue list;
+        ASSERT_TRUE(parseJson(r.out, &list));
+        for (const JsonValue& entry : list.items)
+          found.push_back(indices(static_cast<int>(entry["region"].number),
+                                  static_cast<int>(entry["areaIndex"].number),
+                                  static_cast<int>(entry["placeIndex"].number)));
+      } else {
+        const std::vector<std::string> rows = lines(r.out);
+        for (std::size_t i = 1; i < rows.size(); ++i)
+          found.push_back(rows[i].substr(0, rows[i].find(' ')));
+      }
+      EXPECT_EQ(found, c.listed);
+    }
+  }
 }
 
 TEST_F(Commands, PlacesTextShowsTheNumbersOfAnEntry) {
@@ -338,9 +415,10 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
   for (const DayCase& c : kDays) {
     SCOPED_TRACE(c.place[1] + " " + c.date);
     const JsonValue day = runJson(dayArgs(c, true));
-    ASSERT_EQ(day.names(), (std::vector<std::string>{
-                               "place", "date", "chartStart", "days", "timeLabels", "tideHeight",
-                               "tideTurns", "activityRaw", "activitySmoothed", "species"}));
+    ASSERT_EQ(day.names(),
+              (std::vector<std::string>{"place", "date", "chartStart", "days", "timeLabels",
+                                        "tideHeight", "tideTurns", "activityRaw",
+                                        "activitySmoothed", "species", "rating", "bestPeriods"}));
     // The place: the members of a places entry, for the same entry.
     const JsonValue& place = day["place"];
     if (c.place[0] == "--place") {
@@ -598,6 +676,9 @@ TEST_F(Commands, TheZoneInTzDecidesTheDaylightSavingRule) {
   EXPECT_EQ(day["timeLabels"].items[0].text, "16:00");
 }
 
+// A chart clock text ("9:06") as the reports write it ("09:06").
+std::string hhmm(const std::string& label) { return label.size() == 4 ? "0" + label : label; }
+
 // hh:mm as the report shows the table's hours; "-" for an event that does not happen.
 std::string reportTime(double hours, bool rise) {
   if (rise ? hours == 0.0 : hours == 24.0) return "-";
@@ -652,7 +733,7 @@ TEST_F(Commands, DayTextReportsTheSameNumbers) {
         }
       }
       ASSERT_EQ(words.size(), 6u) << column;  // weekday, month, day, time, kind, height
-      EXPECT_EQ(words[3], turn["time"].text);
+      EXPECT_EQ(words[3], hhmm(turn["time"].text));
       EXPECT_EQ(words[4], turn["kind"].text);
       char feet[32];
       std::snprintf(
@@ -669,6 +750,290 @@ TEST_F(Commands, DayTextReportsTheSameNumbers) {
       ASSERT_NE(at, std::string::npos) << s["name"].text;
       from = at;
     }
+
+    // The rating and the best periods, start-end (peak).
+    std::string periods;
+    for (const JsonValue& period : day["bestPeriods"].items)
+      periods += (periods.empty() ? "" : ", ") + period["start"].text + "-" + period["end"].text +
+                 " (" + period["peak"].text + ")";
+    EXPECT_NE(r.out.find("Rating " + day["rating"].text + " of 100"), std::string::npos);
+    EXPECT_NE(r.out.find("at 80% of that or more: " + periods + "\n"), std::string::npos)
+        << periods;
+
+    // Every clock time of the report in one form, hh:mm (signed differences aside).
+    std::istringstream words(r.out);
+    int times = 0;
+    for (std::string word; words >> word;) {
+      if (word[0] == '+' || word[0] == '-') continue;
+      std::istringstream parts(word);
+      for (std::string part; std::getline(parts, part, '-');) {
+        while (!part.empty() && std::string("(),;").find(part.back()) != std::string::npos)
+          part.pop_back();
+        while (!part.empty() && part.front() == '(') part.erase(0, 1);
+        const std::size_t colon = part.find(':');
+        if (colon == std::string::npos || colon == 0 || colon > 2 || part.size() != colon + 3 ||
+            part.find_first_not_of("0123456789:") != std::string::npos)
+          continue;
+        ++times;
+        EXPECT_EQ(colon, 2u) << "not hh:mm: " << part;
+      }
+    }
+    EXPECT_GT(times, 12);
+  }
+}
+
+// The rating and the best periods follow their definition, worked out here from the day's own
+// smoothed activity: the chart's scale is 100 x the smoothed value (x 1.5 where the chart has no
+// tide panel), the day runs from its midnight to the next, and a period is a run of the day's
+// columns at or above four fifths of the day's highest value.
+TEST_F(Commands, DayRatingAndBestPeriodsFollowTheirDefinition) {
+  for (const DayCase& c : kDays) {
+    SCOPED_TRACE(c.place[1] + " " + c.date);
+    const JsonValue day = runJson(dayArgs(c, true));
+    const std::vector<JsonValue>& labels = day["timeLabels"].items;
+    std::vector<int> midnights;
+    for (int x = 1; x <= 638; ++x)
+      if (labels[static_cast<std::size_t>(x - 1)].text == "0:00") midnights.push_back(x);
+    ASSERT_GE(midnights.size(), 2u);
+    const int first = midnights[0], last = midnights[1] - 1;
+    const double factor = c.coastal ? 100.0 : 150.0;
+    const auto value = [&](int x) {
+      return day["activitySmoothed"].items[static_cast<std::size_t>(x)].number * factor;
+    };
+    double peak = 0.0;
+    for (int x = first; x <= last; ++x) peak = std::max(peak, value(x));
+    EXPECT_EQ(day["rating"].number, std::lround(peak));
+
+    std::vector<std::vector<int>> expected;  // start, peak, end
+    for (int x = first; x <= last; ++x) {
+      if (value(x) < 0.8 * peak) continue;
+      std::vector<int> run = {x, x, x};
+      for (; x <= last && value(x) >= 0.8 * peak; ++x) {
+        if (value(x) > value(run[1])) run[1] = x;
+        run[2] = x;
+      }
+      expected.push_back(run);
+    }
+    std::vector<std::vector<int>> periods;
+    for (const JsonValue& period : day["bestPeriods"].items) {
+      ASSERT_EQ(period.names(), (std::vector<std::string>{"start", "peak", "end", "startColumn",
+                                                          "peakColumn", "endColumn"}));
+      const std::vector<int> columns = {static_cast<int>(period["startColumn"].number),
+                                        static_cast<int>(period["peakColumn"].number),
+                                        static_cast<int>(period["endColumn"].number)};
+      EXPECT_EQ(period["start"].text, hhmm(labels[columns[0] - 1u].text));
+      EXPECT_EQ(period["peak"].text, hhmm(labels[columns[1] - 1u].text));
+      EXPECT_EQ(period["end"].text, hhmm(labels[columns[2] - 1u].text));
+      periods.push_back(columns);
+    }
+    EXPECT_EQ(periods, expected);
+    EXPECT_FALSE(periods.empty());
+  }
+}
+
+// ---- month
+
+struct MonthCase {
+  std::vector<std::string> place;
+  const char* month;  // as --date takes it
+  int year;
+  int number;  // 1 = January
+  int days;
+  bool coastal;
+  int tidePercent;
+};
+const MonthCase kMonths[] = {
+    {{"--place", "6/2/5"}, "06", 1994, 6, 30, true, 100},
+    {{"--place", "Amherst"}, "1994-02", 1994, 2, 28, false, 0},
+    {{"--place", "Chatham (inside)"}, "1994-10", 1994, 10, 31, true, 38},  // daylight time ends
+    {{"--place", "6/2/5"}, "2028-02", 2028, 2, 29, true, 100},             // a leap year
+    {{"--place", "6/2/5"}, "2026-03", 2026, 3, 31, true, 100},  // daylight time from March 8
+};
+
+std::vector<std::string> monthArgs(const MonthCase& c, const char* form) {
+  std::vector<std::string> args = {"month"};
+  args.insert(args.end(), c.place.begin(), c.place.end());
+  args.insert(args.end(), {"--date", c.month});
+  if (form) args.push_back(form);
+  return args;
+}
+
+std::string dayDate(const MonthCase& c, int day) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.year, c.number, day);
+  return date;
+}
+
+// The high and low waters of the chosen date of a day's JSON: kind, hh:mm and the place's feet.
+struct Water {
+  std::string kind, time;
+  double feet;
+};
+std::vector<Water> chosenDayWaters(const JsonValue& day, int tidePercent) {
+  const std::vector<JsonValue>& labels = day["timeLabels"].items;
+  std::vector<int> midnights;
+  for (int x = 1; x <= 638; ++x)
+    if (labels[static_cast<std::size_t>(x - 1)].text == "0:00") midnights.push_back(x);
+  std::vector<Water> waters;
+  for (const JsonValue& turn : day["tideTurns"].items) {
+    const int column = static_cast<int>(turn["column"].number);
+    if (column < midnights.at(0) || column >= midnights.at(1)) continue;
+    waters.push_back({turn["kind"].text, hhmm(turn["time"].text),
+                      day["tideHeight"].items[column - 1u].number * tidePercent / 100.0});
+  }
+  return waters;
+}
+
+// The month's JSON holds the day command's object of each of its days, in order.
+TEST_F(Commands, MonthJsonIsTheDayCommandOfEachDay) {
+  for (const MonthCase& c : kMonths) {
+    SCOPED_TRACE(c.month);
+    const JsonValue month = runJson(monthArgs(c, "--json"));
+    ASSERT_EQ(month.items.size(), static_cast<std::size_t>(c.days));
+    for (int d = 1; d <= c.days; ++d) EXPECT_EQ(month.items[d - 1u]["date"].text, dayDate(c, d));
+    for (const int d : {1, 15, c.days}) {
+      std::vector<std::string> args = {"day"};
+      args.insert(args.end(), c.place.begin(), c.place.end());
+      args.insert(args.end(), {"--date", dayDate(c, d), "--json"});
+      EXPECT_TRUE(month.items[d - 1u] == runJson(args)) << "day " << d;
+    }
+  }
+}
+
+// The text and the CSV show each day's numbers of the JSON.
+TEST_F(Commands, MonthTextAndCsvShowEachDaysNumbers) {
+  for (const MonthCase& c : kMonths) {
+    SCOPED_TRACE(c.month);
+    const JsonValue month = runJson(monthArgs(c, "--json"));
+    const RunResult text = run(monthArgs(c, nullptr));
+    const RunResult csv = run(monthArgs(c, "--csv"));
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(text.err + csv.err, "");
+    const std::vector<std::string> textRows = lines(text.out);
+    const std::vector<std::string> csvRows = lines(csv.out);
+    ASSERT_EQ(csvRows.size(), c.days + 1u);
+    EXPECT_EQ(csvRows[0],
+              std::string("date,weekday,rating,bestPeriods,sunrise,sunset,moonrise,moonset,"
+                          "illuminationPercent,moonNearness") +
+                  (c.coastal ? ",tides" : ""));
+    EXPECT_EQ(textRows[0].rfind(month.items[0]["place"]["name"].text + ", ", 0), 0u);
+
+    for (const JsonValue& day : month.items) {
+      const std::string& date = day["date"].text;
+      SCOPED_TRACE(date);
+      const JsonValue& chosen = day["days"].items[1];
+      const std::string events[4] = {
+          reportTime(chosen["sunrise"].number, true), reportTime(chosen["sunset"].number, false),
+          reportTime(chosen["moonrise"].number, true), reportTime(chosen["moonset"].number, false)};
+      const std::vector<Water> waters = chosenDayWaters(day, c.tidePercent);
+      char illuminated[32];
+      std::snprintf(illuminated, sizeof illuminated, "%.1f", chosen["illuminationPercent"].number);
+
+      // Text: date, weekday, rating, the four events, illumination, waters, periods.
+      std::vector<std::string> words;
+      for (const std::string& row : textRows) {
+        if (row.rfind(date + " ", 0) != 0) continue;
+        std::istringstream in(row);
+        for (std::string word; in >> word;) words.push_back(word);
+      }
+      ASSERT_GE(words.size(), 8u);
+      EXPECT_EQ(words[2], day["rating"].text);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(words[3 + i], events[i]);
+      EXPECT_EQ(words[7], std::string(illuminated) + "%");
+      std::size_t at = 8;
+      for (const Water& water : waters) {
+        ASSERT_LT(at + 2, words.size());
+        char feet[16];
+        std::snprintf(feet, sizeof feet, "%+.1f", water.feet);
+        EXPECT_EQ(words[at] + " " + words[at + 1] + " " + words[at + 2],
+                  water.kind + " " + water.time + " " + feet);
+        at += 3;
+      }
+      std::string periods, csvPeriods;
+      for (const JsonValue& period : day["bestPeriods"].items) {
+        periods += (periods.empty() ? "" : ", ") + period["start"].text + "-" + period["end"].text +
+                   " (" + period["peak"].text + ")";
+        csvPeriods += (csvPeriods.empty() ? "" : " ") + period["start"].text + "-" +
+                      period["peak"].text + "-" + period["end"].text;
+      }
+      std::string rest;
+      for (std::size_t i = at; i < words.size(); ++i) rest += (rest.empty() ? "" : " ") + words[i];
+      EXPECT_EQ(rest, periods);
+
+      // CSV: the same in fields; events that do not happen are empty.
+      std::string line;
+      for (const std::string& row : csvRows)
+        if (row.rfind(date + ",", 0) == 0) line = row;
+      std::vector<std::string> fields;
+      std::istringstream in(line);
+      for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+      if (!line.empty() && line.back() == ',') fields.push_back("");
+      ASSERT_EQ(fields.size(), c.coastal ? 11u : 10u) << line;
+      EXPECT_EQ(fields[2], day["rating"].text);
+      EXPECT_EQ(fields[3], csvPeriods);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(fields[4 + i], events[i] == "-" ? "" : events[i]);
+      EXPECT_EQ(fields[8], illuminated);
+      if (c.coastal) {
+        std::string expected;
+        for (const Water& water : waters) {
+          char item[48];
+          std::snprintf(item, sizeof item, "%s%s %s %.2f", expected.empty() ? "" : ";",
+                        water.kind.c_str(), water.time.c_str(), water.feet);
+          expected += item;
+        }
+        EXPECT_EQ(fields[10], expected);
+      }
+    }
+  }
+}
+
+// TZ gives the clock times only their daylight-saving rule: without one, June in Boston is an
+// hour earlier than the state's clock, and a note says so once.
+TEST_F(Commands, ATimeZoneWithoutDaylightTimeIsNotedOnce) {
+  const auto sunrise = [](const RunResult& r) {
+    JsonValue day;
+    EXPECT_TRUE(parseJson(r.out, &day));
+    return day["days"].items[1]["sunrise"].number;
+  };
+  const std::vector<std::string> boston = {"day", "--place", "6/2/5", "--date", "06-21", "--json"};
+  const RunResult state = run(boston);
+  ASSERT_EQ(state.status, 0);
+  EXPECT_EQ(state.err, "");
+  const RunResult utc = run(boston, {{"TZ", "UTC"}});
+  ASSERT_EQ(utc.status, 0);
+  EXPECT_NEAR(sunrise(state) - sunrise(utc), 1.0, 1e-4);  // the search's convergence
+  const char* note =
+      "biteline: note: TZ=UTC has no daylight-saving time in 1994, so the clock times are "
+      "standard time (5 hours west) all year";
+  EXPECT_EQ(utc.err.rfind(note, 0), 0u) << utc.err;
+  EXPECT_EQ(lines(utc.err).size(), 1u);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* zone;
+    bool noted;
+  };
+  const Case cases[] = {
+      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "UTC", true},  // 31 days, one note
+      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "EST", true},
+      {{"chart", "--place", "6/2/5", "--date", "07-01", "--png", "c.png"}, "UTC", true},
+      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "EST5EDT", false},
+      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "Europe/Berlin", false},
+      // A place of another zone is the user's own choice.
+      {{"month", "--at", "42.35,-71.07,6", "--date", "07", "--csv"}, "UTC", false},
+      {{"day", "--place", "6/2/5", "--date", "01-01"}, "\x1b]0;title\a", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " TZ=" + c.zone);
+    const RunResult r = run(c.args, {{"TZ", c.zone}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.out.empty() && c.args[0] != "chart");
+    EXPECT_EQ(lines(r.err).size(), c.noted ? 1u : 0u) << r.err;
+    if (c.noted) {
+      EXPECT_NE(r.err.find(" has no daylight-saving time in 1994"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "the zone's text is shown escaped";
+    }
   }
 }
 
@@ -680,6 +1045,21 @@ struct GoldenCase {
   const char* mode;  // nullptr: the default
 };
 
+// The pixels of a picture as the framebuffer holds them: the palette's colour indices.
+platform::Framebuffer framebufferOf(const Picture& picture) {
+  platform::Framebuffer fb;
+  fb.width = picture.width, fb.height = picture.height;
+  fb.colours = picture.height == 200 ? 2 : 16;
+  for (const std::uint32_t rgb : picture.rgb) {
+    int index = 0;
+    while (index < 15 && platform::kPalette[index] != rgb) ++index;
+    fb.pixels.push_back(static_cast<std::uint8_t>(fb.colours == 2 ? rgb != 0 : index));
+  }
+  return fb;
+}
+
+// With --raw the framebuffer's pixels, the golden pictures of the chart; without, the same
+// scaled as the screen shows them, 640 x 480 in every mode.
 TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
   const GoldenCase cases[] = {{"boston_vga", "6/2/5", nullptr},
                               {"boston_ega", "6/2/5", "ega"},
@@ -687,26 +1067,39 @@ TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
                               {"amherst_vga", "Amherst", "vga"}};
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.golden);
-    std::vector<std::string> args = {"chart", "--place", c.place, "--date", "06-21"};
-    if (c.mode) args.insert(args.end(), {"--mode", c.mode});
-    args.insert(args.end(), {"--png", "chart.png"});
-    // The adapter setting of the interactive program has no say here.
-    const RunResult r = run(args, {{"BITELINE_GRAPHICS", "cga"}});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
     const fs::path golden = fs::path(BITELINE_CHART_GOLDEN_DIR) / (std::string(c.golden) + ".png");
     const Picture expected = readPicture(golden);
     ASSERT_GT(expected.width, 0) << "cannot read " << golden;
-    const Picture written = readPicture(work_ / "chart.png");
-    EXPECT_EQ(written.width, expected.width);
-    EXPECT_EQ(written.height, expected.height);
-    EXPECT_TRUE(written == expected);
-    EXPECT_EQ(listing(work_), std::set<std::string>{"chart.png"}) << "no temporary file is left";
-    EXPECT_EQ(fs::status(work_ / "chart.png").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_read);
-    fs::remove(work_ / "chart.png");
+    const platform::Framebuffer shown = platform::screenPicture(framebufferOf(expected));
+    for (const bool raw : {true, false}) {
+      std::vector<std::string> args = {"chart", "--place", c.place, "--date", "06-21"};
+      if (c.mode) args.insert(args.end(), {"--mode", c.mode});
+      if (raw) args.push_back("--raw");
+      args.insert(args.end(), {"--png", "chart.png"});
+      // The adapter setting of the interactive program has no say here.
+      const RunResult r = run(args, {{"BITELINE_GRAPHICS", "cga"}});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "");
+      const Picture written = readPicture(work_ / "chart.png");
+      if (raw) {
+        EXPECT_EQ(written.width, expected.width);
+        EXPECT_EQ(written.height, expected.height);
+        EXPECT_TRUE(written == expected);
+      } else {
+        ASSERT_EQ(written.width, 640);
+        ASSERT_EQ(written.height, 480);
+        std::vector<std::uint32_t> rgb;
+        for (const std::uint8_t index : shown.pixels)
+          rgb.push_back(shown.colours == 2 ? (index ? 0xFFFFFFu : 0u) : platform::kPalette[index]);
+        EXPECT_TRUE(written.rgb == rgb);
+      }
+      EXPECT_EQ(listing(work_), std::set<std::string>{"chart.png"}) << "no temporary file is left";
+      EXPECT_EQ(fs::status(work_ / "chart.png").permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                    fs::perms::others_read);
+      fs::remove(work_ / "chart.png");
+    }
   }
 }
 
@@ -754,10 +1147,26 @@ TEST_F(Commands, ChartPanelsAreThoseOfTheChartScreen) {
 
 // ---- errors
 
+// Whether `text` is valid UTF-8 without control characters (C0, DEL, C1).
+bool oneLineOfUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0x20 || lead == 0x7F || (lead >= 0x80 && lead < 0xC2) || lead > 0xF4 ||
+        i + length > text.size() ||
+        (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0))
+      return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
 TEST_F(Commands, BadInputGetsOneLineAndStatusTwo) {
   struct Bad {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
   };
   const std::vector<std::string> boston = {"--place", "6/2/5"};
   const auto day = [&](std::vector<std::string> more) {
@@ -807,6 +1216,37 @@ TEST_F(Commands, BadInputGetsOneLineAndStatusTwo) {
        "lies outside the years 1901-2099"},
       {day({"--place", "6/2/5", "--date", "2026-6-21"}), "is not of the form MM-DD or YYYY-MM-DD"},
       {{"--version", "now"}, "--version takes no arguments"},
+      {{"month", "--place", "6/2/5"}, "give the month with --date YYYY-MM or MM"},
+      {{"month", "--date", "06"}, "give the place with --place PLACE or --at LAT,LON[,TZ]"},
+      {{"month", "--place", "6/2/5", "--date", "13"}, "there is no month 13"},
+      {{"month", "--place", "6/2/5", "--date", "1994-00"}, "there is no month 1994-00"},
+      {{"month", "--place", "6/2/5", "--date", "6"}, "the month '6' is not of the form MM or"},
+      {{"month", "--place", "6/2/5", "--date", "06-21"}, "is not of the form MM or YYYY-MM"},
+      {{"month", "--place", "6/2/5", "--date", "1900-06"}, "lies outside the years 1901-2099"},
+      {{"month", "--place", "6/2/5", "--date", "06", "--json", "--csv"}, "not both"},
+      {{"month", "--place", "6/2/5", "--date", "06", "--png", "x"}, "unknown option '--png'"},
+      {{"chart", "--place", "6/2/5", "--date", "06-21", "--raw=yes", "--png", "x.png"},
+       "option --raw takes no value"},
+      // What the user typed is shown escaped, in one line of valid UTF-8, shortened when long.
+      {day({"--place", "6/2/5", "--date", "07-04\n"}), "the date '07-04\\n' is not of the form"},
+      {day({"--place", "\x1b[31mRED", "--date", "06-21"}), "unknown place '\\x1b[31mRED'"},
+      {day({"--place", "caf\xff\xc3", "--date", "06-21"}), "unknown place 'caf\\xff\\xc3'"},
+      {day({"--place",
+            "\xc2\x9b"
+            "2J",
+            "--date", "06-21"}),
+       "unknown place '\\u009b2J'"},
+      {{"\x1b]0;owned\x07"}, "unknown command '\\x1b]0;owned\\x07'"},
+      {{"places", "--\nsearch"}, "unknown option '--\\nsearch'"},
+      {{"places", "x\ry"}, "unexpected argument 'x\\ry'"},
+      {{"chart", "--place", "6/2/5", "--date", "06-21", "--panel", "\t", "--png", "x.png"},
+       "unknown panel '\\t'"},
+      {{"chart", "--place", "6/2/5", "--date", "06-21", "--mode", "\x7f", "--png", "x.png"},
+       "unknown graphics mode '\\x7f'"},
+      {day({"--at", "42.35,\n-71.07", "--date", "06-21"}), "the position '42.35,\\n-71.07'"},
+      {day({"--at", "42.35,-71.07,\x1b", "--date", "06-21"}), "the time zone '\\x1b'"},
+      {day({"--place", std::string(300, 'x'), "--date", "06-21"}),
+       "unknown place '" + std::string(79, 'x') + "\xE2\x80\xA6'"},
   };
   for (const Bad& c : cases) {
     std::string words;
@@ -819,6 +1259,7 @@ TEST_F(Commands, BadInputGetsOneLineAndStatusTwo) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     EXPECT_EQ(r.err.rfind("biteline: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(oneLineOfUtf8(r.err.substr(0, r.err.size() - 1))) << r.err;
     EXPECT_EQ(listing(work_), std::set<std::string>{}) << "nothing written";
   }
 }

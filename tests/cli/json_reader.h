@@ -21,6 +21,7 @@ struct JsonValue {
   std::vector<JsonValue> items;
   std::vector<std::pair<std::string, JsonValue>> members;  // in their order
 
+  bool operator==(const JsonValue&) const = default;
   bool isNull() const { return kind == Kind::null; }
   bool isNumber() const { return kind == Kind::number; }
   bool isString() const { return kind == Kind::string; }

@@ -205,6 +205,41 @@ TEST_F(Biteline, UnwritableProfileGivesTheMessageAndNoMenu) {
   }
 }
 
+// The settings and script words a message repeats are shown escaped: every message is one line
+// of valid UTF-8 whatever the user gave.
+TEST_F(Biteline, SettingsInMessagesAreShownEscaped) {
+  std::ofstream(dir_ / "script.txt") << "Enter \x1b[2J\xff\n";
+  struct Case {
+    biteline::testing::Environment set;
+    const char* message;
+  };
+  const std::string script = (dir_ / "script.txt").string();
+  const Case cases[] = {
+      {{{"BITELINE_DISPLAY", "x\x1b[2Jy"}},
+       "biteline: BITELINE_DISPLAY=x\\x1b[2Jy is not one of terminal, window or headless\n"},
+      {{{"BITELINE_SCRIPT", (dir_ / "no\nsuch").string()}}, "no\\nsuch cannot be read"},
+      {{{"BITELINE_SCRIPT", script}}, "line 1: unknown token '\\x1b[2J\\xff'\n"},
+      {{{"BITELINE_SCRIPT", (dir_ / "empty\x9b.txt").string()}}, "empty\\x9b.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    biteline::testing::ProgramRun program{.directory = dir_.path()};
+    program.set = {{"BITELINE_DISPLAY", "headless"}, {"BITELINE_TODAY", "06-15"}};
+    program.set.insert(program.set.end(), c.set.begin(), c.set.end());
+    const RunResult result = biteline::testing::runProgram(program);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    ASSERT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    for (const char ch : result.err.substr(0, result.err.size() - 1))
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << result.err;
+  }
+  // A screen dump that cannot be written names its path escaped.
+  const RunResult dumped = run("dump missing/\x1b[2Jx");
+  EXPECT_NE(dumped.err.find("biteline: cannot write missing/\\x1b[2Jx"), std::string::npos)
+      << dumped.err;
+}
+
 TEST_F(Biteline, AnAbnormalEndLeavesTheProfileAlone) {
   const std::string contents = "2\n4\n6\nstays as it was\n";
   std::ofstream(profile()) << contents;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace platform::clock {
 namespace {
@@ -159,6 +160,14 @@ TEST(ClockTest, BuiltInTableAgreesWithTheTimeZoneDatabase) {
       EXPECT_FALSE(localTime(end).daylightSaving) << year;
     }
   }
+}
+
+TEST(ClockTest, YearsWithAndWithoutDaylightSavingTime) {
+  EXPECT_FALSE(zoneFromEnvironment());  // the test programs run without TZ
+  // New York kept no daylight time before 1918, war time all through 1944.
+  for (const auto& [year, daylight] : {std::pair{1910, false}, std::pair{1918, true},
+                                       std::pair{1944, true}, std::pair{1994, true}})
+    EXPECT_EQ(daylightSavingInYear(year), daylight) << year;
 }
 
 TEST(ClockTest, MonthDaySettingIsParsedStrictly) {

@@ -49,7 +49,8 @@ TEST(ScriptTest, RejectsWhatItDoesNotKnowWithTheLine) {
                         Case{"mouse 3", "line 1: mouse wants two whole numbers of mickeys"},
                         Case{"mouse a b", "line 1: mouse wants two whole numbers of mickeys"},
                         Case{"dump", "line 1: dump wants a path"},
-                        Case{"\"open", "line 1: a quoted text is not closed"}}) {
+                        Case{"\"open", "line 1: a quoted text is not closed"},
+                        Case{"Esc \x1b[2J\xff", "line 1: unknown token '\\x1b[2J\\xff'"}}) {
     std::vector<ScriptEvent> events;
     std::string error;
     EXPECT_FALSE(parseScript(c.script, &events, &error)) << c.script;

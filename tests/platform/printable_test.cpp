@@ -33,7 +33,7 @@ TEST(PrintableTest, ControlsAndInvalidBytesAreEscapedTheRestKept) {
       {"\x1b[31mRED", "\\x1b[31mRED"},
       {"a\tb\rc\x7f\x01", "a\\tb\\rc\\x7f\\x01"},
       {std::string("nul\0here", 8), "nul\\x00here"},
-      {"C:\\dir", "C:\\\\dir"},
+      {"it's 'a\\b'", "it's 'a\\b'"},  // a backslash is a character like any other
       {"\xff", "\\xff"},
       {"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x90\x9f", "caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x90\x9f"},
       {"cut \xc3", "cut \\xc3"},                     // a sequence cut short

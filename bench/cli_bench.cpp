@@ -1,0 +1,67 @@
+// The command line's work: the 31 chart passes of a month with their ratings, in the program;
+// and whole runs of the program, start to exit (loading included), for `chart --png`,
+// `day --json` and `month --json`.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/day_outlook.h"
+#include "cli/place_query.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_MonthOutlook(benchmark::State& state, const char* placeText) {
+  cli::Place place;
+  std::string error;
+  if (!cli::findPlace(placeText, &place, &error)) return state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    const std::vector<cli::DayOutlook> days = cli::computeMonth(place, 1994, 6);  // July
+    benchmark::DoNotOptimize(days.back().rating.rating);
+  }
+}
+BENCHMARK_CAPTURE(BM_MonthOutlook, boston, "6/2/5")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MonthOutlook, amherst, "Amherst")->Unit(benchmark::kMillisecond);
+
+// Runs the program with `args` in a scratch directory, its output to /dev/null.
+void BM_Program(benchmark::State& state, std::vector<std::string> args) {
+  const fs::path directory =
+      fs::temp_directory_path() / ("biteline-cli-bench-" + std::to_string(getpid()));
+  fs::create_directories(directory);
+  std::vector<char*> argv{const_cast<char*>(BITELINE_PROGRAM_PATH)};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  for (auto _ : state) {
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  fs::remove_all(directory);
+}
+BENCHMARK_CAPTURE(BM_Program, chart_png,
+                  {"chart", "--place", "6/2/5", "--date", "06-21", "--png", "chart.png"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, day_json, {"day", "--place", "6/2/5", "--date", "06-21", "--json"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, month_json, {"month", "--place", "6/2/5", "--date", "07", "--json"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "cli/day_outlook.h"
+
+namespace cli {
+
+DayOutlook computeDay(const Place& place, const selection::Date& date) {
+  DayOutlook day;
+  day.date = date;
+  const selection::SelectionState chosen = selectionFor(place, date);
+  chart::ChartDrawing noDrawing;
+  day.pass = std::make_unique<chart::ChartPass>(chart::computeChart(
+      chart::chartRequest(chosen, chart::firstChartContent(chosen)), noDrawing));
+  day.species = chart::speciesRanking(
+      place.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies,
+      day.pass->lastColumnYearDay);
+  day.rating = chart::rateDay(*day.pass);
+  return day;
+}
+
+std::vector<DayOutlook> computeMonth(const Place& place, int year, int month) {
+  // One day after the other: the passes spend a tenth of their time in the C library's local
+  // time conversion, which takes a process-wide lock, and side by side they wait on it longer
+  // than they gain.
+  std::vector<DayOutlook> days;
+  const int length = selection::monthLength(year, month);
+  for (int d = 1; d <= length; ++d) days.push_back(computeDay(place, {year, month, d}));
+  return days;
+}
+
+}  // namespace cli

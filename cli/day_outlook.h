@@ -1,0 +1,31 @@
+// The numbers of a day for the commands: the chart pass of the place and date as the chart screen
+// computes it on the 640 x 480 screen (without drawing), the species ranking and the day's rating
+// and best periods; and the same for every day of a month.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "chart/activity.h"
+#include "chart/best_times.h"
+#include "chart/species.h"
+#include "cli/place_query.h"
+#include "selection/calendar.h"
+
+namespace cli {
+
+struct DayOutlook {
+  selection::Date date;
+  std::unique_ptr<chart::ChartPass> pass;  // the place's first content
+  // The ranked list of the place's species panel (the saltwater list for a coastal place, as the
+  // chart shows it after T; the freshwater list inland).
+  std::vector<chart::RankedSpecies> species;
+  chart::DayRating rating;
+};
+
+DayOutlook computeDay(const Place& place, const selection::Date& date);
+
+// Every day of `month` (0 = January) of `year`, in order.
+std::vector<DayOutlook> computeMonth(const Place& place, int year, int month);
+
+}  // namespace cli
