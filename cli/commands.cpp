@@ -210,39 +210,27 @@ std::string columnTime(const chart::ChartPass& pass, int column) {
 void writePlace(JsonWriter& json, const Place& place) {
   json.beginObject();
   const auto index = [&](const char* key, int value) {
-    json.key(key);
     if (place.fromDatabase)
-      json.number(value);
+      json.member(key, value);
     else
-      json.null();
+      json.member(key, nullptr);
   };
   index("region", place.region);
   index("areaIndex", place.area);
   index("placeIndex", place.index);
-  json.key("text");
-  json.string(platform::cp437ToUtf8(place.text));
-  json.key("name");
-  json.string(platform::cp437ToUtf8(place.name()));
-  json.key("area");
-  json.string(platform::cp437ToUtf8(place.areaName));
-  json.key("heading");
-  json.boolean(place.heading);
-  json.key("coastal");
-  json.boolean(place.coastal);
+  json.member("text", platform::cp437ToUtf8(place.text));
+  json.member("name", platform::cp437ToUtf8(place.name()));
+  json.member("area", platform::cp437ToUtf8(place.areaName));
+  json.member("heading", place.heading);
+  json.member("coastal", place.coastal);
   if (!place.heading) {
-    json.key("latitude");
-    json.number(place.latitude);
-    json.key("longitude");
-    json.number(place.longitude);
-    json.key("timeZone");
-    json.number(place.timeZone);
+    json.member("latitude", place.latitude);
+    json.member("longitude", place.longitude);
+    json.member("timeZone", place.timeZone);
     if (place.coastal) {
-      json.key("tideTimeDifference");
-      json.number(place.tideTimeDifference);
-      json.key("tideHeightPercent");
-      json.number(place.tideHeightPercent);
-      json.key("tideStation");
-      json.number(place.tideStation);
+      json.member("tideTimeDifference", place.tideTimeDifference);
+      json.member("tideHeightPercent", place.tideHeightPercent);
+      json.member("tideStation", place.tideStation);
     }
   }
   json.endObject();
@@ -347,12 +335,9 @@ int runPrinters(std::span<char* const> words) {
     json.beginArray();
     for (int i = 0; i < print::kPrinterCount; ++i) {
       json.beginObject();
-      json.key("index");
-      json.number(i);
-      json.key("id");
-      json.number(print::printerIdAt(i));
-      json.key("name");
-      json.string(platform::cp437ToUtf8(trimmedName(i)));
+      json.member("index", i);
+      json.member("id", print::printerIdAt(i));
+      json.member("name", platform::cp437ToUtf8(trimmedName(i)));
       json.endObject();
     }
     json.endArray();
@@ -423,30 +408,21 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayOutlook& outloo
   json.beginObject();
   json.key("place");
   writePlace(json, place);
-  json.key("date");
-  json.string(format("%04d-%02d-%02d", date.year, date.month + 1, date.day));
-  json.key("chartStart");
-  json.number(start);
+  json.member("date", format("%04d-%02d-%02d", date.year, date.month + 1, date.day));
+  json.member("chartStart", start);
 
   json.key("days");
   json.beginArray();
   for (int i = 0; i < 4; ++i) {
     const astro::AstronomyDay& day = pass.days[static_cast<std::size_t>(i)];
     json.beginObject();
-    json.key("date");
-    json.string(isoDate(platform::clock::localTime(start + i * std::int64_t{86400})));
-    json.key("sunrise");
-    json.number(day.sunrise);
-    json.key("sunset");
-    json.number(day.sunset);
-    json.key("moonrise");
-    json.number(day.moonrise);
-    json.key("moonset");
-    json.number(day.moonset);
-    json.key("illuminationPercent");
-    json.number(day.illuminationPercent);
-    json.key("moonNearness");
-    json.number(day.moonNearness);
+    json.member("date", isoDate(platform::clock::localTime(start + i * std::int64_t{86400})));
+    json.member("sunrise", day.sunrise);
+    json.member("sunset", day.sunset);
+    json.member("moonrise", day.moonrise);
+    json.member("moonset", day.moonset);
+    json.member("illuminationPercent", day.illuminationPercent);
+    json.member("moonNearness", day.moonNearness);
     json.endObject();
   }
   json.endArray();
@@ -471,12 +447,9 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayOutlook& outloo
   json.beginArray();
   for (const chart::TideTurn& turn : pass.tideTurns) {
     json.beginObject();
-    json.key("column");
-    json.number(turn.column);
-    json.key("time");
-    json.string(pass.timeLabels[static_cast<std::size_t>(turn.column - 1)].data());
-    json.key("kind");
-    json.string(turn.high ? "high" : "low");
+    json.member("column", turn.column);
+    json.member("time", pass.timeLabels[static_cast<std::size_t>(turn.column - 1)].data());
+    json.member("kind", turn.high ? "high" : "low");
     json.endObject();
   }
   json.endArray();
@@ -494,10 +467,8 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayOutlook& outloo
   json.beginArray();
   for (const chart::RankedSpecies& entry : outlook.species) {
     json.beginObject();
-    json.key("name");
-    json.string(platform::cp437ToUtf8(entry.name));
-    json.key("activity");
-    json.number(entry.activity);
+    json.member("name", platform::cp437ToUtf8(entry.name));
+    json.member("activity", entry.activity);
     json.endObject();
   }
   json.endArray();

@@ -2,6 +2,7 @@
 // (UTF-8, escaped), numbers in their shortest round-trip form, booleans and null.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,34 @@ class JsonWriter {
   void number(int value) { number(static_cast<std::int64_t>(value)); }
   void boolean(bool value);
   void null();
+
+  // One member of the object being written: its name, then its value.
+  void member(std::string_view name, std::string_view utf8) {
+    key(name);
+    string(utf8);
+  }
+  void member(std::string_view name, const char* utf8) { member(name, std::string_view(utf8)); }
+  void member(std::string_view name, double value) {
+    key(name);
+    number(value);
+  }
+  void member(std::string_view name, float value) {
+    key(name);
+    number(value);
+  }
+  void member(std::string_view name, std::int64_t value) {
+    key(name);
+    number(value);
+  }
+  void member(std::string_view name, int value) { member(name, static_cast<std::int64_t>(value)); }
+  void member(std::string_view name, bool value) {
+    key(name);
+    boolean(value);
+  }
+  void member(std::string_view name, std::nullptr_t) {
+    key(name);
+    null();
+  }
 
   // The text so far; complete once every object and array is ended.
   const std::string& text() const { return out_; }

@@ -66,6 +66,37 @@ TEST(JsonWriter, NestedObjectsAndArraysReadBackWithTheirMembersInOrder) {
   EXPECT_TRUE(value["none"].members.empty());
 }
 
+TEST(JsonWriter, MembersWriteTheirNameAndTheValueOfItsKind) {
+  JsonWriter json;
+  json.beginObject();
+  json.member("text", "a \"quoted\" word");  // a text, not a boolean
+  json.member("owned", std::string("\xC3\xA9t\xC3\xA9"));
+  json.member("small", std::int16_t{-7});
+  json.member("int", 2147483647);
+  json.member("wide", std::int64_t{9007199254740993});
+  json.member("double", 0.1);
+  json.member("float", 0.1f);
+  json.member("yes", true);
+  json.member("none", nullptr);
+  json.key("list");
+  json.beginArray();
+  json.beginObject();
+  json.member("inner", false);
+  json.endObject();
+  json.endArray();
+  json.endObject();
+  EXPECT_EQ(json.text(),
+            "{\"text\":\"a \\\"quoted\\\" word\",\"owned\":\"\xC3\xA9t\xC3\xA9\",\"small\":-7,"
+            "\"int\":2147483647,\"wide\":9007199254740993,\"double\":0.1,\"float\":0.1,"
+            "\"yes\":true,\"none\":null,\"list\":[{\"inner\":false}]}");
+  const JsonValue value = readBack(json);
+  EXPECT_EQ(value.names(), (std::vector<std::string>{"text", "owned", "small", "int", "wide",
+                                                     "double", "float", "yes", "none", "list"}));
+  EXPECT_EQ(value["text"].text, "a \"quoted\" word");
+  EXPECT_TRUE(value["yes"].isBoolean());
+  EXPECT_TRUE(value["none"].isNull());
+}
+
 TEST(JsonWriter, StringsAreEscapedAndReadBackUnchanged) {
   const std::string texts[] = {
       "plain",

@@ -65,9 +65,13 @@ TEST(FontsTest, EveryCharacterButTheBlanksHasAGlyphAndTheLettersDiffer) {
       const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
       EXPECT_EQ(litBits(rowsOf(code, height)) == 0, blank) << height << " " << code;
     }
-    std::set<std::vector<std::uint8_t>> letters;
-    for (int code = 'A'; code <= 'Z'; ++code) letters.insert(rowsOf(code, height));
-    for (int code = 'a'; code <= 'z'; ++code) letters.insert(rowsOf(code, height));
+    std::set<std::string> letters;  // each glyph's rows as the bytes of a text
+    const auto glyph = [&](int code) {
+      const std::vector<std::uint8_t> rows = rowsOf(code, height);
+      return std::string(rows.begin(), rows.end());
+    };
+    for (int code = 'A'; code <= 'Z'; ++code) letters.insert(glyph(code));
+    for (int code = 'a'; code <= 'z'; ++code) letters.insert(glyph(code));
     EXPECT_EQ(letters.size(), 52u) << height;
   }
 }

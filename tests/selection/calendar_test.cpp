@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/clock.h"
 #include "selection/selection_state.h"
@@ -12,9 +14,11 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
+// The clock's conversion through the C library in UTC: its calendar, not ours.
+const bool kUtc = [] { return setenv("TZ", "UTC0", 1) == 0; }();
+
 // Every day of the year against the clock's own calendar: noon UTC of each day, counted in
-// days since 1970, broken down by the platform's local-time conversion (the default zone is
-// five hours west, so the date stays that of UTC).
+// days since 1970, broken down by the platform's local-time conversion.
 void expectYearFollowsTheClock(int year, std::int64_t daysToNewYear) {
   SCOPED_TRACE(year);
   const int length = isLeapYear(year) ? 366 : 365;
@@ -55,6 +59,29 @@ TEST(Calendar, LeapYearsAgreeWithTheClockToo) {
   expectYearFollowsTheClock(2100, 47482);   // by 100 only: not a leap year
   expectYearFollowsTheClock(1901, -25202);  // the first year of the range, before 1970
   expectYearFollowsTheClock(1969, -365);
+}
+
+TEST(Calendar, DayCountsAndDatesGoBothWays) {
+  // 1901-01-01 to 2099-12-31, and a stretch before year 0.
+  for (const auto& [from, to] : {std::pair{std::int64_t{-25202}, std::int64_t{47481}},
+                                 std::pair{std::int64_t{-800000}, std::int64_t{-790000}}}) {
+    Date previous = dateFromDaysSince1970(from - 1);
+    for (std::int64_t days = from; days <= to; ++days) {
+      const Date date = dateFromDaysSince1970(days);
+      ASSERT_TRUE(isValidDate(date)) << days;
+      ASSERT_EQ(daysSince1970(date), days) << date.year << '-' << date.month << '-' << date.day;
+      // The next day of the calendar.
+      const bool newMonth = date.day == 1;
+      ASSERT_EQ(newMonth, previous.day == monthLength(previous.year, previous.month)) << days;
+      if (!newMonth) {
+        ASSERT_EQ(date.day, previous.day + 1) << days;
+      }
+      ASSERT_EQ(weekday(date), (weekday(previous) + 1) % 7) << days;
+      previous = date;
+    }
+  }
+  EXPECT_EQ(dateFromDaysSince1970(0), (Date{1970, 0, 1}));
+  EXPECT_EQ(dateFromDaysSince1970(8766 + 243), (Date{1994, 8, 1}));
 }
 
 TEST(Calendar, ThePredictionYearIsASettingWithinItsRange) {
