@@ -352,15 +352,13 @@ int runPrinters(std::span<char* const> words) {
 // ---- day, month and chart
 
 // Clock times are those of the place's own zone with the daylight-saving time of the zone in
-// TZ: once in a run, a note where TZ has none in a year the state kept it, for a place of the
-// state's zone.
+// TZ: a note where TZ has none in a year the state kept it, for a place of the state's zone.
+// Each command says it once, before it computes its days.
 void noteStandardTimeAllYear(const Place& place, int year) {
-  static bool noted = false;
   constexpr int kStateZone = 5;
-  if (noted || place.timeZone != kStateZone || !platform::clock::zoneFromEnvironment() ||
+  if (place.timeZone != kStateZone || !platform::clock::zoneFromEnvironment() ||
       !platform::clock::usEasternRule(year).observed || platform::clock::daylightSavingInYear(year))
     return;
-  noted = true;
   const char* zone = std::getenv("TZ");
   std::fprintf(stderr,
                "biteline: note: TZ=%s has no daylight-saving time in %d, so the clock times are "

@@ -1020,6 +1020,8 @@ TEST_F(Commands, ATimeZoneWithoutDaylightTimeIsNotedOnce) {
       {{"chart", "--place", "6/2/5", "--date", "07-01", "--png", "c.png"}, "UTC", true},
       {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "EST5EDT", false},
       {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "Europe/Berlin", false},
+      // A year in which the state kept no daylight time either.
+      {{"day", "--place", "2/11/1", "--date", "1910-07-04"}, "UTC", false},
       // A place of another zone is the user's own choice.
       {{"month", "--at", "42.35,-71.07,6", "--date", "07", "--csv"}, "UTC", false},
       {{"day", "--place", "6/2/5", "--date", "01-01"}, "\x1b]0;title\a", true},

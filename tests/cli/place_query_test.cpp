@@ -91,6 +91,9 @@ TEST(FindPlace, RefusedPlacesSayWhy) {
   };
   const Refused cases[] = {
       {"Nowhere", "unknown place 'Nowhere'; look for it with: biteline places --search 'Nowhere'"},
+      {"boston harbor",
+       "unknown place 'boston harbor'; it is an area; list its places with: biteline places "
+       "--area 'boston harbor'"},
       {"Martha's Dock",
        "unknown place 'Martha's Dock'; look for it with: biteline places --search "
        "'Martha'\\''s Dock'"},
