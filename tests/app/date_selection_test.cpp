@@ -214,8 +214,8 @@ TEST_F(DateDialog, CalendarsOfJanuaryFebruaryAndMay) {
     run("dump calendar Esc Esc");
     const ScreenDump screen = dump("calendar");
     for (int i = 0; i < 8; ++i) EXPECT_EQ(screen.text(12 + i, 49, 70), c.lines[i]) << 12 + i;
-    EXPECT_EQ(screen.text(11, 48, 71), std::string("\xDA") + std::string(22, '\xC4') + "\xBF");
-    EXPECT_EQ(screen.text(20, 48, 71), std::string("\xC0") + std::string(22, '\xC4') + "\xD9");
+    EXPECT_EQ(screen.text(11, 48, 71), "\xDA" + std::string(22, '\xC4') + "\xBF");
+    EXPECT_EQ(screen.text(20, 48, 71), "\xC0" + std::string(22, '\xC4') + "\xD9");
     EXPECT_EQ(screen.attribute(20, 60), 0x6E);
     EXPECT_EQ(screen.attribute(21, 60), 0x07) << "shadowed";
     EXPECT_EQ(screen.attribute(15, 72), 0x07) << "shadowed";
@@ -230,7 +230,7 @@ TEST_F(DateDialog, CalendarsOfJanuaryFebruaryAndMay) {
               (std::vector<std::pair<int, int>>{{row, column}, {row, column + 1}}));
 
     // The prompt and its field, with the cursor at the field's start.
-    EXPECT_EQ(screen.text(11, 12, 44), std::string("\xD5") + std::string(31, '\xCD') + "\xB8");
+    EXPECT_EQ(screen.text(11, 12, 44), "\xD5" + std::string(31, '\xCD') + "\xB8");
     EXPECT_EQ(screen.text(12, 12, 44), "\xB3  Enter the beginning day:  9  \xB3");
     EXPECT_EQ(screen.attribute(12, 15), 0x70);
     EXPECT_EQ(screen.attribute(12, 41), 0x6F);

@@ -859,7 +859,7 @@ std::vector<std::string> monthArgs(const MonthCase& c, const char* form) {
 }
 
 std::string dayDate(const MonthCase& c, int day) {
-  char date[16];
+  char date[40];  // room for any three ints, as the compiler checks
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.year, c.number, day);
   return date;
 }

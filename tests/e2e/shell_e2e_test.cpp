@@ -89,19 +89,19 @@ TEST_F(Biteline, FirstMenuAndEscGiveTheScreenBack) {
   const ScreenDump first = dump("first");
   ASSERT_TRUE(first.complete());
   EXPECT_EQ(highlightedItems(first), std::vector<int>{2});
-  EXPECT_EQ(first.rows[0], std::string("\xC9") + line(78, '\xCD') + "\xBB");
-  EXPECT_EQ(first.rows[7], std::string("\xBA") + blanks(17) + "\xC9" + line(8, '\xCD') +
-                               std::string("\xB9 Biteline Predictions \xCC") + line(8, '\xCD') +
-                               "\xBB" + blanks(19) + "\xBA");
-  EXPECT_EQ(first.rows[10], std::string("\xBA") + blanks(17) + "\xBA" +
+  EXPECT_EQ(first.rows[0], "\xC9" + line(78, '\xCD') + "\xBB");
+  EXPECT_EQ(first.rows[7], "\xBA" + blanks(17) + "\xC9" + line(8, '\xCD') +
+                               "\xB9 Biteline Predictions \xCC" + line(8, '\xCD') + "\xBB" +
+                               blanks(19) + "\xBA");
+  EXPECT_EQ(first.rows[10], "\xBA" + blanks(17) + "\xBA" +
                                 " C. Graphically display the predictions " + "\xBA" + blanks(19) +
                                 "\xBA");
-  EXPECT_EQ(first.rows[15], std::string("\xBA") + blanks(17) + "\xBA" +
+  EXPECT_EQ(first.rows[15], "\xBA" + blanks(17) + "\xBA" +
                                 " H. \x04 Quit/Exit/End/Abort/Stop/Escape \x04 " + "\xBA" +
                                 blanks(19) + "\xBA");
-  EXPECT_EQ(first.rows[16], std::string("\xBA") + blanks(17) + "\xC8" + line(40, '\xCD') + "\xBC" +
-                                blanks(19) + "\xBA");
-  EXPECT_EQ(first.rows[24], std::string("\xC8") + line(78, '\xCD') + "\xBC");
+  EXPECT_EQ(first.rows[16],
+            "\xBA" + blanks(17) + "\xC8" + line(40, '\xCD') + "\xBC" + blanks(19) + "\xBA");
+  EXPECT_EQ(first.rows[24], "\xC8" + line(78, '\xCD') + "\xBC");
   struct Cell {
     int row, column, attribute;
   };
@@ -251,7 +251,7 @@ TEST_F(Biteline, AnAbnormalEndLeavesTheProfileAlone) {
 // A text inside a status box on the main screen, as a whole screen row.
 std::string statusRow(const std::string& text) {
   const int first = (80 - static_cast<int>(text.size())) / 2;
-  return std::string("\xBA") + blanks(first - 2) + "\xB3" + text + "\xB3" +
+  return "\xBA" + blanks(first - 2) + "\xB3" + text + "\xB3" +
          blanks(78 - first - static_cast<int>(text.size())) + "\xBA";
 }
 

@@ -86,14 +86,13 @@ TEST_F(LocationMenus, MenusStandSideBySideWithTitlesFootersAndArrows) {
   const std::string footer = " \x1B More \x1A ";
   const Menu menus[] = {
       {"region", kRegionColumn, 32, 7,
-       std::string("\xDA") + dashes(5) + std::string(" Select a Region ") + dashes(5) + "\xBF",
-       std::string("\xC0") + dashes(8) + footer + dashes(9) + "\xD9", 14, kDead, kLive},
-      {"area", kAreaColumn, 39, 12,
-       std::string("\xDA") + dashes(5) + std::string(" Select an Area ") + dashes(5) + "\xBF",
-       std::string("\xC0") + dashes(8) + footer + dashes(8) + "\xD9", 22, kLive, kLive},
+       "\xDA" + dashes(5) + " Select a Region " + dashes(5) + "\xBF",
+       "\xC0" + dashes(8) + footer + dashes(9) + "\xD9", 14, kDead, kLive},
+      {"area", kAreaColumn, 39, 12, "\xDA" + dashes(5) + " Select an Area " + dashes(5) + "\xBF",
+       "\xC0" + dashes(8) + footer + dashes(8) + "\xD9", 22, kLive, kLive},
       {"place", kPlaceColumn, 51, 21,
-       std::string("\xDA") + dashes(5) + std::string("ENT keeps ESC exits") + dashes(6) + "\xBF",
-       std::string("\xC0") + dashes(10) + footer + dashes(10) + "\xD9", 32, kLive, kDead},
+       "\xDA" + dashes(5) + "ENT keeps ESC exits" + dashes(6) + "\xBF",
+       "\xC0" + dashes(10) + footer + dashes(10) + "\xD9", 32, kLive, kDead},
   };
   for (const Menu& m : menus) {
     SCOPED_TRACE(m.snapshot);

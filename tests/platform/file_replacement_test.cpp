@@ -355,9 +355,9 @@ TEST_F(FileReplacement, TemporaryNamesStayWithinTheNameLimit) {
   };
   const Case cases[] = {
       {"userpro.fil", 255, ".userpro.fil.XXXXXX"},
-      {std::string(247, 'a'), 255, std::string(".") + std::string(247, 'a') + ".XXXXXX"},
-      {longest, 255, std::string(".") + std::string(247, 'a') + ".XXXXXX"},
-      {accented, 255, std::string(".") + std::string(246, 'b') + ".XXXXXX"},
+      {std::string(247, 'a'), 255, "." + std::string(247, 'a') + ".XXXXXX"},
+      {longest, 255, "." + std::string(247, 'a') + ".XXXXXX"},
+      {accented, 255, "." + std::string(246, 'b') + ".XXXXXX"},
       {"chart.png", 13, ".chart.XXXXXX"},
   };
   for (const Case& c : cases) {

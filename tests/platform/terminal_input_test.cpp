@@ -30,9 +30,9 @@ std::vector<InputEvent> decode(std::string_view bytes, bool flush = true) {
 std::string describe(const std::vector<InputEvent>& events) {
   std::string out;
   for (const InputEvent& e : events)
-    out += std::string("(") + std::to_string(static_cast<int>(e.kind)) + "," +
-           std::to_string(e.code) + "," + std::to_string(e.column) + "," + std::to_string(e.row) +
-           "," + std::to_string(e.button) + ")";
+    out += "(" + std::to_string(static_cast<int>(e.kind)) + "," + std::to_string(e.code) + "," +
+           std::to_string(e.column) + "," + std::to_string(e.row) + "," + std::to_string(e.button) +
+           ")";
   return out;
 }
 

@@ -54,9 +54,9 @@ TEST_F(Menus, MainMenuGeometryAndItemLayout) {
   EXPECT_EQ(rowText(8, 19, 58), menuRecord(slot).itemTexts[0]);
   EXPECT_EQ(rowText(15, 19, 58), " H. \x04 Quit/Exit/End/Abort/Stop/Escape \x04 ");
   EXPECT_EQ(screen().at(8, 19).attribute, 0x70);
-  EXPECT_EQ(rowText(7, 18, 27), std::string("\xC9") + std::string(8, '\xCD') + "\xB9");
+  EXPECT_EQ(rowText(7, 18, 27), "\xC9" + std::string(8, '\xCD') + "\xB9");
   EXPECT_EQ(rowText(7, 28, 49), " Biteline Predictions ");
-  EXPECT_EQ(rowText(7, 50, 59), std::string("\xCC") + std::string(8, '\xCD') + "\xBB");
+  EXPECT_EQ(rowText(7, 50, 59), "\xCC" + std::string(8, '\xCD') + "\xBB");
   EXPECT_EQ(screen().at(7, 30).attribute, 0x6E);
   EXPECT_EQ(screen().at(16, 18).attribute, 0x6E);
   EXPECT_EQ(screen().at(17, 20).attribute, 0x07) << "shadow below";
@@ -69,7 +69,7 @@ TEST_F(Menus, NarrowItemsStillGiveTwentyColumns) {
   const std::vector<const char*> items = {"x", "y", "z"};
   const int framed = createMenu(2, 2, "", items, kSingleFrame);
   EXPECT_EQ(windowTable()[menuRecord(framed).window].right, 2 + 20 + 1);
-  EXPECT_EQ(menuRecord(framed).itemTexts[1], std::string(" B. y") + std::string(15, ' '));
+  EXPECT_EQ(menuRecord(framed).itemTexts[1], " B. y" + std::string(15, ' '));
   const int bare = createMenu(10, 40, "ignored", items, 0);
   const WindowRecord& w = windowTable()[menuRecord(bare).window];
   EXPECT_EQ(w.right, 40 + 19);
@@ -86,13 +86,13 @@ TEST_F(Menus, SeparatorsAndHashItemsCannotBeChosenButKeepTheirLetters) {
   EXPECT_EQ(menu.hotKeys[2], kUnchoosable);
   EXPECT_EQ(menu.hotKeys[3], 'D');
   EXPECT_EQ(menu.itemTexts[1], "-");
-  EXPECT_EQ(menu.itemTexts[2], std::string(" C. Heading") + std::string(9, ' '));
-  EXPECT_EQ(rowText(5, 10, 31), std::string("\xC3") + std::string(20, '\xC4') + "\xB4");
+  EXPECT_EQ(menu.itemTexts[2], " C. Heading" + std::string(9, ' '));
+  EXPECT_EQ(rowText(5, 10, 31), "\xC3" + std::string(20, '\xC4') + "\xB4");
 
   // Without a frame a "-" text is an ordinary item.
   const int bare = createMenu(12, 10, "", items, 0);
   EXPECT_EQ(menuRecord(bare).hotKeys[1], 'B');
-  EXPECT_EQ(menuRecord(bare).itemTexts[1], std::string(" B. -") + std::string(15, ' '));
+  EXPECT_EQ(menuRecord(bare).itemTexts[1], " B. -" + std::string(15, ' '));
 }
 
 struct RunCase {

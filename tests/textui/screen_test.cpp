@@ -148,7 +148,7 @@ TEST_F(Screen, FrameAtTheRightEdgeStaysOnItsRows) {
   paintPattern();
   const auto before = screen().cells;
   drawBox(3, 70, 5, 85, kDoubleFrame);
-  EXPECT_EQ(rowText(3, 70, 79), std::string("\xC9") + std::string(9, '\xCD'));
+  EXPECT_EQ(rowText(3, 70, 79), "\xC9" + std::string(9, '\xCD'));
   EXPECT_EQ(screen().at(4, 0), before[4 * 80]);
   EXPECT_EQ(screen().at(6, 0), before[6 * 80]);
 }
@@ -204,7 +204,7 @@ TEST(TextHelpers, TrimTextAndTrimAndPad) {
   EXPECT_EQ(trimAndPad("  Pick  ", 8), "Pick    ");
   EXPECT_EQ(trimAndPad("   ", 3), "   ");
   EXPECT_EQ(trimAndPad("toolong", 3), "toolong");
-  EXPECT_EQ(trimAndPad(std::string(" ") + std::string(250, 'x'), 10), std::string(199, 'x'));
+  EXPECT_EQ(trimAndPad(" " + std::string(250, 'x'), 10), std::string(199, 'x'));
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ TEST_F(Windows, OpenFillsClearsAndFramesTheRectangle) {
   EXPECT_EQ(r.scrollBottom, 2);
   EXPECT_EQ(windowLastRow(w), 2);
   EXPECT_EQ(windowLastColumn(w), 18);
-  EXPECT_EQ(rowText(4, 10, 30), std::string("\xDA") + std::string(19, '\xC4') + "\xBF");
-  EXPECT_EQ(rowText(6, 10, 30), std::string("\xB3") + std::string(19, ' ') + "\xB3");
+  EXPECT_EQ(rowText(4, 10, 30), "\xDA" + std::string(19, '\xC4') + "\xBF");
+  EXPECT_EQ(rowText(6, 10, 30), "\xB3" + std::string(19, ' ') + "\xB3");
   EXPECT_EQ(screen().at(6, 11).attribute, 0x17);
   EXPECT_EQ(screen().at(6, 10).attribute, 0x1B);
   EXPECT_EQ(screen().cursorRow, 5);  // inner 0,0
@@ -308,8 +308,7 @@ TEST_F(Windows, WritingWrapsAndScrollsTheRegion) {
     EXPECT_EQ(rowText(6, 6, 15), c.row0);
     EXPECT_EQ(rowText(7, 6, 15), c.row1);
     EXPECT_EQ(screen().at(7, 15).attribute, 0x1F);
-    EXPECT_EQ(rowText(5, 5, 16), std::string("\xDA") + std::string(10, '\xC4') + "\xBF")
-        << "frame kept";
+    EXPECT_EQ(rowText(5, 5, 16), "\xDA" + std::string(10, '\xC4') + "\xBF") << "frame kept";
     EXPECT_EQ(rowText(8, 5, 5), "\xC0");
     EXPECT_EQ(windowTable()[w].cursorRow, c.cursorRow);
     EXPECT_EQ(windowTable()[w].cursorColumn, c.cursorColumn);
@@ -366,7 +365,7 @@ TEST_F(Windows, ScrollingUpAndDownStaysInsideTheFrame) {
   EXPECT_EQ(rowText(3, 1, 3), "two");
   EXPECT_EQ(rowText(4, 1, 3), "   ");
   EXPECT_EQ(screen().at(4, 1).attribute, 0x1F);
-  EXPECT_EQ(rowText(2, 0, 12), std::string("\xDA") + std::string(11, '\xC4') + "\xBF");
+  EXPECT_EQ(rowText(2, 0, 12), "\xDA" + std::string(11, '\xC4') + "\xBF");
   EXPECT_EQ(rowText(6, 0, 0), "\xC0");
   windowScroll(w, kScrollUp, 0);
   EXPECT_EQ(rowText(3, 1, 11), std::string(11, ' '));
@@ -436,11 +435,11 @@ TEST_F(Windows, DividerJoinsTheFrameAndBorderRedraws) {
   setWindowColors(0x70, 0x6E);
   const int w = openWindow(4, 10, 9, 30, kDoubleFrame);
   windowDivider(w, 2);
-  EXPECT_EQ(rowText(7, 10, 30), std::string("\xCC") + std::string(19, '\xCD') + "\xB9");
+  EXPECT_EQ(rowText(7, 10, 30), "\xCC" + std::string(19, '\xCD') + "\xB9");
   EXPECT_EQ(screen().at(7, 10).attribute, 0x6E);
   EXPECT_EQ(windowSetBorder(w, kSingleFrame), 1);
   EXPECT_EQ(windowTable()[w].borderStyle, kSingleFrame);
-  EXPECT_EQ(rowText(4, 10, 30), std::string("\xDA") + std::string(19, '\xC4') + "\xBF");
+  EXPECT_EQ(rowText(4, 10, 30), "\xDA" + std::string(19, '\xC4') + "\xBF");
   EXPECT_EQ(rowText(6, 30, 30), "\xB3");
 }
 
