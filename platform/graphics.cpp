@@ -374,7 +374,10 @@ const char* graphErrorMessage(int code) {
 
 void clearDevice() {
   state.x = state.y = 0;
-  if (Framebuffer* fb = screen()) std::fill(fb->pixels.begin(), fb->pixels.end(), 0);
+  if (Framebuffer* fb = screen()) {
+    std::fill(fb->pixels.begin(), fb->pixels.end(), 0);
+    fb->texts.clear();
+  }
 }
 
 int getMaxX() { return state.active ? video::framebuffer().width - 1 : -1; }
@@ -450,6 +453,13 @@ void bar(int left, int top, int right, int bottom) {
   if (x0 > x1 || y0 > y1) return;
   const std::uint8_t value = stored(*fb, state.fillPattern == kEmptyFill ? 0 : state.fillColour);
   for (int y = y0; y <= y1; ++y) std::fill(&fb->at(x0, y), &fb->at(x1, y) + 1, value);
+  // A text most of whose box the bar covers is gone from the picture (the message line and the
+  // readout box are cleared this way); one it only grazes stays.
+  std::erase_if(fb->texts, [&](const PictureText& t) {
+    const long across = std::max(0, std::min(x1 + 1, t.left + t.width) - std::max(x0, t.left));
+    const long down = std::max(0, std::min(y1 + 1, t.top + t.height) - std::max(y0, t.top));
+    return 2 * across * down >= static_cast<long>(t.width) * t.height;
+  });
 }
 
 void putPixel(int x, int y, int colour) {
@@ -514,6 +524,10 @@ void outTextXY(int x, int y, std::string_view text) {
   const auto set = [&](int px, int py) {
     if (fb->contains(px, py)) fb->at(px, py) = value;
   };
+  if (left < fb->width && top < fb->height && left + width > 0 && top + height > 0)
+    fb->texts.push_back({left, top, width, height,
+                         fb->colours == 2 ? (value != 0 ? 15 : 0) : state.colour,
+                         std::string(text)});
 
   if (const StrokedFontInfo* info = strokedFont(state.font)) {
     const StrokeScale scale = strokeScale(*info);

@@ -127,7 +127,9 @@ void setTextStyle(int font, int direction, int size);
 // multY/divY of the design size.
 void setUserCharSize(int multX, int divX, int multY, int divY);
 void setTextJustify(int horizontal, int vertical);
-// Draws code page 437 text in the current colour, always in copy mode and with solid strokes.
+// Draws code page 437 text in the current colour, always in copy mode and with solid strokes,
+// and records it with its box in the framebuffer's texts (clearDevice() forgets them all, bar()
+// those whose box it mostly covers).
 // The text box is textWidth x textHeight: justified left, centre or right on x and top, centre
 // or bottom on y; a stroked font's descenders hang below the box.
 void outTextXY(int x, int y, std::string_view text);

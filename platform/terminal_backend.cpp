@@ -1,6 +1,7 @@
 // The terminal backend: the text screen drawn with ncursesw in the middle of the terminal, the
-// graphics modes drawn as sixel images (or as coloured quadrant blocks where the terminal has no
-// sixel graphics), and keys, xterm mouse reports and Ctrl-C read from the terminal.
+// graphics modes drawn as images in the protocol the terminal speaks (sixel, kitty's or
+// iTerm2's; passed through tmux where it allows) or as coloured quadrant blocks with the
+// picture's texts as characters, and keys, xterm mouse reports and Ctrl-C read from the terminal.
 //
 // Input is read from the terminal directly and decoded by terminal::InputParser rather than by
 // ncurses, so that every key arrives as the PC code the program expects, mouse motion can be
@@ -10,9 +11,13 @@
 // Every way out gives the terminal back: restore() at the end (also from atexit and the
 // destructor), and the handlers of terminal_signals for the signals (SIGTERM and SIGHUP, and a
 // terminal that goes away, ask the program to quit, so that it winds down as on Quit).
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +37,7 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/terminal_images.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_render.h"
 #include "platform/terminal_signals.h"
@@ -42,6 +48,8 @@
 #include <curses.h>
 #include <sixel.h>
 #include <term.h>
+
+extern char** environ;
 
 #undef timeout  // macros that clash with ordinary names
 #undef clear
@@ -71,9 +79,13 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 // and put back (XTSAVE / XTRESTORE). Other terminals ignore both.
 constexpr const char* kMetaOn = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* kMetaRestore = "\x1b[?1036r";
-constexpr const char* kAskAttributes = "\x1b[c";
 constexpr const char* kGraphicsNote =
-    "Rough picture only: a sixel terminal or the window backend shows the full chart.";
+    "Rough picture: a sixel, kitty or iTerm2 terminal shows the full chart.";
+// How long tmux may take to say what it passes through.
+constexpr int kTmuxWaitMs = 300;
+// The two ids of the kitty images: the next picture goes up under the other one before the
+// shown one is deleted, so that nothing flickers.
+constexpr int kKittyIds[2] = {1, 2};
 
 // The window-size request of xterm and most emulators (XTWINOPS 8): rows and columns of text.
 std::string sizeRequest(int rows, int columns) {
@@ -128,6 +140,63 @@ std::vector<std::string> wrapWords(const std::string& text, int width) {
   flushWord();
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+// Cursor to a cell, 0-based.
+std::string cursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// What tmux says of the pane the program runs in (`tmux display-message`, its answer read for
+// at most kTmuxWaitMs); unknown when tmux cannot be asked.
+terminal::TmuxState askTmux() {
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string format = terminal::kTmuxFormat;
+  const char* pane = std::getenv("TMUX_PANE");
+  std::string paneName = pane ? pane : "";
+  char tmux[] = "tmux", display[] = "display-message", print[] = "-p", target[] = "-t";
+  std::vector<char*> arguments = {tmux, display, print};
+  if (!paneName.empty()) {
+    arguments.push_back(target);
+    arguments.push_back(paneName.data());
+  }
+  arguments.push_back(format.data());
+  arguments.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned = posix_spawnp(&child, "tmux", &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  std::string answer;
+  if (spawned == 0) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kTmuxWaitMs);
+    char buffer[1024];
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      pollfd fd = {output[0], POLLIN, 0};
+      if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) {
+        kill(child, SIGKILL);
+        answer.clear();
+        break;
+      }
+      const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || answer.size() > 4096) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) answer.clear();
+  }
+  ::close(output[0]);
+  return terminal::parseTmuxState(answer);
 }
 
 int collectSixel(char* data, int size, void* priv) {
@@ -193,24 +262,41 @@ class TerminalBackend final : public Backend {
   void prepareSignals();
   void measure();
   void awaitAttributes();
+  void chooseImages();
   void writeRaw(const std::string& bytes);
+  void writeImage(int row, int column, const std::string& image);
+  void deleteKittyImages();
   void setCursorVisible(bool visible);
   int pairFor(int foreground, int background);
   void putCell(int row, int column, char32_t glyph, const terminal::CellLook& look);
   void drawTooSmall();
   void drawText();
   void drawGraphics();
+  void clearForImage(bool full, const terminal::ChartPlacement& place);
   void drawBlocks(bool full);
   void drawSixel(bool full);
+  void drawKitty(bool full);
+  void drawIterm(bool full);
 
   SCREEN* screen_ = nullptr;
   bool active_ = false;
   terminal::ColourDepth depth_ = terminal::ColourDepth::None;
   std::map<std::pair<int, int>, int> pairs_;
   bool mouseTracking_ = false;
-  bool sixel_ = false;
-  bool attributesAnswered_ = false;
+  terminal::TerminalAnswers answers_;
   Clock::time_point attributesAsked_{};
+  // The images of the graphics mode now shown: chosen when it starts, since tmux may have
+  // been told to pass them meanwhile.
+  bool imagesChosen_ = false;
+  terminal::GraphicsChoice images_;
+  terminal::TmuxState tmux_;
+  bool frameEdits_ = false;      // kitty itself: changes are written into the shown image
+  bool noteGiven_ = false;       // the one-time note of a run
+  std::string note_;             // for the last row while this graphics mode lasts
+  int kittyShown_ = -1;          // index into kKittyIds of the image shown, -1 none
+  bool kittyToDelete_ = false;   // images left when the graphics mode ended
+  std::vector<int> blockEdges_;  // the rows of the block picture, kept while its texts fit
+  int blockColumns_ = 0;
   std::string leaveSequence_, enterSequence_;  // the program's modes off and on
   termios userModes_{}, programModes_{};
   bool haveUserModes_ = false, haveProgramModes_ = false;
@@ -238,7 +324,9 @@ class TerminalBackend final : public Backend {
   int cursorShown_ = -1;  // curs_set state: -1 unknown, 0 hidden, 1 shown
 
   std::vector<std::uint8_t> shownPixels_;
+  std::vector<PictureText> shownTexts_;
   int shownWidth_ = 0, shownHeight_ = 0, shownColours_ = 0;
+  terminal::ImageProtocol shownProtocol_ = terminal::ImageProtocol::blocks;
   bool graphicsValid_ = false;
 };
 
@@ -330,8 +418,14 @@ bool TerminalBackend::start(std::string* message) {
   haveProgramModes_ = tcgetattr(kInputFd, &programModes_) == 0;
   std::string setup = kMetaOn;
   if (mouseTracking_) setup += kMouseOn;
-  // The answer comes with the keys; nothing waits for it before the first chart.
-  setup += kAskAttributes;
+  // What the terminal shows; the answers come with the keys and nothing waits for them before
+  // the first chart. A multiplexer, or the Linux console (which would print it), is not asked
+  // the kitty query.
+  const bool multiplexed = std::getenv("TMUX") || std::getenv("STY") || term.rfind("screen", 0) == 0 ||
+                           term.rfind("tmux", 0) == 0;
+  if (!multiplexed && term != "linux") setup += terminal::kKittyQuery;
+  setup += terminal::kVersionQuery;
+  setup += terminal::kAttributesQuery;
   // A terminal of 80 x 24 is asked for the 25th row; where it grows, the screen shows whole.
   if (rows_ == terminal::kMinimumRows && columns_ >= kTextColumns) {
     setup += sizeRequest(kTextRows, columns_);
@@ -359,6 +453,8 @@ void TerminalBackend::restore() {
   active_ = false;
   // A terminal given back for a stop, to a program now in the background, is the user's already.
   if (terminal::signals::held()) {
+    if (kittyShown_ >= 0) kittyToDelete_ = true;
+    deleteKittyImages();
     std::string off = kMetaRestore;
     if (mouseTracking_) off += kMouseOff;
     writeRaw(off);
@@ -428,8 +524,14 @@ int TerminalBackend::deliver(const InputEvent& event) {
       keyboard::raiseBreak();
       return 1;
     case Kind::DeviceAttributes:
-      attributesAnswered_ = true;
-      sixel_ = sixel_ || event.code == 1;
+      answers_.attributes = true;
+      answers_.sixel = answers_.sixel || event.code == 1;
+      return 0;
+    case Kind::TerminalVersion:
+      answers_.version = event.text;
+      return 0;
+    case Kind::KittyGraphics:
+      answers_.kittyGraphics = answers_.kittyGraphics || event.code == 1;
       return 0;
     case Kind::Key:
       if (tooSmall_) return 0;  // nothing to see what the keys would do
@@ -516,6 +618,10 @@ void TerminalBackend::bell() {
 void TerminalBackend::videoModeChanged() {
   shownValid_ = false;
   graphicsValid_ = false;
+  imagesChosen_ = false;
+  note_.clear();
+  blockEdges_.clear();
+  if (kittyShown_ >= 0) kittyToDelete_ = true;
 }
 
 // --- Output -------------------------------------------------------------------------------
@@ -547,6 +653,9 @@ void TerminalBackend::measure() {
   messageShown_ = false;
   shownValid_ = false;
   graphicsValid_ = false;
+  blockEdges_.clear();
+  // tmux may have moved the pane.
+  if (images_.throughTmux) imagesChosen_ = false;
 }
 
 void TerminalBackend::writeRaw(const std::string& bytes) {
@@ -622,6 +731,7 @@ void TerminalBackend::drawText() {
   const int top = (rows_ - shownRows) / 2, left = (columns_ - kTextColumns) / 2;
   auto rowOnTerminal = [&](int row) { return top + row - (hidden >= 0 && row > hidden ? 1 : 0); };
   if (full) {
+    deleteKittyImages();
     ::erase();
     clearok(curscr, TRUE);
   }
@@ -643,12 +753,12 @@ void TerminalBackend::drawText() {
   refresh();
 }
 
-// The device attributes tell whether the terminal shows sixel images. They were asked for at
-// start-up without waiting; the first chart waits for the answer what is left of the time a
-// terminal gets to give it.
+// The answers to the queries at start-up tell what the terminal shows. They were asked for
+// without waiting; the first chart waits for them what is left of the time a terminal gets to
+// give them, so that one that never answers costs that time once.
 void TerminalBackend::awaitAttributes() {
   const auto deadline = attributesAsked_ + std::chrono::milliseconds(kAttributesWaitMs);
-  while (!attributesAnswered_ && !quitRequested()) {
+  while (!answers_.attributes && !quitRequested()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
@@ -657,45 +767,129 @@ void TerminalBackend::awaitAttributes() {
   }
 }
 
-void TerminalBackend::drawGraphics() {
+void TerminalBackend::chooseImages() {
   awaitAttributes();
+  auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  terminal::GraphicsEnvironment environment;
+  environment.forced = variable("BITELINE_TERMINAL_GRAPHICS");
+  environment.termProgram = variable("TERM_PROGRAM");
+  environment.term = variable("TERM");
+  environment.inTmux = !variable("TMUX").empty() || answers_.version.rfind("tmux ", 0) == 0;
+  environment.inScreen = !variable("STY").empty();
+  tmux_ = environment.inTmux && environment.forced != "blocks" ? askTmux() : terminal::TmuxState{};
+  images_ = terminal::chooseGraphics(environment, answers_, tmux_);
+  const std::string& version = images_.throughTmux ? tmux_.outerVersion : answers_.version;
+  frameEdits_ = images_.protocol == terminal::ImageProtocol::kitty && version.rfind("kitty", 0) == 0;
+  if (!noteGiven_ && !images_.note.empty()) {
+    note_ = images_.note;
+    noteGiven_ = true;
+  }
+  imagesChosen_ = true;
+}
+
+void TerminalBackend::drawGraphics() {
+  if (!imagesChosen_) {
+    chooseImages();
+    if (images_.protocol != shownProtocol_) graphicsValid_ = false;
+  }
   const Framebuffer& fb = video::framebuffer();
   const bool same = graphicsValid_ && fb.width == shownWidth_ && fb.height == shownHeight_ &&
                     fb.colours == shownColours_;
-  if (same && fb.pixels == shownPixels_) return;
-  if (sixel_) {
-    drawSixel(!same);
-  } else {
-    drawBlocks(!same);
+  if (same && fb.pixels == shownPixels_ && fb.texts == shownTexts_) return;
+  switch (images_.protocol) {
+    case terminal::ImageProtocol::sixel:
+      drawSixel(!same);
+      break;
+    case terminal::ImageProtocol::kitty:
+      drawKitty(!same);
+      break;
+    case terminal::ImageProtocol::iterm:
+      drawIterm(!same);
+      break;
+    case terminal::ImageProtocol::blocks:
+      drawBlocks(!same);
+      break;
   }
   shownPixels_ = fb.pixels;
+  shownTexts_ = fb.texts;
   shownWidth_ = fb.width;
   shownHeight_ = fb.height;
   shownColours_ = fb.colours;
+  shownProtocol_ = images_.protocol;
   graphicsValid_ = true;
 }
 
+// Writes an image sequence at a cell, the cursor saved and restored around it so that ncurses'
+// idea of the cursor stays true; through tmux the whole goes to the terminal outside, at the
+// pane's cell there (tmux writes what it passes through before the pane's own output).
+void TerminalBackend::writeImage(int row, int column, const std::string& image) {
+  if (images_.throughTmux) {
+    writeRaw(terminal::tmuxPassthrough("\x1b" "7" + cursorTo(tmux_.paneRow + row, tmux_.paneColumn + column) +
+                                       image + "\x1b" "8"));
+  } else {
+    writeRaw("\x1b" "7" + cursorTo(row, column) + image + "\x1b" "8");
+  }
+}
+
+void TerminalBackend::deleteKittyImages() {
+  if (!kittyToDelete_ && kittyShown_ < 0) return;
+  if (kittyShown_ >= 0 || kittyToDelete_) {
+    std::string deletes;
+    for (int id : kKittyIds) deletes += terminal::kittyDelete(id);
+    writeRaw(images_.throughTmux ? terminal::tmuxPassthrough(deletes) : deletes);
+  }
+  kittyShown_ = -1;
+  kittyToDelete_ = false;
+}
+
+// The screen under an image: cleared and the note written for a whole picture; the cursor at
+// the image's corner either way.
+void TerminalBackend::clearForImage(bool full, const terminal::ChartPlacement& place) {
+  if (full) {
+    deleteKittyImages();
+    ::erase();
+    clearok(curscr, TRUE);
+    if (!note_.empty()) {
+      const int width = static_cast<int>(note_.size());
+      mvaddnstr(rows_ - 1, std::max(0, (columns_ - width) / 2), note_.c_str(), columns_);
+    }
+  }
+  move(place.row, place.column);
+  setCursorVisible(false);
+  refresh();
+}
+
+// The block picture is as wide as the text screen at least, so that a text has a cell for each
+// of its characters; it takes every row but the last, which carries a note.
 void TerminalBackend::drawBlocks(bool full) {
   const Framebuffer& fb = video::framebuffer();
-  const terminal::ChartPlacement place =
-      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
+  const int rows = rows_ - 1;
+  const terminal::ChartPlacement fit = terminal::placeChart(columns_, rows, cellWidth_, cellHeight_);
+  const int columns = std::min(columns_, std::max(kTextColumns, fit.columns));
+  const int left = (columns_ - columns) / 2;
   if (full) {
     ::erase();
     clearok(curscr, TRUE);
-    const int width = static_cast<int>(std::strlen(kGraphicsNote));
-    mvaddnstr(rows_ - 1, std::max(0, (columns_ - width) / 2), kGraphicsNote, columns_);
+    const std::string note = note_.empty() ? kGraphicsNote : note_;
+    const int width = static_cast<int>(note.size());
+    mvaddnstr(rows_ - 1, std::max(0, (columns_ - width) / 2), note.c_str(), columns_);
   }
-  const std::vector<terminal::BlockCell> cells =
-      terminal::blockCells(fb, place.columns, place.rows);
+  if (blockColumns_ != columns || blockEdges_.size() != static_cast<std::size_t>(2 * rows + 1) ||
+      !terminal::textsFitRows(fb, columns, blockEdges_)) {
+    blockEdges_ = terminal::textRowEdges(fb, columns, rows);
+    blockColumns_ = columns;
+  }
+  const std::vector<terminal::BlockCell> cells = terminal::blockPicture(fb, columns, blockEdges_);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const terminal::BlockCell& cell = cells[i];
     terminal::CellLook look;
     look.foreground = terminal::terminalColour(cell.foreground, depth_);
     look.background = terminal::terminalColour(cell.background, depth_);
     look.bold = depth_ == terminal::ColourDepth::Eight && cell.foreground >= 8;
-    const int row = place.row + static_cast<int>(i) / place.columns;
-    const int column = place.column + static_cast<int>(i) % place.columns;
-    putCell(row, column, cell.glyph, look);
+    putCell(static_cast<int>(i) / columns, left + static_cast<int>(i) % columns, cell.glyph, look);
   }
   move(rows_ - 1, 0);
   setCursorVisible(false);
@@ -707,53 +901,74 @@ void TerminalBackend::drawSixel(bool full) {
   const terminal::ChartPlacement place =
       terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_, true);
   if (place.width <= 0 || place.height <= 0) return;
-  if (full) {
-    ::erase();
-    clearok(curscr, TRUE);
-  }
-  move(0, 0);
-  setCursorVisible(false);
-  refresh();
+  clearForImage(full, place);
 
-  // The changed part, widened by a pixel for the scaling and then to whole cells, so that the
-  // piece starts on a cell; without a known cell size only whole pictures are safe.
-  int left = 0, top = 0, right = place.width, bottom = place.height;
+  // The changed parts, each widened by a pixel for the scaling and then to whole cells, so that
+  // a piece starts on a cell; without a known cell size only whole pictures are safe.
+  std::vector<terminal::PixelRect> pieces;
   if (!full && pixelSizeKnown_ && shownPixels_.size() == fb.pixels.size()) {
-    int minX = fb.width, maxX = -1, minY = fb.height, maxY = -1;
-    for (int y = 0; y < fb.height; ++y) {
-      for (int x = 0; x < fb.width; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * fb.width + x;
-        if (fb.pixels[i] == shownPixels_[i]) continue;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
+    for (const terminal::PixelRect& changed : terminal::changedRectangles(fb, shownPixels_)) {
+      const int x0 = std::max(0, changed.left * place.width / fb.width - 1);
+      const int x1 =
+          std::min(place.width, (changed.right * place.width + fb.width - 1) / fb.width + 1);
+      const int y0 = std::max(0, changed.top * place.height / fb.height - 1);
+      const int y1 =
+          std::min(place.height, (changed.bottom * place.height + fb.height - 1) / fb.height + 1);
+      pieces.push_back({x0 / cellWidth_ * cellWidth_, y0 / cellHeight_ * cellHeight_,
+                        std::min(place.width, (x1 + cellWidth_ - 1) / cellWidth_ * cellWidth_),
+                        std::min(place.height, (y1 + cellHeight_ - 1) / cellHeight_ * cellHeight_)});
     }
-    if (maxX < 0) return;
-    const int x0 = std::max(0, minX * place.width / fb.width - 1);
-    const int x1 = std::min(place.width, ((maxX + 1) * place.width + fb.width - 1) / fb.width + 1);
-    const int y0 = std::max(0, minY * place.height / fb.height - 1);
-    const int y1 =
-        std::min(place.height, ((maxY + 1) * place.height + fb.height - 1) / fb.height + 1);
-    left = x0 / cellWidth_ * cellWidth_;
-    top = y0 / cellHeight_ * cellHeight_;
-    right = std::min(place.width, (x1 + cellWidth_ - 1) / cellWidth_ * cellWidth_);
-    bottom = std::min(place.height, (y1 + cellHeight_ - 1) / cellHeight_ * cellHeight_);
+    if (pieces.empty()) return;
+  } else {
+    pieces.push_back({0, 0, place.width, place.height});
   }
-  std::vector<std::uint8_t> pixels =
-      terminal::scaleChart(fb, place.width, place.height, left, top, right, bottom);
-  const std::string image = encodeSixel(pixels, right - left, bottom - top);
-  if (image.empty()) return;
-  const std::string at = "\x1b[" + std::to_string(place.row + top / cellHeight_ + 1) + ";" +
-                         std::to_string(place.column + left / cellWidth_ + 1) + "H";
-  // Saved and restored around the image, so that ncurses' idea of the cursor stays true.
-  writeRaw(
-      "\x1b"
-      "7" +
-      at + image +
-      "\x1b"
-      "8");
+  for (const terminal::PixelRect& piece : pieces) {
+    std::vector<std::uint8_t> pixels = terminal::scaleChart(fb, place.width, place.height, piece.left,
+                                                            piece.top, piece.right, piece.bottom);
+    const std::string image =
+        encodeSixel(pixels, piece.right - piece.left, piece.bottom - piece.top);
+    if (image.empty()) return;
+    writeImage(place.row + piece.top / cellHeight_, place.column + piece.left / cellWidth_, image);
+  }
+}
+
+// The kitty protocol: the framebuffer itself as a PNG, which the terminal scales into the
+// chart's cells. Kitty takes the changes into the image it shows; other terminals of the
+// protocol get the whole picture under a new id, and the old one goes.
+void TerminalBackend::drawKitty(bool full) {
+  const Framebuffer& fb = video::framebuffer();
+  const terminal::ChartPlacement place =
+      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
+  if (place.columns <= 0 || place.rows <= 0) return;
+  clearForImage(full, place);
+  std::vector<std::uint8_t> png;
+  if (!full && frameEdits_ && kittyShown_ >= 0 && shownPixels_.size() == fb.pixels.size()) {
+    std::string edits;
+    for (const terminal::PixelRect& changed : terminal::changedRectangles(fb, shownPixels_)) {
+      if (!encodePng(terminal::cropPicture(fb, changed), &png, nullptr)) return;
+      edits += terminal::kittyFrameEdit(png, kKittyIds[kittyShown_], changed.left, changed.top);
+    }
+    if (!edits.empty()) writeRaw(images_.throughTmux ? terminal::tmuxPassthrough(edits) : edits);
+    return;
+  }
+  if (!encodePng(fb, &png, nullptr)) return;
+  const int next = kittyShown_ == 0 ? 1 : 0;
+  std::string image = terminal::kittyImage(png, kKittyIds[next], place.columns, place.rows);
+  if (kittyShown_ >= 0) image += terminal::kittyDelete(kKittyIds[kittyShown_]);
+  writeImage(place.row, place.column, image);
+  kittyShown_ = next;
+}
+
+// iTerm2's inline images: the framebuffer as a PNG over the chart's cells, whole each time.
+void TerminalBackend::drawIterm(bool full) {
+  const Framebuffer& fb = video::framebuffer();
+  const terminal::ChartPlacement place =
+      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
+  if (place.columns <= 0 || place.rows <= 0) return;
+  clearForImage(full, place);
+  std::vector<std::uint8_t> png;
+  if (!encodePng(fb, &png, nullptr)) return;
+  writeImage(place.row, place.column, terminal::itermImage(png, place.columns, place.rows));
 }
 
 void TerminalBackend::present() {

@@ -1,6 +1,7 @@
 #include "platform/terminal_input.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -267,6 +268,39 @@ std::size_t parseSs3(std::string_view s, bool flush, std::vector<InputEvent>& ev
   return isFinal(static_cast<unsigned char>(final)) ? i + 1 : i;
 }
 
+// A string the terminal sends in answer, up to its string terminator (ESC \\ or BEL): XTVERSION's
+// "ESC P > | name ST" and the kitty graphics protocol's "ESC _ G keys ; message ST". Keys never
+// take these forms (but for Alt+P with '>' and '|', or Alt+_ with G, typed within the escape
+// delay); what does not end within a few hundred bytes, or before the escape delay has passed,
+// was keys after all. Returns the bytes taken, kIncomplete, or nothing when they are keys.
+std::optional<std::size_t> parseAnswerString(std::string_view s, bool flush,
+                                             std::vector<InputEvent>& events) {
+  constexpr std::size_t kLongest = 512;
+  const std::string_view opening = s[1] == 'P' ? "\x1bP>|" : "\x1b_G";
+  if (s.substr(0, opening.size()) != opening.substr(0, std::min(s.size(), opening.size())))
+    return std::nullopt;
+  std::size_t end = 2;
+  while (end < s.size() && s[end] != '\a' && s[end] != kEsc) ++end;
+  if (end < s.size() && s[end] == kEsc) {
+    if (end + 1 >= s.size()) return flush ? std::nullopt : std::optional<std::size_t>(kIncomplete);
+    if (s[end + 1] != '\\') return std::nullopt;
+  }
+  if (end >= s.size() || s.size() < opening.size()) {
+    if (flush || s.size() > kLongest) return std::nullopt;
+    return kIncomplete;
+  }
+  const std::string_view body = s.substr(opening.size(), end - opening.size());
+  if (s[1] == 'P') {
+    events.push_back({Kind::TerminalVersion, 0, 0, 0, -1, std::string(body)});
+  } else {
+    const std::size_t semicolon = body.find(';');
+    const std::string_view message =
+        semicolon == std::string_view::npos ? std::string_view{} : body.substr(semicolon + 1);
+    events.push_back({Kind::KittyGraphics, message == "OK" ? 1 : 0});
+  }
+  return end + (s[end] == kEsc ? 2 : 1);
+}
+
 std::size_t parseEscape(std::string_view s, bool flush, std::vector<InputEvent>& events,
                         int& pressedButton) {
   if (s.size() == 1) {
@@ -277,6 +311,9 @@ std::size_t parseEscape(std::string_view s, bool flush, std::vector<InputEvent>&
   const unsigned char next = static_cast<unsigned char>(s[1]);
   if (next == '[') return parseCsi(s, flush, events, pressedButton);
   if (next == 'O') return parseSs3(s, flush, events);
+  if (next == 'P' || next == '_') {
+    if (const std::optional<std::size_t> used = parseAnswerString(s, flush, events)) return *used;
+  }
   if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
     events.push_back(extendedEvent(keyboard::scan::altLetter(static_cast<char>(next))));
     return 2;

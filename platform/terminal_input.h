@@ -1,6 +1,8 @@
 // Decoding of what a terminal sends: bytes, UTF-8 characters, escape sequences of the cursor and
 // function keys (xterm, VT220, rxvt and Linux console forms), Alt as an Esc prefix, xterm mouse
-// reports (SGR and the older X10 form) and the answer to the primary device attributes query.
+// reports (SGR and the older X10 form) and the terminal's answers to the queries of what it can
+// show: the primary device attributes, its name and version (XTVERSION) and the kitty graphics
+// protocol's query.
 // Keys come out as PC key codes; keys a PC keyboard has no code for are dropped.
 #pragma once
 
@@ -17,12 +19,15 @@ struct InputEvent {
     Break,             // Ctrl-C
     Mouse,             // the pointer at `column`, `row` (0-based); `button` released, or -1
     DeviceAttributes,  // the answer to ESC [ c; `code` is 1 when it lists sixel graphics (4)
+    TerminalVersion,   // the answer to ESC [ > q: the terminal's name and version in `text`
+    KittyGraphics,     // an answer of the kitty graphics protocol; `code` is 1 for "OK"
   };
   Kind kind = Kind::Key;
   int code = 0;
   int column = 0;
   int row = 0;
   int button = -1;  // 0 left, 1 right, 2 middle
+  std::string text{};
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
+
+#include "platform/cp437.h"
 
 namespace platform::terminal {
 
@@ -169,38 +173,48 @@ ChartPlacement placeChart(int columns, int rows, int cellWidth, int cellHeight, 
   return place;
 }
 
-std::vector<std::uint8_t> scaleChart(const Framebuffer& framebuffer, int width, int height,
-                                     int left, int top, int right, int bottom) {
-  std::vector<std::uint8_t> out;
-  const int sourceWidth = framebuffer.width, sourceHeight = framebuffer.height;
-  if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
-      framebuffer.pixels.size() < static_cast<std::size_t>(sourceWidth) * sourceHeight)
-    return out;
-  left = std::clamp(left, 0, width);
-  right = std::clamp(right, left, width);
-  top = std::clamp(top, 0, height);
-  bottom = std::clamp(bottom, top, height);
-  const bool twoColours = framebuffer.colours == 2;
-  auto colourOf = [&](std::uint8_t value) -> int {
-    return twoColours ? (value ? 15 : 0) : (value & 15);
-  };
-  std::array<long, 16> frequency{};
-  for (std::uint8_t value : framebuffer.pixels) ++frequency[colourOf(value)];
+namespace {
 
-  out.reserve(static_cast<std::size_t>(right - left) * (bottom - top));
-  for (int y = top; y < bottom; ++y) {
-    const int y0 = y * sourceHeight / height;
-    const int y1 = std::max(y0 + 1, (y + 1) * sourceHeight / height);
-    for (int x = left; x < right; ++x) {
-      const int x0 = x * sourceWidth / width;
-      const int x1 = std::max(x0 + 1, (x + 1) * sourceWidth / width);
+// Where the rows (or columns) of a picture of `size` cut a framebuffer side of `source`: picture
+// row y shows framebuffer rows edges[y] to edges[y + 1].
+std::vector<int> uniformEdges(int source, int size, int from, int to) {
+  std::vector<int> edges;
+  edges.reserve(static_cast<std::size_t>(to - from + 1));
+  for (int i = from; i <= to; ++i)
+    edges.push_back(static_cast<int>(static_cast<long long>(i) * source / size));
+  return edges;
+}
+
+int colourOf(const Framebuffer& fb, std::uint8_t value) {
+  return fb.colours == 2 ? (value ? 15 : 0) : (value & 15);
+}
+
+// The picture whose pixel (x, y) stands for framebuffer columns xEdges[x] to xEdges[x + 1] and
+// rows yEdges[y] to yEdges[y + 1] (at least one of each), as colour indices row by row. Where a
+// pixel covers several framebuffer pixels it takes the colour that is commonest there relative
+// to how common it is in the whole picture.
+std::vector<std::uint8_t> samplePicture(const Framebuffer& fb, const std::vector<int>& xEdges,
+                                        const std::vector<int>& yEdges) {
+  std::vector<std::uint8_t> out;
+  if (xEdges.size() < 2 || yEdges.size() < 2) return out;
+  std::array<long, 16> frequency{};
+  for (std::uint8_t value : fb.pixels) ++frequency[colourOf(fb, value)];
+  auto span = [](const std::vector<int>& edges, std::size_t i, int limit) {
+    const int from = std::clamp(edges[i], 0, limit - 1);
+    return std::pair{from, std::clamp(edges[i + 1], from + 1, limit)};
+  };
+  out.reserve((xEdges.size() - 1) * (yEdges.size() - 1));
+  for (std::size_t y = 0; y + 1 < yEdges.size(); ++y) {
+    const auto [y0, y1] = span(yEdges, y, fb.height);
+    for (std::size_t x = 0; x + 1 < xEdges.size(); ++x) {
+      const auto [x0, x1] = span(xEdges, x, fb.width);
       if (x1 - x0 == 1 && y1 - y0 == 1) {
-        out.push_back(static_cast<std::uint8_t>(colourOf(framebuffer.at(x0, y0))));
+        out.push_back(static_cast<std::uint8_t>(colourOf(fb, fb.at(x0, y0))));
         continue;
       }
       std::array<int, 16> counts{};
       for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx) ++counts[colourOf(framebuffer.at(sx, sy))];
+        for (int sx = x0; sx < x1; ++sx) ++counts[colourOf(fb, fb.at(sx, sy))];
       // The colour most over-represented here against the whole picture: counts[c] /
       // frequency[c] is largest (compared crosswise to stay in integers).
       int best = -1;
@@ -214,43 +228,301 @@ std::vector<std::uint8_t> scaleChart(const Framebuffer& framebuffer, int width, 
   return out;
 }
 
-std::vector<BlockCell> blockCells(const Framebuffer& framebuffer, int columns, int rows) {
+bool usable(const Framebuffer& fb) {
+  return fb.width > 0 && fb.height > 0 &&
+         fb.pixels.size() >= static_cast<std::size_t>(fb.width) * fb.height;
+}
+
+// The quadrant cell of four picture pixels: top left, top right, bottom left, bottom right.
+BlockCell quadrantCell(const std::array<int, 4>& quad) {
+  std::array<int, 16> counts{};
+  for (int c : quad) ++counts[c];
+  int first = quad[0];
+  for (int c : quad)
+    if (counts[c] > counts[first]) first = c;
+  int second = -1;
+  for (int c : quad)
+    if (c != first && (second < 0 || counts[c] > counts[second])) second = c;
+  BlockCell cell;
+  cell.background = static_cast<std::uint8_t>(first);
+  cell.foreground = static_cast<std::uint8_t>(first);
+  if (second >= 0) {
+    cell.foreground = static_cast<std::uint8_t>(second);
+    int mask = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int c = quad[i];
+      const bool nearerSecond =
+          c == second || (c != first && distance(kPalette[c], kPalette[second]) <
+                                            distance(kPalette[c], kPalette[first]));
+      if (nearerSecond) mask |= 1 << i;
+    }
+    cell.glyph = kQuadrants[mask];
+  }
+  return cell;
+}
+
+std::vector<BlockCell> quadrantCells(const Framebuffer& fb, int columns,
+                                     const std::vector<int>& rowEdges) {
   std::vector<BlockCell> cells;
+  const int rows = static_cast<int>(rowEdges.size() / 2);
+  if (columns <= 0 || rows <= 0 || !usable(fb)) return cells;
   const std::vector<std::uint8_t> pixels =
-      scaleChart(framebuffer, 2 * columns, 2 * rows, 0, 0, 2 * columns, 2 * rows);
-  if (pixels.empty()) return cells;
+      samplePicture(fb, uniformEdges(fb.width, 2 * columns, 0, 2 * columns), rowEdges);
   cells.reserve(static_cast<std::size_t>(columns) * rows);
   const int stride = 2 * columns;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const std::size_t corner = static_cast<std::size_t>(2 * row) * stride + 2 * column;
-      // Top left, top right, bottom left, bottom right: the bits of the quadrant table.
-      const std::array<int, 4> quad = {pixels[corner], pixels[corner + 1], pixels[corner + stride],
-                                       pixels[corner + stride + 1]};
+      cells.push_back(quadrantCell({pixels[corner], pixels[corner + 1], pixels[corner + stride],
+                                    pixels[corner + stride + 1]}));
+    }
+  }
+  return cells;
+}
+
+// A text of the picture as the block picture places it: its characters without the blanks at
+// its ends, its rows, and the columns it would take at its place.
+struct CellText {
+  std::string characters;  // code page 437
+  int colour = 15;
+  int top = 0, bottom = 0;  // framebuffer rows, bottom excluded
+  double middle = 0;        // framebuffer row of its middle
+  double left = 0, right = 0;  // framebuffer columns of the characters kept
+  int column = 0;              // first column at its place
+  int length() const { return static_cast<int>(characters.size()); }
+  int height() const { return bottom - top; }
+  double characterWidth() const { return (right - left) / length(); }
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\0' || c == '\xFF'; }
+
+std::vector<CellText> cellTexts(const Framebuffer& fb, int columns) {
+  std::vector<CellText> texts;
+  for (const PictureText& t : fb.texts) {
+    const std::size_t n = t.text.size();
+    std::size_t first = 0, last = n;
+    while (first < n && isBlank(t.text[first])) ++first;
+    while (last > first && isBlank(t.text[last - 1])) --last;
+    if (first == last || t.width <= 0 || t.height <= 0) continue;
+    CellText c;
+    c.characters = t.text.substr(first, last - first);
+    c.colour = t.colour & 15;
+    c.top = std::clamp(t.top, 0, fb.height - 1);
+    c.bottom = std::clamp(t.top + t.height, c.top + 1, fb.height);
+    c.middle = (c.top + c.bottom) / 2.0;
+    // The characters kept take their share of the box (exactly so in the bitmap font).
+    const double perCharacter = static_cast<double>(t.width) / static_cast<double>(n);
+    c.left = t.left + perCharacter * static_cast<double>(first);
+    c.right = t.left + perCharacter * static_cast<double>(last);
+    const double middleColumn = (c.left + c.right) / 2.0 * columns / fb.width;
+    c.column = static_cast<int>(std::lround(middleColumn - c.length() / 2.0));
+    texts.push_back(std::move(c));
+  }
+  return texts;
+}
+
+// Texts in one terminal row: on the same pixel rows (they overlap by half the lower one at
+// least), or overlapping and apart side by side with a blank between them.
+bool canShareRow(const CellText& a, const CellText& b) {
+  const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  if (overlap <= 0) return false;
+  if (2 * overlap >= std::min(a.height(), b.height())) return true;
+  return a.column + a.length() < b.column || b.column + b.length() < a.column;
+}
+
+// The terminal row whose rows hold framebuffer row y.
+int rowOf(const std::vector<int>& edges, double y) {
+  const int rows = static_cast<int>(edges.size() / 2);
+  for (int row = rows - 1; row > 0; --row)
+    if (y >= edges[static_cast<std::size_t>(2 * row)]) return row;
+  return 0;
+}
+
+// The texts of each terminal row, by row.
+std::vector<std::vector<const CellText*>> textsByRow(const std::vector<CellText>& texts,
+                                                     const std::vector<int>& edges) {
+  std::vector<std::vector<const CellText*>> rows(edges.size() / 2);
+  if (rows.empty()) return rows;
+  for (const CellText& t : texts) rows[static_cast<std::size_t>(rowOf(edges, t.middle))].push_back(&t);
+  return rows;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scaleChart(const Framebuffer& framebuffer, int width, int height,
+                                     int left, int top, int right, int bottom) {
+  if (width <= 0 || height <= 0 || !usable(framebuffer)) return {};
+  left = std::clamp(left, 0, width);
+  right = std::clamp(right, left, width);
+  top = std::clamp(top, 0, height);
+  bottom = std::clamp(bottom, top, height);
+  if (left == right || top == bottom) return {};
+  return samplePicture(framebuffer, uniformEdges(framebuffer.width, width, left, right),
+                       uniformEdges(framebuffer.height, height, top, bottom));
+}
+
+std::vector<BlockCell> blockCells(const Framebuffer& framebuffer, int columns, int rows) {
+  if (rows <= 0) return {};
+  return quadrantCells(framebuffer, columns, uniformRowEdges(framebuffer.height, rows));
+}
+
+std::vector<int> uniformRowEdges(int framebufferHeight, int rows) {
+  if (rows <= 0 || framebufferHeight <= 0) return {};
+  return uniformEdges(framebufferHeight, 2 * rows, 0, 2 * rows);
+}
+
+std::vector<int> textRowEdges(const Framebuffer& fb, int columns, int rows) {
+  std::vector<int> uniform = uniformRowEdges(fb.height, rows);
+  if (uniform.empty() || columns <= 0) return uniform;
+  std::vector<CellText> texts = cellTexts(fb, columns);
+  std::stable_sort(texts.begin(), texts.end(), [](const CellText& a, const CellText& b) {
+    return a.middle != b.middle ? a.middle < b.middle : a.column < b.column;
+  });
+  // Lines of texts that can share a row, from the top.
+  struct Line {
+    std::vector<const CellText*> texts;
+    double top = 0, bottom = 0;
+    int row = 0;
+  };
+  std::vector<Line> lines;
+  for (const CellText& t : texts) {
+    if (!lines.empty() &&
+        std::all_of(lines.back().texts.begin(), lines.back().texts.end(),
+                    [&](const CellText* other) { return canShareRow(*other, t); })) {
+      Line& line = lines.back();
+      line.texts.push_back(&t);
+      line.top = std::min<double>(line.top, t.top);
+      line.bottom = std::max<double>(line.bottom, t.bottom);
+    } else {
+      lines.push_back({{&t}, static_cast<double>(t.top), static_cast<double>(t.bottom), 0});
+    }
+  }
+  const int n = static_cast<int>(lines.size());
+  if (n == 0 || n > rows) return uniform;
+  // Each line on the row of its middle, pushed down below the line above it and up above the
+  // lines below it where they crowd.
+  for (int i = 0; i < n; ++i) {
+    const double middle = (lines[i].top + lines[i].bottom) / 2.0;
+    const int ideal = std::clamp(static_cast<int>(middle * rows / fb.height), 0, rows - 1);
+    lines[i].row = i == 0 ? ideal : std::max(ideal, lines[i - 1].row + 1);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    const int limit = i == n - 1 ? rows - 1 : lines[i + 1].row - 1;
+    lines[i].row = std::min(lines[i].row, limit);
+  }
+  // Lines overlapping each other meet halfway through their overlap.
+  for (int i = 0; i + 1 < n; ++i) {
+    Line& a = lines[i];
+    Line& b = lines[i + 1];
+    if (a.bottom > b.top) {
+      const double meet = (std::max(a.top, b.top) + std::min(a.bottom, b.bottom)) / 2.0;
+      a.bottom = std::min(a.bottom, meet);
+      b.top = std::max(b.top, meet);
+    }
+  }
+  // Where the terminal rows start; a line's row shows the line, the rows between lines share
+  // what lies between them evenly.
+  std::vector<double> starts(static_cast<std::size_t>(rows) + 1, -1.0);
+  starts.front() = 0;
+  starts.back() = fb.height;
+  for (int i = 0; i < n; ++i) {
+    const auto row = static_cast<std::size_t>(lines[i].row);
+    if (row > 0) starts[row] = starts[row] < 0 ? lines[i].top : (starts[row] + lines[i].top) / 2;
+    if (row + 1 < starts.size() - 1) starts[row + 1] = lines[i].bottom;
+  }
+  for (std::size_t r = 1; r + 1 < starts.size(); ++r) {
+    if (starts[r] >= 0) continue;
+    std::size_t next = r + 1;
+    while (starts[next] < 0) ++next;
+    const double from = starts[r - 1], to = starts[next];
+    for (std::size_t k = r; k < next; ++k)
+      starts[k] = from + (to - from) * static_cast<double>(k - r + 1) / static_cast<double>(next - r + 1);
+    r = next - 1;
+  }
+  std::vector<int> edges(static_cast<std::size_t>(2 * rows) + 1);
+  for (int r = 0; r <= rows; ++r)
+    edges[static_cast<std::size_t>(2 * r)] = static_cast<int>(std::lround(starts[static_cast<std::size_t>(r)]));
+  for (std::size_t k = 2; k < edges.size(); k += 2) edges[k] = std::max(edges[k], edges[k - 2]);
+  for (std::size_t k = 1; k < edges.size(); k += 2) edges[k] = (edges[k - 1] + edges[k + 1]) / 2;
+  return edges;
+}
+
+bool textsFitRows(const Framebuffer& fb, int columns, const std::vector<int>& edges) {
+  if (edges.size() < 3 || columns <= 0 || !usable(fb)) return false;
+  const std::vector<CellText> texts = cellTexts(fb, columns);
+  for (const std::vector<const CellText*>& row : textsByRow(texts, edges))
+    for (std::size_t i = 0; i < row.size(); ++i)
+      for (std::size_t j = i + 1; j < row.size(); ++j)
+        if (!canShareRow(*row[i], *row[j])) return false;
+  return true;
+}
+
+std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
+                                    const std::vector<int>& edges) {
+  std::vector<BlockCell> cells = quadrantCells(fb, columns, edges);
+  if (cells.empty()) return cells;
+  const std::vector<CellText> texts = cellTexts(fb, columns);
+  std::vector<std::vector<const CellText*>> rows = textsByRow(texts, edges);
+  auto columnLeft = [&](int column) {
+    return static_cast<int>(static_cast<long long>(column) * fb.width / columns);
+  };
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::vector<const CellText*>& line = rows[row];
+    const int y0 = std::clamp(edges[2 * row], 0, fb.height - 1);
+    const int y1 = std::clamp(edges[2 * row + 2], y0 + 1, fb.height);
+    BlockCell* cellRow = &cells[row * static_cast<std::size_t>(columns)];
+    // A text's cell shows its character (or a blank) in its colour on the commonest other
+    // colour under the cell.
+    auto textCell = [&](int column, const CellText& t, char32_t glyph) {
+      const int x0 = columnLeft(column), x1 = std::max(x0 + 1, columnLeft(column + 1));
       std::array<int, 16> counts{};
-      for (int c : quad) ++counts[c];
-      int first = quad[0];
-      for (int c : quad)
-        if (counts[c] > counts[first]) first = c;
-      int second = -1;
-      for (int c : quad)
-        if (c != first && (second < 0 || counts[c] > counts[second])) second = c;
-      BlockCell cell;
-      cell.background = static_cast<std::uint8_t>(first);
-      cell.foreground = static_cast<std::uint8_t>(first);
-      if (second >= 0) {
-        cell.foreground = static_cast<std::uint8_t>(second);
-        int mask = 0;
-        for (int i = 0; i < 4; ++i) {
-          const int c = quad[i];
-          const bool nearerSecond =
-              c == second || (c != first && distance(kPalette[c], kPalette[second]) <
-                                                distance(kPalette[c], kPalette[first]));
-          if (nearerSecond) mask |= 1 << i;
-        }
-        cell.glyph = kQuadrants[mask];
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < std::min(x1, fb.width); ++x) ++counts[colourOf(fb, fb.at(x, y))];
+      counts[static_cast<std::size_t>(t.colour)] = 0;
+      const auto around = std::max_element(counts.begin(), counts.end());
+      cellRow[column] = {glyph, static_cast<std::uint8_t>(t.colour),
+                         static_cast<std::uint8_t>(*around > 0 ? around - counts.begin() : 0)};
+    };
+    // The strokes of a text drawn wider than its characters (the heading, the day labels) are
+    // blanked under its box first.
+    for (const CellText* t : line)
+      for (int column = 0; column < columns; ++column) {
+        const double middle = (columnLeft(column) + columnLeft(column + 1)) / 2.0;
+        if (middle >= t->left && middle < t->right) textCell(column, *t, U' ');
       }
-      cells.push_back(cell);
+    // Texts on the same pixel rows less than two of their characters apart read as one phrase
+    // ("Rise" and " 5:08"): its texts stand one blank apart, the phrase centred on its place.
+    std::vector<const CellText*> byLeft = line;
+    std::stable_sort(byLeft.begin(), byLeft.end(),
+                     [](const CellText* a, const CellText* b) { return a->left < b->left; });
+    int end = -1;  // the column after the phrase placed last
+    for (std::size_t first = 0; first < byLeft.size();) {
+      std::size_t last = first + 1;
+      double right = byLeft[first]->right;
+      int length = byLeft[first]->length();
+      while (last < byLeft.size()) {
+        const CellText& a = *byLeft[last - 1];
+        const CellText& b = *byLeft[last];
+        const double character = std::min(a.characterWidth(), b.characterWidth());
+        const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        if (2 * overlap < std::min(a.height(), b.height()) || b.left - right >= 2 * character) break;
+        right = std::max(right, b.right);
+        length += 1 + b.length();
+        ++last;
+      }
+      const double middle = (byLeft[first]->left + right) / 2.0 * columns / fb.width;
+      int column = static_cast<int>(std::lround(middle - length / 2.0));
+      if (end >= 0 && column <= end) column = end + 1;
+      column = std::clamp(column, 0, std::max(0, columns - length));
+      for (std::size_t k = first; k < last; ++k) {
+        const CellText& t = *byLeft[k];
+        for (int i = 0; i < t.length() && column < columns; ++i, ++column)
+          textCell(column, t,
+                   cp437ToUnicode(static_cast<std::uint8_t>(t.characters[static_cast<std::size_t>(i)])));
+        if (k + 1 < last && column < columns) textCell(column++, t, U' ');
+      }
+      end = column;
+      first = last;
     }
   }
   return cells;

@@ -1,7 +1,7 @@
 // What the terminal backend draws, worked out apart from the terminal: the terminal colours and
 // video attributes of a PC text attribute, the place of the chart in the terminal, the chart
-// scaled to a size, and the chart as coloured Unicode quadrant blocks for terminals without
-// sixel graphics.
+// scaled to a size, and the chart as coloured Unicode quadrant blocks with its texts as
+// characters for terminals that show no images.
 #pragma once
 
 #include <cstdint>
@@ -101,5 +101,27 @@ struct BlockCell {
   friend bool operator==(const BlockCell&, const BlockCell&) = default;
 };
 std::vector<BlockCell> blockCells(const Framebuffer& framebuffer, int columns, int rows);
+
+// The block picture with the picture's texts (Framebuffer::texts) as characters, so that every
+// text the chart draws reads in a terminal of 80 x 24: each text stands in its colour on the
+// colour around it, at the cells of its place, and what is not text stays blocks.
+//
+// The rows of such a picture are not all alike. Texts whose boxes lie apart, one above the
+// other, get rows of their own (the chart's moon times, sun times and moon line stand within
+// 30 pixel rows) and the rest of the rows share the picture between them, each line of texts as
+// near its place as the rows allow. `edges` says which framebuffer rows each half of a terminal
+// row shows: half k (the top half of row k / 2, or its bottom half) shows rows edges[k] to
+// edges[k + 1] (at least one), so that there are 2 * rows + 1 of them.
+std::vector<int> uniformRowEdges(int framebufferHeight, int rows);
+std::vector<int> textRowEdges(const Framebuffer& framebuffer, int columns, int rows);
+// Whether `edges` still gives every text of the picture a place: texts that end up in one row
+// stand side by side, with a blank between them, or on the same pixel rows. A picture whose
+// texts change (the readout box, the message line) keeps its rows while they fit.
+bool textsFitRows(const Framebuffer& framebuffer, int columns, const std::vector<int>& edges);
+// `columns` x (edges.size() / 2) cells, row by row. In a row, texts closer than two cells stand
+// one blank apart (" 5:08" after "Rise" reads "Rise 5:08"), as they read in the picture; blanks
+// at the ends of a text are not part of it.
+std::vector<BlockCell> blockPicture(const Framebuffer& framebuffer, int columns,
+                                    const std::vector<int>& edges);
 
 }  // namespace platform::terminal

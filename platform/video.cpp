@@ -63,6 +63,7 @@ bool setGraphicsMode(int biosMode) {
   theFramebuffer.colours = colours;
   theFramebuffer.biosMode = biosMode;
   theFramebuffer.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  theFramebuffer.texts.clear();
   graphics = true;
   backend().videoModeChanged();
   return true;

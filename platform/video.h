@@ -13,12 +13,25 @@ inline constexpr int kVgaMode = 18;  // 640 x 480, 16 colours
 inline constexpr int kEgaMode = 16;  // 640 x 350, 16 colours
 inline constexpr int kCgaMode = 6;   // 640 x 200, 2 colours
 
+// A text the graphics library wrote into the picture: its box in pixels, its colour as the
+// picture shows it (0 or 15 in the 2-colour mode) and its code page 437 characters, so that a
+// display too coarse for the pixels can show the characters instead.
+struct PictureText {
+  int left = 0, top = 0, width = 0, height = 0;
+  int colour = 15;
+  std::string text;
+  friend bool operator==(const PictureText&, const PictureText&) = default;
+};
+
 struct Framebuffer {
   int width = 0;
   int height = 0;
   int colours = 0;  // 16, or 2 for the CGA mode, where every colour but 0 shows as foreground
   int biosMode = 0;
   std::vector<std::uint8_t> pixels;  // colour index per pixel, row by row
+  // The texts standing in the picture, in the order they were written; a text leaves when the
+  // screen is cleared or a bar covers most of it.
+  std::vector<PictureText> texts;
 
   std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }

@@ -19,11 +19,9 @@ struct Picture {
   bool empty() const { return rgb.empty(); }
 };
 
-inline Picture readPicture(const std::filesystem::path& path) {
+// The rest of a read begun on `image`.
+inline Picture finishPicture(png_image& image) {
   Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
@@ -33,6 +31,21 @@ inline Picture readPicture(const std::filesystem::path& path) {
     picture.rgb.push_back(static_cast<std::uint32_t>(bytes[i]) << 16 | bytes[i + 1] << 8 |
                           bytes[i + 2]);
   return picture;
+}
+
+inline Picture readPicture(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  return finishPicture(image);
+}
+
+// A PNG held in memory (an image a terminal was sent).
+inline Picture readPicture(const std::vector<std::uint8_t>& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png.empty() || !png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+  return finishPicture(image);
 }
 
 // A 16-colour picture back in the colour indices of the standard palette, as the 640 x 480

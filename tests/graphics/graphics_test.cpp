@@ -523,6 +523,48 @@ TEST_F(GraphicsTest, JustificationPlacesTheTextBoxOnThePoint) {
   EXPECT_EQ(box.bottom, 60);
 }
 
+TEST_F(GraphicsTest, TextsAreRecordedWithTheirBoxesUntilABarCoversThemOrTheScreenIsCleared) {
+  const std::vector<PictureText>& texts = video::framebuffer().texts;
+  setTextStyle(kDefaultFont, kHorizontalDirection, 1);
+  setTextJustify(kCentreText, kTopText);
+  setColor(14);
+  outTextXY(100, 50, "Rise");
+  setTextJustify(kLeftText, kTopText);
+  setColor(0);
+  outTextXY(200, 50, " 5:08");
+  outTextXY(-100, 50, "off");  // wholly outside the screen
+  applyStyle(TextStyle{kTriplexFont, 4});
+  setColor(15);
+  outTextXY(300, 100, "Biteline");
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], (PictureText{84, 50, 32, 8, 14, "Rise"}));
+  EXPECT_EQ(texts[1], (PictureText{200, 50, 40, 8, 0, " 5:08"}));
+  EXPECT_EQ(texts[2], (PictureText{300, 100, textWidth("Biteline"), textHeight("Biteline"), 15,
+                                   "Biteline"}));
+
+  // A bar over half of a box takes the text away; one over less leaves it.
+  setFillStyle(kEmptyFill, 0);
+  bar(84, 50, 99, 55);  // 16 x 6 of 32 x 8
+  EXPECT_EQ(texts.size(), 3u);
+  bar(200, 50, 219, 57);  // 20 x 8 of 40 x 8
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "Rise");
+  EXPECT_EQ(texts[1].text, "Biteline");
+  clearDevice();
+  EXPECT_TRUE(texts.empty());
+
+  // The 2-colour mode records the colours it shows.
+  closeGraph();
+  startMode("cga");
+  setColor(9);
+  outTextXY(10, 10, "a");
+  setColor(0);
+  outTextXY(30, 10, "b");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].colour, 15);
+  EXPECT_EQ(texts[1].colour, 0);
+}
+
 TEST_F(GraphicsTest, TextIsSetDirectlyWithSolidStrokesWhateverTheLineSettings) {
   for (int font : {kDefaultFont, kSmallFont}) {
     setTextStyle(font, kHorizontalDirection, font == kDefaultFont ? 1 : 4);

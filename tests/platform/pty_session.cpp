@@ -41,6 +41,42 @@ std::vector<int> parameters(std::string_view text) {
   return values;
 }
 
+std::vector<std::uint8_t> fromBase64(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  std::uint32_t group = 0;
+  int bits = 0;
+  for (char c : text) {
+    int value = -1;
+    if (c >= 'A' && c <= 'Z') value = c - 'A';
+    if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
+    if (c >= '0' && c <= '9') value = c - '0' + 52;
+    if (c == '+') value = 62;
+    if (c == '/') value = 63;
+    if (value < 0) continue;  // padding
+    group = group << 6 | static_cast<std::uint32_t>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<std::uint8_t>(group >> bits));
+    }
+  }
+  return out;
+}
+
+// "a=1,b=2" (or with another separator) as keys and values.
+std::map<std::string, std::string> keyValues(std::string_view text, char separator) {
+  std::map<std::string, std::string> keys;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(separator), text.size());
+    const std::string_view pair = text.substr(0, end);
+    const std::size_t equals = pair.find('=');
+    if (equals != std::string_view::npos)
+      keys[std::string(pair.substr(0, equals))] = std::string(pair.substr(equals + 1));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return keys;
+}
+
 }  // namespace
 
 // --- VtScreen -------------------------------------------------------------------------------
@@ -350,6 +386,42 @@ void VtScreen::controlSequence(std::string_view s) {
   wrapPending_ = false;
 }
 
+void VtScreen::kittyCommand(std::string_view body) {
+  const std::size_t semicolon = body.find(';');
+  const std::map<std::string, std::string> keys = keyValues(body.substr(0, semicolon), ',');
+  const std::string_view payload =
+      semicolon == std::string_view::npos ? std::string_view{} : body.substr(semicolon + 1);
+  if (!kittyChunking_) {
+    kittyChunks_ = TerminalImage{};
+    kittyChunks_.kind = TerminalImage::Kind::kitty;
+    kittyChunks_.keys = keys;
+    kittyChunks_.row = cursorRow_;
+    kittyChunks_.column = cursorColumn_;
+    kittyChunks_.cursorSaved = cursorSaved_;
+    kittyPayload_.clear();
+  }
+  kittyPayload_ += payload;
+  const auto more = keys.find("m");
+  kittyChunking_ = more != keys.end() && more->second == "1";
+  if (kittyChunking_) return;
+  kittyChunks_.data = fromBase64(kittyPayload_);
+  images_.push_back(std::move(kittyChunks_));
+  kittyChunks_ = TerminalImage{};
+}
+
+void VtScreen::itermImage(std::string_view body) {
+  const std::size_t colon = body.find(':');
+  if (colon == std::string_view::npos) return;
+  TerminalImage image;
+  image.kind = TerminalImage::Kind::iterm;
+  image.keys = keyValues(body.substr(0, colon), ';');
+  image.data = fromBase64(body.substr(colon + 1));
+  image.row = cursorRow_;
+  image.column = cursorColumn_;
+  image.cursorSaved = cursorSaved_;
+  images_.push_back(std::move(image));
+}
+
 void VtScreen::feed(std::string_view bytes) {
   pending_.append(bytes);
   std::string_view s = pending_;
@@ -365,15 +437,42 @@ void VtScreen::feed(std::string_view bytes) {
         if (j >= s.size()) break;
         controlSequence(s.substr(i + 2, j - i - 1));
         i = j + 1;
-      } else if (kind == 'P' || kind == ']') {
+      } else if (kind == 'P' && s.substr(i + 2, 5) == "tmux;") {
+        // tmux's passthrough: its contents with every ESC doubled; what it wraps goes on as if
+        // it had been sent here.
+        std::string inner;
+        std::size_t j = i + 7;
+        bool ended = false;
+        while (j + 1 < s.size()) {
+          if (s[j] == '\x1b' && s[j + 1] == '\x1b') {
+            inner += '\x1b';
+            j += 2;
+          } else if (s[j] == '\x1b' && s[j + 1] == '\\') {
+            ended = true;
+            break;
+          } else {
+            inner += s[j++];
+          }
+        }
+        if (!ended) break;
+        passedThrough_ += inner.size();
+        pending_.replace(i, j + 2 - i, inner);
+        s = pending_;
+      } else if (kind == 'P' || kind == ']' || kind == '_') {
         const std::size_t st = s.find("\x1b\\", i + 2);
         const std::size_t bel = kind == ']' ? s.find('\a', i + 2) : std::string_view::npos;
         const std::size_t end = std::min(st, bel);
         if (end == std::string_view::npos) break;
+        const std::string_view body = s.substr(i + 2, end - i - 2);
         if (kind == 'P') {
-          const std::string_view body = s.substr(i + 2, end - i - 2);
           const std::size_t q = body.find_first_not_of("0123456789;");
           if (q != std::string_view::npos && body[q] == 'q') ++sixelImages_;
+        } else if (kind == '_' && !body.empty() && body[0] == 'G') {
+          kittyCommand(body.substr(1));
+        } else if (kind == ']' && body.substr(0, 10) == "1337;File=") {
+          itermImage(body.substr(10));
+        } else if (kind == '_') {
+          unknown_.push_back("APC " + std::string(body.substr(0, 20)));
         }
         i = end + (end == st ? 2 : 1);
       } else if (kind == '(' || kind == ')') {
@@ -382,11 +481,13 @@ void VtScreen::feed(std::string_view bytes) {
       } else {
         switch (kind) {
           case '7':
+            cursorSaved_ = true;
             savedRow_ = cursorRow_;
             savedColumn_ = cursorColumn_;
             savedPen_ = pen_;
             break;
           case '8':
+            cursorSaved_ = false;
             cursorRow_ = savedRow_;
             cursorColumn_ = savedColumn_;
             pen_ = savedPen_;
@@ -590,7 +691,9 @@ void PtySession::signal(int number) { kill(program_, number); }
 
 void PtySession::releaseAttributesAnswer() {
   holdAnswer_ = false;
-  for (; answersOwed_ > 0; --answersOwed_) send(attributesAnswer_);
+  for (const std::string& answer : owed_)
+    if (!answer.empty()) send(answer);
+  owed_.clear();
 }
 
 termios PtySession::modes() const {
@@ -619,19 +722,34 @@ void PtySession::readAvailable(int timeoutMs) {
       const std::size_t before = output_.size();
       output_.append(buffer, static_cast<std::size_t>(n));
       screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-      // Answer each new device attributes query (searching a little before the new bytes, in
-      // case a query was split between reads).
+      // Answer each new query, in the order the queries came (searching a little before the
+      // new bytes, in case a query was split between reads).
+      std::vector<std::pair<std::size_t, const std::string*>> due;
       std::size_t at = before >= 2 ? before - 2 : 0;
       while ((at = output_.find("\x1b[c", at)) != std::string::npos) {
         if (at + 3 > queriesAnswered_) {
           queriesAnswered_ = at + 3;
-          if (holdAnswer_) {
-            ++answersOwed_;
-          } else if (!attributesAnswer_.empty()) {
-            send(attributesAnswer_);
-          }
+          due.push_back({at, &attributesAnswer_});
         }
         at += 3;
+      }
+      otherQueriesAnswered_.resize(queryAnswers_.size());
+      for (std::size_t k = 0; k < queryAnswers_.size(); ++k) {
+        const std::string& query = queryAnswers_[k].first;
+        at = std::max(otherQueriesAnswered_[k], before >= query.size() ? before - query.size() : 0);
+        while ((at = output_.find(query, at)) != std::string::npos) {
+          due.push_back({at, &queryAnswers_[k].second});
+          at += query.size();
+          otherQueriesAnswered_[k] = at;
+        }
+      }
+      std::sort(due.begin(), due.end());
+      for (const auto& [position, answer] : due) {
+        if (holdAnswer_) {
+          owed_.push_back(*answer);
+        } else if (!answer->empty()) {
+          send(*answer);
+        }
       }
       findSizeRequests();
     }

@@ -6,9 +6,12 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ptytest {
@@ -20,8 +23,25 @@ struct VtCell {
   bool bold = false, blink = false, reverse = false, underline = false;
 };
 
+// An image command a terminal got: a kitty graphics command (its chunks put together) or an
+// iTerm2 inline image, with the cursor where it stood when the command came.
+struct TerminalImage {
+  enum class Kind { kitty, iterm };
+  Kind kind = Kind::kitty;
+  std::map<std::string, std::string> keys;  // kitty's control keys, iTerm2's arguments
+  std::vector<std::uint8_t> data;           // the payload decoded from base64
+  int row = 0, column = 0;
+  bool cursorSaved = false;  // the cursor was saved (ESC 7) before it and not yet restored
+  std::string key(const std::string& name) const {
+    const auto found = keys.find(name);
+    return found == keys.end() ? "" : found->second;
+  }
+};
+
 // The part of xterm that ncurses uses with TERM=xterm-256color, both screens (normal and
-// alternate), deferred wrap, scrolling regions, sixel images (counted, not drawn).
+// alternate), deferred wrap, scrolling regions, sixel images (counted, not drawn), kitty and
+// iTerm2 images (kept, not drawn) and tmux's passthrough (what it wraps is taken as sent to this
+// terminal).
 class VtScreen {
  public:
   VtScreen(int columns, int rows);
@@ -41,6 +61,9 @@ class VtScreen {
   bool alternateScreen() const { return alternate_; }
   bool mouseTracking() const { return mouseAnyMotion_ && mouseSgr_; }
   int sixelImages() const { return sixelImages_; }
+  const std::vector<TerminalImage>& images() const { return images_; }
+  // Bytes that came wrapped in tmux's passthrough.
+  std::size_t passedThrough() const { return passedThrough_; }
   // Sequences the model did not know (a sign that the program sent something unusual).
   const std::vector<std::string>& unknown() const { return unknown_; }
 
@@ -51,6 +74,8 @@ class VtScreen {
   void scrollDown(int top, int bottom, int lines);
   void eraseCells(int row, int from, int to);
   void controlSequence(std::string_view sequence);
+  void kittyCommand(std::string_view body);
+  void itermImage(std::string_view body);
   void setMode(bool isPrivate, const std::vector<int>& parameters, bool on);
   void selectGraphicRendition(const std::vector<int>& parameters);
   std::vector<VtCell>& screen() { return alternate_ ? alternateCells_ : mainCells_; }
@@ -70,6 +95,12 @@ class VtScreen {
   bool cursorVisible_ = true;
   bool mouseAnyMotion_ = false, mouseSgr_ = false;
   int sixelImages_ = 0;
+  std::vector<TerminalImage> images_;
+  TerminalImage kittyChunks_;  // a kitty command whose chunks are still coming
+  bool kittyChunking_ = false;
+  std::string kittyPayload_;
+  bool cursorSaved_ = false;
+  std::size_t passedThrough_ = 0;
   std::string pending_;  // an incomplete sequence or character
   std::vector<std::string> unknown_;
 };
@@ -90,6 +121,11 @@ class PtySession {
              const std::vector<std::string>& environment, std::string attributesAnswer,
              std::string* error);
 
+  // Answers to other queries, each written back whenever the program sends its query (a
+  // prefix of it is enough), in the order the queries came: set before start.
+  void setQueryAnswers(std::vector<std::pair<std::string, std::string>> answers) {
+    queryAnswers_ = std::move(answers);
+  }
   // The pixel size of a cell the terminal reports (TIOCGWINSZ); 0 x 0, the default, says none.
   void setCellPixels(int width, int height) {
     cellPixelWidth_ = width;
@@ -102,7 +138,7 @@ class PtySession {
   // A terminal that resizes itself when asked (the window-size request ESC [ 8 ; rows ; cols t),
   // as xterm does; by default requests are ignored, as tmux does.
   void setHonoursSizeRequests(bool on) { honoursSizeRequests_ = on; }
-  // The attributes answer is given only after releaseAttributesAnswer(), as by a slow terminal.
+  // The answers are given only after releaseAttributesAnswer(), as by a slow terminal.
   void holdAttributesAnswer() { holdAnswer_ = true; }
   void releaseAttributesAnswer();
   void send(std::string_view bytes);
@@ -142,7 +178,7 @@ class PtySession {
   bool jobControl_ = false;
   bool honoursSizeRequests_ = false;
   bool holdAnswer_ = false;
-  std::size_t answersOwed_ = 0;
+  std::vector<std::string> owed_;  // answers held back
   std::size_t sizeRequestsSeen_ = 0;
   std::vector<std::string> sizeRequests_;
   int reportFd_ = -1;
@@ -150,6 +186,8 @@ class PtySession {
   int cellPixelWidth_ = 0, cellPixelHeight_ = 0;
   std::string attributesAnswer_;
   std::size_t queriesAnswered_ = 0;
+  std::vector<std::pair<std::string, std::string>> queryAnswers_;
+  std::vector<std::size_t> otherQueriesAnswered_;
   std::string output_;
   std::string reportText_;
   std::vector<std::string> reports_;

@@ -32,7 +32,7 @@ std::string describe(const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events)
     out += "(" + std::to_string(static_cast<int>(e.kind)) + "," + std::to_string(e.code) + "," +
            std::to_string(e.column) + "," + std::to_string(e.row) + "," + std::to_string(e.button) +
-           ")";
+           (e.text.empty() ? "" : "," + e.text) + ")";
   return out;
 }
 
@@ -95,6 +95,44 @@ TEST(TerminalInputTest, CtrlCIsBreakAndDeviceAttributesTellSixel) {
   EXPECT_EQ(describe(decode("\x1b[?64;1;2;6;9;15;22c")), describe({{Kind::DeviceAttributes, 0}}));
   // A 4 in the first place is the terminal class, not the sixel attribute.
   EXPECT_EQ(describe(decode("\x1b[?4;6c")), describe({{Kind::DeviceAttributes, 0}}));
+}
+
+TEST(TerminalInputTest, TheTerminalsNameAndKittyGraphicsAnswersAndKeysThatLookLikeThem) {
+  const InputEvent kitty{Kind::TerminalVersion, 0, 0, 0, -1, "kitty(0.26.5)"};
+  const int altP = keyboard::scan::altLetter('P');
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {"XTVERSION", "\x1bP>|kitty(0.26.5)\x1b\\", {kitty}},
+      {"ended by BEL, then a key", "\x1bP>|tmux 3.3a\ax",
+       {{Kind::TerminalVersion, 0, 0, 0, -1, "tmux 3.3a"}, key('x')}},
+      {"kitty graphics OK", "\x1b_Gi=31;OK\x1b\\", {{Kind::KittyGraphics, 1}}},
+      {"kitty graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", {{Kind::KittyGraphics, 0}}},
+      {"Alt+P", "\x1bP", {ext(altP)}},
+      {"Alt+P and a key", "\x1bPx", {ext(altP), key('x')}},
+      {"Alt+P, then keys like an answer that never ends", "\x1bP>|ab",
+       {ext(altP), key('>'), key('|'), key('a'), key('b')}},
+      {"Alt+_ has no PC code", "\x1b_x", {key('x')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(describe(decode(c.bytes)), describe(c.events)) << c.name;
+
+  // An answer split between reads waits for its end.
+  InputParser parser;
+  std::vector<InputEvent> events;
+  parser.feed("\x1bP");
+  parser.drain(events, false);
+  parser.feed(">|kit");
+  parser.drain(events, false);
+  EXPECT_TRUE(events.empty());
+  parser.feed("ty(0.26.5)\x1b");
+  parser.drain(events, false);
+  EXPECT_TRUE(events.empty());
+  parser.feed("\\");
+  parser.drain(events, false);
+  EXPECT_EQ(describe(events), describe({kitty}));
 }
 
 TEST(TerminalInputTest, LoneEscWaitsForTheEscapeDelay) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -387,6 +389,131 @@ TEST(TerminalRenderTest, QuadrantCellsTakeTheTwoCommonestColours) {
   EXPECT_EQ(cells[1], (BlockCell{U'\u2584', 10, 2}));
   Framebuffer flat = makeFramebuffer(2, 2, 16, 5);
   EXPECT_EQ(blockCells(flat, 1, 1), (std::vector<BlockCell>{{U' ', 5, 5}}));
+}
+
+// A text in the bitmap font's proportions (8 x 8 a character) unless its width is given.
+void addText(Framebuffer& fb, int left, int top, const std::string& text, int colour,
+             int width = 0, int height = 8) {
+  fb.texts.push_back(
+      {left, top, width > 0 ? width : 8 * static_cast<int>(text.size()), height, colour, text});
+}
+
+void fill(Framebuffer& fb, int left, int top, int right, int bottom, std::uint8_t colour) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) fb.at(x, y) = colour;
+}
+
+// A row's characters, and where an ASCII text stands among them (npos: nowhere).
+std::u32string rowText(const std::vector<BlockCell>& cells, int columns, int row) {
+  std::u32string out;
+  for (int column = 0; column < columns; ++column)
+    out += cells[static_cast<std::size_t>(row * columns + column)].glyph;
+  return out;
+}
+std::size_t columnOf(const std::vector<BlockCell>& cells, int columns, int row,
+                     const std::string& text) {
+  return rowText(cells, columns, row).find(std::u32string(text.begin(), text.end()));
+}
+std::string printable(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) appendUtf8Codepoint(out, c);
+  return out;
+}
+
+// The row whose text holds `text`, or -1.
+int rowHolding(const std::vector<BlockCell>& cells, int columns, const std::string& text) {
+  for (int row = 0; row < static_cast<int>(cells.size()) / columns; ++row)
+    if (columnOf(cells, columns, row, text) != std::u32string::npos) return row;
+  return -1;
+}
+
+TEST(TerminalRenderTest, BlockPictureShowsTheTextsAsCharactersWhereThePictureHasThem) {
+  Framebuffer fb = makeFramebuffer(640, 480, 16, 0);
+  fill(fb, 100, 448, 300, 458, 14);  // a moon bar with a time on it in black
+  addText(fb, 120, 449, "17:26", 0);
+  fill(fb, 110, 458, 240, 468, 12);  // a sun bar, its times in black, "Rise" and "Set" beside
+  addText(fb, 81, 459, "Rise", 12);
+  addText(fb, 119, 459, " 5:08", 0);
+  addText(fb, 232, 459, "20:24", 0);
+  addText(fb, 280, 459, "Set", 12);
+  // A stroked heading: its strokes fill a box much wider than its characters.
+  for (int x = 154; x < 484; x += 3) fill(fb, x, 20, x + 1, 36, 15);
+  addText(fb, 154, 16, "Biteline Prediction", 15, 330, 24);
+  addText(fb, 3, 217, "+3.6", 10);
+
+  const std::vector<int> edges = textRowEdges(fb, 80, 23);
+  const std::vector<BlockCell> cells = blockPicture(fb, 80, edges);
+  ASSERT_EQ(cells.size(), 80u * 23u);
+  auto cell = [&](int row, int column) { return cells[static_cast<std::size_t>(row * 80 + column)]; };
+  struct Case {
+    const char* text;
+    int column;               // where it starts: its middle where the picture has it
+    int foreground, background;  // of its first character
+  };
+  for (const Case& c : {
+           Case{"17:26", 15, 0, 14},           // 120..160 of 640: columns 15 to 19
+           Case{"Rise 5:08", 11, 12, 0},        // one phrase over 81..159, one blank apart
+           Case{"20:24 Set", 29, 0, 12},        // 232..304
+           Case{"Biteline Prediction", 30, 15, 0},  // centred on its box, 154..484
+           Case{"+3.6", 0, 10, 0},
+       }) {
+    SCOPED_TRACE(c.text);
+    const int row = rowHolding(cells, 80, c.text);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(columnOf(cells, 80, row, c.text), static_cast<std::size_t>(c.column))
+        << printable(rowText(cells, 80, row));
+    EXPECT_EQ(cell(row, c.column).foreground, c.foreground);
+    EXPECT_EQ(cell(row, c.column).background, c.background);
+  }
+  const int sun = rowHolding(cells, 80, "Rise 5:08");
+  EXPECT_EQ(cell(sun, 16).foreground, 0);  // "5" in black on the red bar
+  EXPECT_EQ(cell(sun, 16).background, 12);
+  EXPECT_LT(rowHolding(cells, 80, "17:26"), sun);
+  // The heading's strokes beside its characters are blanked; the picture beside it is blocks.
+  const int heading = rowHolding(cells, 80, "Biteline");
+  EXPECT_EQ(cell(heading, 20), (BlockCell{U' ', 15, 0}));
+  EXPECT_EQ(cell(heading, 59), (BlockCell{U' ', 15, 0}));
+  EXPECT_EQ(cell(sun, 25), (BlockCell{U'\u2584', 0, 12}));  // the sun bar between its times
+}
+
+TEST(TerminalRenderTest, TextLinesGetRowsOfTheirOwnAndKeepThemWhileTheyFit) {
+  Framebuffer fb = makeFramebuffer(640, 480, 16, 1);
+  const std::vector<BlockCell> plain = blockCells(fb, 80, 23);
+  EXPECT_EQ(textRowEdges(fb, 80, 23), uniformRowEdges(480, 23));
+  EXPECT_EQ(blockPicture(fb, 80, uniformRowEdges(480, 23)), plain);
+
+  // Four lines within 40 pixel rows, less than two rows of 480 / 23: a row for each, in order.
+  addText(fb, 42, 439, "MOON", 14);
+  addText(fb, 8, 449, "17:26", 0);
+  addText(fb, 81, 459, "Rise", 12);
+  addText(fb, 59, 470, "Moon is 85% illuminated", 13);
+  addText(fb, 3, 217, "+3.6", 10);
+  addText(fb, 3, 308, "-3.6", 10);
+  const std::vector<int> edges = textRowEdges(fb, 80, 23);
+  ASSERT_EQ(edges.size(), 47u);
+  EXPECT_EQ(edges.front(), 0);
+  EXPECT_EQ(edges.back(), 480);
+  EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end()));
+  const std::vector<BlockCell> cells = blockPicture(fb, 80, edges);
+  const int moon = rowHolding(cells, 80, "MOON");
+  EXPECT_EQ(rowHolding(cells, 80, "17:26"), moon + 1);
+  EXPECT_EQ(rowHolding(cells, 80, "Rise"), moon + 2);
+  EXPECT_EQ(rowHolding(cells, 80, "Moon is 85% illuminated"), moon + 3);
+  EXPECT_EQ(moon + 3, 22);
+  // Lines far apart stay on the row their place has.
+  EXPECT_EQ(rowHolding(cells, 80, "+3.6"), 221 * 23 / 480);
+  EXPECT_EQ(rowHolding(cells, 80, "-3.6"), 312 * 23 / 480);
+  EXPECT_TRUE(textsFitRows(fb, 80, edges));
+
+  // A text that comes later beside one of a row, apart from it, keeps the rows; one that would
+  // stand over another's characters from other pixel rows does not.
+  Framebuffer more = fb;
+  addText(more, 400, 460, "Set", 12);
+  EXPECT_TRUE(textsFitRows(more, 80, edges));
+  addText(more, 85, 454, "3:24", 0);
+  EXPECT_FALSE(textsFitRows(more, 80, edges));
+  EXPECT_NE(textRowEdges(more, 80, 23), edges);
+  EXPECT_TRUE(textsFitRows(more, 80, textRowEdges(more, 80, 23)));
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(TerminalBackendTest, GraphicsWithoutSixelAreQuadrantBlocksWithANote) {
   expectReport("shown");
   const VtScreen& screen = session.screen();
   EXPECT_NE(squeezed(screen).find(
-                "Rough picture only: a sixel terminal or the window backend shows the full chart."),
+                "Rough picture: a sixel, kitty or iTerm2 terminal shows the full chart."),
             std::string::npos)
       << screen.text();
   EXPECT_EQ(screen.sixelImages(), 0);
