@@ -1,16 +1,20 @@
 // The terminal backend through a pseudo-terminal: the bytes one highlight move writes, and the
 // time from start to the first screen, for the demo program and for the program's own main menu
 // (in a 100 x 30 xterm-256color that answers the device attributes query, in one that never
-// answers it, and in an 80 x 24 screen terminal).
+// answers it, and in an 80 x 24 screen terminal); and the bytes one cursor move on the chart
+// writes in each kind of picture (blocks, sixel, kitty, another kitty-protocol terminal, iTerm2).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/platform/pty_session.h"
 
@@ -162,5 +166,119 @@ BENCHMARK(BM_MainMenuStartToFirstScreen)
     ->DenseRange(0, static_cast<int>(std::size(kTerminals)) - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The chart of Boston on June 21 in a 100 x 30 terminal of 10 x 20 pixel cells that answers as
+// each kind of terminal does; bytes and time of one cursor move (Left).
+struct ChartTerminal {
+  const char* name;
+  const char* attributes;
+  std::vector<std::pair<std::string, std::string>> answers;
+};
+const ChartTerminal kChartTerminals[] = {
+    {"blocks", kAnswer, {}},
+    {"sixel", "\x1b[?62;4;22c", {}},
+    {"kitty",
+     kAnswer,
+     {{"\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\"}, {"\x1b[>0q", "\x1bP>|kitty(0.26.5)\x1b\\"}}},
+    {"kitty protocol, whole images",
+     kAnswer,
+     {{"\x1b_Gi=31,", "\x1b_Gi=31;OK\x1b\\"}, {"\x1b[>0q", "\x1bP>|ghostty 1.0.1\x1b\\"}}},
+    {"iterm", kAnswer, {{"\x1b[>0q", "\x1bP>|iTerm2 3.5.0\x1b\\"}}},
+};
+
+void BM_ChartCursorMove(benchmark::State& state) {
+  const ChartTerminal& terminal = kChartTerminals[state.range(0)];
+  state.SetLabel(terminal.name);
+  const ScratchDirectory directory;
+  std::ofstream(directory.path() + "/userpro.fil") << "G C F 46 LPT1\n";  // Boston Harbor
+  ptytest::PtySession session;
+  session.setCellPixels(10, 20);
+  session.setQueryAnswers(terminal.answers);
+  std::string error;
+  if (!session.start(
+          {"/bin/sh", "-c", "cd '" + directory.path() + "' && exec " BITELINE_PROGRAM_PATH}, 100,
+          30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-21"}, terminal.attributes, &error) ||
+      !session.waitUntil(
+          [&] { return session.screen().text().find(kMenuTitle) != std::string::npos; }, kWaitMs)) {
+    state.SkipWithError("the main menu did not appear");
+    return;
+  }
+  session.waitForQuiet(200, kWaitMs);
+  session.send("c");
+  session.waitForQuiet(1000, 4 * kWaitMs);  // the chart drawn to its end
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::size_t before = session.output().size();
+    const auto start = Clock::now();
+    session.send("\x1b[D");
+    session.waitUntil([&] { return session.output().size() != before; }, kWaitMs);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    session.waitForQuiet(50, kWaitMs);
+    bytes += session.output().size() - before;
+  }
+  state.counters["bytes_per_move"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  session.send("\x1b");
+  session.waitForQuiet(200, kWaitMs);
+  session.send("\x1b");
+  session.waitForExit(kWaitMs);
+}
+BENCHMARK(BM_ChartCursorMove)
+    ->DenseRange(0, static_cast<int>(std::size(kChartTerminals)) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30);
+
+// A chart asked for as soon as the main menu shows, then a second one, in a terminal that
+// answers the queries and in one that never does: the time from the key to the chart's title
+// (half a second of it is the chart's own wait before it draws). The silent terminal costs the
+// query timeout on the first chart only.
+void BM_ChartOpening(benchmark::State& state) {
+  const bool answers = state.range(0) == 0;
+  state.SetLabel(answers ? "answering terminal" : "terminal that never answers");
+  const ScratchDirectory directory;
+  std::ofstream(directory.path() + "/userpro.fil") << "G C F 46 LPT1\n";
+  double second = 0;
+  for (auto _ : state) {
+    ptytest::PtySession session;
+    std::string error;
+    if (!session.start(
+            {"/bin/sh", "-c", "cd '" + directory.path() + "' && exec " BITELINE_PROGRAM_PATH}, 100,
+            30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-21"}, answers ? kAnswer : "",
+            &error) ||
+        !session.waitUntil(
+            [&] { return session.screen().text().find(kMenuTitle) != std::string::npos; },
+            kWaitMs)) {
+      state.SkipWithError("the main menu did not appear");
+      return;
+    }
+    auto chartTime = [&] {
+      const auto start = Clock::now();
+      session.send("c");
+      session.waitUntil(
+          [&] { return session.screen().text().find("Chart of Boston") != std::string::npos; },
+          kWaitMs);
+      return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    state.SetIterationTime(chartTime());
+    session.waitForQuiet(300, 4 * kWaitMs);
+    session.send("\x1b");
+    session.waitUntil([&] { return session.screen().text().find(kMenuTitle) != std::string::npos; },
+                      kWaitMs);
+    second += chartTime();
+    session.waitForQuiet(300, 4 * kWaitMs);
+    session.send("\x1b");
+    session.waitForQuiet(200, kWaitMs);
+    session.send("\x1b");
+    session.waitForExit(kWaitMs);
+  }
+  state.counters["second_chart_ms"] =
+      benchmark::Counter(1000 * second, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ChartOpening)
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -421,8 +421,8 @@ bool TerminalBackend::start(std::string* message) {
   // What the terminal shows; the answers come with the keys and nothing waits for them before
   // the first chart. A multiplexer, or the Linux console (which would print it), is not asked
   // the kitty query.
-  const bool multiplexed = std::getenv("TMUX") || std::getenv("STY") || term.rfind("screen", 0) == 0 ||
-                           term.rfind("tmux", 0) == 0;
+  const bool multiplexed = std::getenv("TMUX") || std::getenv("STY") ||
+                           term.rfind("screen", 0) == 0 || term.rfind("tmux", 0) == 0;
   if (!multiplexed && term != "linux") setup += terminal::kKittyQuery;
   setup += terminal::kVersionQuery;
   setup += terminal::kAttributesQuery;
@@ -599,8 +599,10 @@ void TerminalBackend::pump(bool wait) {
 
 void TerminalBackend::delay(int milliseconds) {
   if (!active_) return;
-  present();
+  // The time the screen takes to show counts (the first chart's wait for the terminal's answers
+  // falls within the chart's own wait before it draws).
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+  present();
   while (!quitRequested()) {
     gather();
     auto left =
@@ -782,7 +784,8 @@ void TerminalBackend::chooseImages() {
   tmux_ = environment.inTmux && environment.forced != "blocks" ? askTmux() : terminal::TmuxState{};
   images_ = terminal::chooseGraphics(environment, answers_, tmux_);
   const std::string& version = images_.throughTmux ? tmux_.outerVersion : answers_.version;
-  frameEdits_ = images_.protocol == terminal::ImageProtocol::kitty && version.rfind("kitty", 0) == 0;
+  frameEdits_ =
+      images_.protocol == terminal::ImageProtocol::kitty && version.rfind("kitty", 0) == 0;
   if (!noteGiven_ && !images_.note.empty()) {
     note_ = images_.note;
     noteGiven_ = true;
@@ -827,10 +830,19 @@ void TerminalBackend::drawGraphics() {
 // pane's cell there (tmux writes what it passes through before the pane's own output).
 void TerminalBackend::writeImage(int row, int column, const std::string& image) {
   if (images_.throughTmux) {
-    writeRaw(terminal::tmuxPassthrough("\x1b" "7" + cursorTo(tmux_.paneRow + row, tmux_.paneColumn + column) +
-                                       image + "\x1b" "8"));
+    writeRaw(
+        terminal::tmuxPassthrough("\x1b"
+                                  "7" +
+                                  cursorTo(tmux_.paneRow + row, tmux_.paneColumn + column) + image +
+                                  "\x1b"
+                                  "8"));
   } else {
-    writeRaw("\x1b" "7" + cursorTo(row, column) + image + "\x1b" "8");
+    writeRaw(
+        "\x1b"
+        "7" +
+        cursorTo(row, column) + image +
+        "\x1b"
+        "8");
   }
 }
 
@@ -867,7 +879,8 @@ void TerminalBackend::clearForImage(bool full, const terminal::ChartPlacement& p
 void TerminalBackend::drawBlocks(bool full) {
   const Framebuffer& fb = video::framebuffer();
   const int rows = rows_ - 1;
-  const terminal::ChartPlacement fit = terminal::placeChart(columns_, rows, cellWidth_, cellHeight_);
+  const terminal::ChartPlacement fit =
+      terminal::placeChart(columns_, rows, cellWidth_, cellHeight_);
   const int columns = std::min(columns_, std::max(kTextColumns, fit.columns));
   const int left = (columns_ - columns) / 2;
   if (full) {
@@ -914,17 +927,18 @@ void TerminalBackend::drawSixel(bool full) {
       const int y0 = std::max(0, changed.top * place.height / fb.height - 1);
       const int y1 =
           std::min(place.height, (changed.bottom * place.height + fb.height - 1) / fb.height + 1);
-      pieces.push_back({x0 / cellWidth_ * cellWidth_, y0 / cellHeight_ * cellHeight_,
-                        std::min(place.width, (x1 + cellWidth_ - 1) / cellWidth_ * cellWidth_),
-                        std::min(place.height, (y1 + cellHeight_ - 1) / cellHeight_ * cellHeight_)});
+      pieces.push_back(
+          {x0 / cellWidth_ * cellWidth_, y0 / cellHeight_ * cellHeight_,
+           std::min(place.width, (x1 + cellWidth_ - 1) / cellWidth_ * cellWidth_),
+           std::min(place.height, (y1 + cellHeight_ - 1) / cellHeight_ * cellHeight_)});
     }
     if (pieces.empty()) return;
   } else {
     pieces.push_back({0, 0, place.width, place.height});
   }
   for (const terminal::PixelRect& piece : pieces) {
-    std::vector<std::uint8_t> pixels = terminal::scaleChart(fb, place.width, place.height, piece.left,
-                                                            piece.top, piece.right, piece.bottom);
+    std::vector<std::uint8_t> pixels = terminal::scaleChart(
+        fb, place.width, place.height, piece.left, piece.top, piece.right, piece.bottom);
     const std::string image =
         encodeSixel(pixels, piece.right - piece.left, piece.bottom - piece.top);
     if (image.empty()) return;

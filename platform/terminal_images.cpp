@@ -81,15 +81,16 @@ const char* const kTmuxFormat =
 
 TmuxState parseTmuxState(std::string_view answer) {
   TmuxState state;
-  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.remove_suffix(1);
+  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
+    answer.remove_suffix(1);
   const std::vector<std::string_view> fields = split(answer, '|');
   if (fields.size() < 9 || fields[0].empty()) return state;
   state.known = true;
   // Before 3.3 tmux had no such option and passed everything; "all" (3.4) passes more.
   const std::string_view passthrough = fields[1];
-  state.passthrough = passthrough.empty() ? tmuxVersion(fields[0]) < 303
-                                          : passthrough == "1" || passthrough == "on" ||
-                                                passthrough == "all";
+  state.passthrough = passthrough.empty()
+                          ? tmuxVersion(fields[0]) < 303
+                          : passthrough == "1" || passthrough == "on" || passthrough == "all";
   // The status line above the panes takes its rows from the top of the terminal.
   const std::string_view status = fields[4];
   const int statusRows = status == "on" ? 1 : status == "off" ? 0 : number(status);
@@ -187,21 +188,20 @@ std::string base64(std::span<const std::uint8_t> bytes) {
     std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16;
     if (n > 1) group |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
     if (n > 2) group |= bytes[i + 2];
-    for (std::size_t k = 0; k < 4; ++k)
-      out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
   }
   return out;
 }
 
 std::string kittyImage(std::span<const std::uint8_t> png, int id, int columns, int rows) {
-  return kittyCommand("a=T,f=100,t=d,i=" + std::to_string(id) + ",C=1,c=" +
-                          std::to_string(columns) + ",r=" + std::to_string(rows),
+  return kittyCommand("a=T,f=100,t=d,i=" + std::to_string(id) +
+                          ",C=1,c=" + std::to_string(columns) + ",r=" + std::to_string(rows),
                       png);
 }
 
 std::string kittyFrameEdit(std::span<const std::uint8_t> png, int id, int x, int y) {
-  return kittyCommand("a=f,f=100,t=d,i=" + std::to_string(id) + ",r=1,X=1,x=" +
-                          std::to_string(x) + ",y=" + std::to_string(y),
+  return kittyCommand("a=f,f=100,t=d,i=" + std::to_string(id) + ",r=1,X=1,x=" + std::to_string(x) +
+                          ",y=" + std::to_string(y),
                       png);
 }
 

@@ -35,8 +35,8 @@ struct TerminalAnswers {
 // What tmux says of the pane and of the terminal it runs in, asked with
 // `tmux display-message -p -t PANE kTmuxFormat`.
 struct TmuxState {
-  bool known = false;        // tmux answered
-  bool passthrough = false;  // allow-passthrough is on (or tmux is older than the option)
+  bool known = false;               // tmux answered
+  bool passthrough = false;         // allow-passthrough is on (or tmux is older than the option)
   int paneRow = 0, paneColumn = 0;  // the pane's top left cell in the terminal outside
   std::string outerVersion;         // that terminal's XTVERSION answer as tmux got it
   std::string outerTerm;            // and its TERM

@@ -285,8 +285,8 @@ std::vector<BlockCell> quadrantCells(const Framebuffer& fb, int columns,
 struct CellText {
   std::string characters;  // code page 437
   int colour = 15;
-  int top = 0, bottom = 0;  // framebuffer rows, bottom excluded
-  double middle = 0;        // framebuffer row of its middle
+  int top = 0, bottom = 0;     // framebuffer rows, bottom excluded
+  double middle = 0;           // framebuffer row of its middle
   double left = 0, right = 0;  // framebuffer columns of the characters kept
   int column = 0;              // first column at its place
   int length() const { return static_cast<int>(characters.size()); }
@@ -343,7 +343,8 @@ std::vector<std::vector<const CellText*>> textsByRow(const std::vector<CellText>
                                                      const std::vector<int>& edges) {
   std::vector<std::vector<const CellText*>> rows(edges.size() / 2);
   if (rows.empty()) return rows;
-  for (const CellText& t : texts) rows[static_cast<std::size_t>(rowOf(edges, t.middle))].push_back(&t);
+  for (const CellText& t : texts)
+    rows[static_cast<std::size_t>(rowOf(edges, t.middle))].push_back(&t);
   return rows;
 }
 
@@ -436,12 +437,14 @@ std::vector<int> textRowEdges(const Framebuffer& fb, int columns, int rows) {
     while (starts[next] < 0) ++next;
     const double from = starts[r - 1], to = starts[next];
     for (std::size_t k = r; k < next; ++k)
-      starts[k] = from + (to - from) * static_cast<double>(k - r + 1) / static_cast<double>(next - r + 1);
+      starts[k] =
+          from + (to - from) * static_cast<double>(k - r + 1) / static_cast<double>(next - r + 1);
     r = next - 1;
   }
   std::vector<int> edges(static_cast<std::size_t>(2 * rows) + 1);
   for (int r = 0; r <= rows; ++r)
-    edges[static_cast<std::size_t>(2 * r)] = static_cast<int>(std::lround(starts[static_cast<std::size_t>(r)]));
+    edges[static_cast<std::size_t>(2 * r)] =
+        static_cast<int>(std::lround(starts[static_cast<std::size_t>(r)]));
   for (std::size_t k = 2; k < edges.size(); k += 2) edges[k] = std::max(edges[k], edges[k - 2]);
   for (std::size_t k = 1; k < edges.size(); k += 2) edges[k] = (edges[k - 1] + edges[k + 1]) / 2;
   return edges;
@@ -505,7 +508,8 @@ std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
         const CellText& b = *byLeft[last];
         const double character = std::min(a.characterWidth(), b.characterWidth());
         const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-        if (2 * overlap < std::min(a.height(), b.height()) || b.left - right >= 2 * character) break;
+        if (2 * overlap < std::min(a.height(), b.height()) || b.left - right >= 2 * character)
+          break;
         right = std::max(right, b.right);
         length += 1 + b.length();
         ++last;
@@ -517,8 +521,9 @@ std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
       for (std::size_t k = first; k < last; ++k) {
         const CellText& t = *byLeft[k];
         for (int i = 0; i < t.length() && column < columns; ++i, ++column)
-          textCell(column, t,
-                   cp437ToUnicode(static_cast<std::uint8_t>(t.characters[static_cast<std::size_t>(i)])));
+          textCell(
+              column, t,
+              cp437ToUnicode(static_cast<std::uint8_t>(t.characters[static_cast<std::size_t>(i)])));
         if (k + 1 < last && column < columns) textCell(column++, t, U' ');
       }
       end = column;

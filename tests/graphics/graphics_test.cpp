@@ -539,8 +539,8 @@ TEST_F(GraphicsTest, TextsAreRecordedWithTheirBoxesUntilABarCoversThemOrTheScree
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], (PictureText{84, 50, 32, 8, 14, "Rise"}));
   EXPECT_EQ(texts[1], (PictureText{200, 50, 40, 8, 0, " 5:08"}));
-  EXPECT_EQ(texts[2], (PictureText{300, 100, textWidth("Biteline"), textHeight("Biteline"), 15,
-                                   "Biteline"}));
+  EXPECT_EQ(texts[2],
+            (PictureText{300, 100, textWidth("Biteline"), textHeight("Biteline"), 15, "Biteline"}));
 
   // A bar over half of a box takes the text away; one over less leaves it.
   setFillStyle(kEmptyFill, 0);

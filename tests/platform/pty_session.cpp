@@ -588,6 +588,11 @@ bool PtySession::start(const std::vector<std::string>& argv, int columns, int ro
     if (std::any_of(std::begin(kOwn), std::end(kOwn),
                     [&](const char* prefix) { return entry.rfind(prefix, 0) == 0; }))
       continue;
+    // The caller's own value of a variable wins.
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    if (std::any_of(environment.begin(), environment.end(),
+                    [&](const std::string& given) { return given.rfind(name, 0) == 0; }))
+      continue;
     env.push_back(entry);
   }
   // TERM=xterm-256color unless the caller names another.

@@ -166,6 +166,7 @@ class PtySession {
   // Every report line so far.
   const std::vector<std::string>& reports() const { return reports_; }
   VtScreen& screen() { return screen_; }
+  const VtScreen& screen() const { return screen_; }
   pid_t pid() const { return program_; }
 
  private:

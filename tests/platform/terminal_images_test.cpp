@@ -60,20 +60,40 @@ TEST(TerminalImagesTest, TheTerminalsAnswersChooseTheProtocolAndItsNamesOnlyWher
       {"nothing but text", plain, answered("XTerm(379)"), {}, ImageProtocol::blocks},
       // The names count only where the answers are silent: iTerm2 before it answered XTVERSION;
       // a TERM of kitty whose terminal answered without kitty's OK is not kitty.
-      {"TERM_PROGRAM iTerm.app", with("", "iTerm.app", "xterm-256color"), answered(), {},
+      {"TERM_PROGRAM iTerm.app",
+       with("", "iTerm.app", "xterm-256color"),
+       answered(),
+       {},
        ImageProtocol::iterm},
-      {"TERM xterm-kitty, answered", with("", "", "xterm-kitty"), answered(), {},
+      {"TERM xterm-kitty, answered",
+       with("", "", "xterm-kitty"),
+       answered(),
+       {},
        ImageProtocol::blocks},
       {"TERM xterm-kitty, no answers", with("", "", "xterm-kitty"), {}, {}, ImageProtocol::kitty},
-      {"TERM_PROGRAM WezTerm, no answers", with("", "WezTerm", "xterm-256color"), {}, {},
+      {"TERM_PROGRAM WezTerm, no answers",
+       with("", "WezTerm", "xterm-256color"),
+       {},
+       {},
        ImageProtocol::iterm},
       {"forced", with("iterm", "", "xterm"), answered("", true), {}, ImageProtocol::iterm},
-      {"forced blocks in kitty", with("blocks", "", ""), answered("", false, true), {},
+      {"forced blocks in kitty",
+       with("blocks", "", ""),
+       answered("", false, true),
+       {},
        ImageProtocol::blocks},
-      {"forced, unknown", with("png", "", ""), answered("", true), {}, ImageProtocol::sixel, false,
+      {"forced, unknown",
+       with("png", "", ""),
+       answered("", true),
+       {},
+       ImageProtocol::sixel,
+       false,
        true},
-      {"GNU screen passes no images", GraphicsEnvironment{"", "iTerm.app", "screen", false, true},
-       answered(), {}, ImageProtocol::blocks},
+      {"GNU screen passes no images",
+       GraphicsEnvironment{"", "iTerm.app", "screen", false, true},
+       answered(),
+       {},
+       ImageProtocol::blocks},
       // Inside tmux the answers are tmux's own; the terminal outside is known from tmux.
       {"tmux passing to kitty", inTmux, answered("tmux 3.3a"), passing, ImageProtocol::kitty, true},
       {"tmux passing to a sixel terminal", inTmux, answered("tmux 3.3a"), sixelOutside,
@@ -110,8 +130,8 @@ TEST(TerminalImagesTest, TmuxSaysWhatItPassesAndWhereThePaneIs) {
     bool outerSixel;
   };
   for (const Case& c : {
-           Case{"3.3a|1|0|0|on|bottom|256,RGB,title|xterm-kitty|kitty(0.26.5)\n", true, true, 0,
-                0, "kitty(0.26.5)", false},
+           Case{"3.3a|1|0|0|on|bottom|256,RGB,title|xterm-kitty|kitty(0.26.5)\n", true, true, 0, 0,
+                "kitty(0.26.5)", false},
            Case{"3.3a|0|5|40|on|top|RGB,sixel|xterm|XTerm(379)", true, false, 6, 40, "XTerm(379)",
                 true},
            Case{"3.4|all|0|0|2|top|||", true, true, 2, 0, "", false},
@@ -144,8 +164,10 @@ TEST(TerminalImagesTest, EscapeSequencesOfTheImageProtocols) {
   EXPECT_EQ(itermImage(bytes, 78, 29),
             "\x1b]1337;File=inline=1;size=3;width=78;height=29;preserveAspectRatio=0;"
             "doNotMoveCursor=1:TWFu\a");
-  EXPECT_EQ(tmuxPassthrough("\x1b" "7\x1b_Ga=d\x1b\\"),
-            "\x1bPtmux;\x1b\x1b" "7\x1b\x1b_Ga=d\x1b\x1b\\\x1b\\");
+  EXPECT_EQ(tmuxPassthrough("\x1b"
+                            "7\x1b_Ga=d\x1b\\"),
+            "\x1bPtmux;\x1b\x1b"
+            "7\x1b\x1b_Ga=d\x1b\x1b\\\x1b\\");
 
   // A long payload goes in chunks of 4096 base64 bytes, the keys with the first, each chunk but
   // the last saying more follow.

@@ -107,13 +107,15 @@ TEST(TerminalInputTest, TheTerminalsNameAndKittyGraphicsAnswersAndKeysThatLookLi
   };
   const Case cases[] = {
       {"XTVERSION", "\x1bP>|kitty(0.26.5)\x1b\\", {kitty}},
-      {"ended by BEL, then a key", "\x1bP>|tmux 3.3a\ax",
+      {"ended by BEL, then a key",
+       "\x1bP>|tmux 3.3a\ax",
        {{Kind::TerminalVersion, 0, 0, 0, -1, "tmux 3.3a"}, key('x')}},
       {"kitty graphics OK", "\x1b_Gi=31;OK\x1b\\", {{Kind::KittyGraphics, 1}}},
       {"kitty graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", {{Kind::KittyGraphics, 0}}},
       {"Alt+P", "\x1bP", {ext(altP)}},
       {"Alt+P and a key", "\x1bPx", {ext(altP), key('x')}},
-      {"Alt+P, then keys like an answer that never ends", "\x1bP>|ab",
+      {"Alt+P, then keys like an answer that never ends",
+       "\x1bP>|ab",
        {ext(altP), key('>'), key('|'), key('a'), key('b')}},
       {"Alt+_ has no PC code", "\x1b_x", {key('x')}},
   };

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "platform/cp437.h"
 
 namespace platform::terminal {
 namespace {
@@ -392,8 +392,8 @@ TEST(TerminalRenderTest, QuadrantCellsTakeTheTwoCommonestColours) {
 }
 
 // A text in the bitmap font's proportions (8 x 8 a character) unless its width is given.
-void addText(Framebuffer& fb, int left, int top, const std::string& text, int colour,
-             int width = 0, int height = 8) {
+void addText(Framebuffer& fb, int left, int top, const std::string& text, int colour, int width = 0,
+             int height = 8) {
   fb.texts.push_back(
       {left, top, width > 0 ? width : 8 * static_cast<int>(text.size()), height, colour, text});
 }
@@ -444,16 +444,18 @@ TEST(TerminalRenderTest, BlockPictureShowsTheTextsAsCharactersWhereThePictureHas
   const std::vector<int> edges = textRowEdges(fb, 80, 23);
   const std::vector<BlockCell> cells = blockPicture(fb, 80, edges);
   ASSERT_EQ(cells.size(), 80u * 23u);
-  auto cell = [&](int row, int column) { return cells[static_cast<std::size_t>(row * 80 + column)]; };
+  auto cell = [&](int row, int column) {
+    return cells[static_cast<std::size_t>(row * 80 + column)];
+  };
   struct Case {
     const char* text;
-    int column;               // where it starts: its middle where the picture has it
+    int column;                  // where it starts: its middle where the picture has it
     int foreground, background;  // of its first character
   };
   for (const Case& c : {
-           Case{"17:26", 15, 0, 14},           // 120..160 of 640: columns 15 to 19
-           Case{"Rise 5:08", 11, 12, 0},        // one phrase over 81..159, one blank apart
-           Case{"20:24 Set", 29, 0, 12},        // 232..304
+           Case{"17:26", 15, 0, 14},                // 120..160 of 640: columns 15 to 19
+           Case{"Rise 5:08", 11, 12, 0},            // one phrase over 81..159, one blank apart
+           Case{"20:24 Set", 29, 0, 12},            // 232..304
            Case{"Biteline Prediction", 30, 15, 0},  // centred on its box, 154..484
            Case{"+3.6", 0, 10, 0},
        }) {
