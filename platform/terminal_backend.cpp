@@ -142,6 +142,10 @@ std::vector<std::string> wrapWords(const std::string& text, int width) {
   return lines;
 }
 
+// ESC 7 and ESC 8 (DECSC, DECRC): the cursor and its attributes saved and restored.
+constexpr const char* kSaveCursor = "\0337";
+constexpr const char* kRestoreCursor = "\0338";
+
 // Cursor to a cell, 0-based.
 std::string cursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
@@ -453,7 +457,6 @@ void TerminalBackend::restore() {
   active_ = false;
   // A terminal given back for a stop, to a program now in the background, is the user's already.
   if (terminal::signals::held()) {
-    if (kittyShown_ >= 0) kittyToDelete_ = true;
     deleteKittyImages();
     std::string off = kMetaRestore;
     if (mouseTracking_) off += kMouseOff;
@@ -830,29 +833,19 @@ void TerminalBackend::drawGraphics() {
 // pane's cell there (tmux writes what it passes through before the pane's own output).
 void TerminalBackend::writeImage(int row, int column, const std::string& image) {
   if (images_.throughTmux) {
-    writeRaw(
-        terminal::tmuxPassthrough("\x1b"
-                                  "7" +
-                                  cursorTo(tmux_.paneRow + row, tmux_.paneColumn + column) + image +
-                                  "\x1b"
-                                  "8"));
+    writeRaw(terminal::tmuxPassthrough(kSaveCursor +
+                                       cursorTo(tmux_.paneRow + row, tmux_.paneColumn + column) +
+                                       image + kRestoreCursor));
   } else {
-    writeRaw(
-        "\x1b"
-        "7" +
-        cursorTo(row, column) + image +
-        "\x1b"
-        "8");
+    writeRaw(kSaveCursor + cursorTo(row, column) + image + kRestoreCursor);
   }
 }
 
 void TerminalBackend::deleteKittyImages() {
-  if (!kittyToDelete_ && kittyShown_ < 0) return;
-  if (kittyShown_ >= 0 || kittyToDelete_) {
-    std::string deletes;
-    for (int id : kKittyIds) deletes += terminal::kittyDelete(id);
-    writeRaw(images_.throughTmux ? terminal::tmuxPassthrough(deletes) : deletes);
-  }
+  if (kittyShown_ < 0 && !kittyToDelete_) return;
+  std::string deletes;
+  for (int id : kKittyIds) deletes += terminal::kittyDelete(id);
+  writeRaw(images_.throughTmux ? terminal::tmuxPassthrough(deletes) : deletes);
   kittyShown_ = -1;
   kittyToDelete_ = false;
 }

@@ -440,6 +440,10 @@ TEST(TerminalRenderTest, BlockPictureShowsTheTextsAsCharactersWhereThePictureHas
   for (int x = 154; x < 484; x += 3) fill(fb, x, 20, x + 1, 36, 15);
   addText(fb, 154, 16, "Biteline Prediction", 15, 330, 24);
   addText(fb, 3, 217, "+3.6", 10);
+  // A text whose cells its own colour fills almost wholly (its ink, a line of the same colour)
+  // still stands on the colour around it.
+  fill(fb, 0, 200, 80, 240, 10);
+  fill(fb, 0, 236, 80, 240, 0);
 
   const std::vector<int> edges = textRowEdges(fb, 80, 23);
   const std::vector<BlockCell> cells = blockPicture(fb, 80, edges);
