@@ -421,10 +421,10 @@ TEST_F(ProgramChart, AKittyTerminalGetsTheChartsFramebufferAndTheTextScreenComes
   start(100, 30, kKitty, kNoSixel);
   const std::string menu = session.screen().text();
   openChart();
-  // The chart as the command line draws it, cursor at column 638 too.
+  // The chart's framebuffer as the command line draws it, cursor at column 638 too.
   const std::string png = directory_ + "/chart.png";
-  const std::string command =
-      std::string(BITELINE_PROGRAM_PATH) + " chart --place 6/2/5 --date 06-21 --png '" + png + "'";
+  const std::string command = std::string(BITELINE_PROGRAM_PATH) +
+                              " chart --place 6/2/5 --date 06-21 --raw --png '" + png + "'";
   ASSERT_EQ(std::system(("TZ=EST5EDT,M4.1.0,M10.5.0 " + command).c_str()), 0);
   const Picture drawn = readPicture(fs::path(png));
   ASSERT_EQ(describe(drawn), "640 x 480");
