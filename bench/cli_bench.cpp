@@ -1,9 +1,10 @@
 // The command line's work: the 31 chart passes of a month with their ratings, in the program;
-// and whole runs of the program, start to exit (loading included), for `chart --png`,
-// `day --json` and `month --json`.
+// and whole runs of the program, start to exit (loading included), for `--version`,
+// `chart --png`, `day --json` and `month --json`, with the peak memory of the run (peak_rss_kb).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,18 +45,24 @@ void BM_Program(benchmark::State& state, std::vector<std::string> args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  long peakKb = 0;
   for (auto _ : state) {
     pid_t child = 0;
     int status = 0;
+    rusage usage{};
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
       state.SkipWithError("the program failed");
       break;
     }
+    peakKb = usage.ru_maxrss;
   }
+  state.counters["peak_rss_kb"] = static_cast<double>(peakKb);
   posix_spawn_file_actions_destroy(&actions);
   fs::remove_all(directory);
 }
+BENCHMARK_CAPTURE(BM_Program, version, {"--version"})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Program, chart_png,
                   {"chart", "--place", "6/2/5", "--date", "06-21", "--png", "chart.png"})
     ->Unit(benchmark::kMillisecond);

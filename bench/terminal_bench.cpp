@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,19 +149,31 @@ void BM_MainMenuHighlightMove(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuHighlightMove)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
 
-// Start to the main menu's title on the terminal, in each kind of terminal.
+// The peak memory of a running process so far (VmHWM), in kB.
+long peakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+// Start to the main menu's title on the terminal, in each kind of terminal, with the peak
+// memory of the program then (peak_rss_kb).
 void BM_MainMenuStartToFirstScreen(benchmark::State& state) {
   const Terminal& terminal = kTerminals[state.range(0)];
   state.SetLabel(terminal.name);
   const ScratchDirectory directory;
+  long peakKb = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto session = startProgram(state, directory.path(), terminal);
     if (!session) return;
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    peakKb = peakMemoryKb(session->pid());
     session->send("\x1b");
     session->waitForExit(kWaitMs);
   }
+  state.counters["peak_rss_kb"] = static_cast<double>(peakKb);
 }
 BENCHMARK(BM_MainMenuStartToFirstScreen)
     ->DenseRange(0, static_cast<int>(std::size(kTerminals)) - 1)

@@ -37,12 +37,33 @@ add_custom_command(
   VERBATIM)
 target_sources(biteline_platform PRIVATE graphics.cpp ${generated_fonts})
 
+# The window backend: a module of its own with SDL2, which the program loads only when it shows
+# a window (platform/window_loader.cpp). The module uses the program's keyboard, mouse and
+# screens, so every program linking the platform exports its symbols to it.
 if(BITELINE_WINDOW)
   pkg_check_modules(SDL2 IMPORTED_TARGET GLOBAL sdl2)
 endif()
+target_sources(biteline_platform PRIVATE window_loader.cpp window_frame.cpp)
 if(SDL2_FOUND)
-  target_sources(biteline_platform PRIVATE window_backend.cpp window_frame.cpp)
-  target_link_libraries(biteline_platform PUBLIC PkgConfig::SDL2)
-else()
-  target_sources(biteline_platform PRIVATE window_backend_unavailable.cpp window_frame.cpp)
+  # The picture's composition and its font come along, private to the module (hidden), so that
+  # a program need not link them itself; only the module's factory is visible.
+  add_library(biteline_window MODULE window_backend.cpp window_frame.cpp ${generated_fonts})
+  target_include_directories(biteline_window PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(biteline_window PRIVATE PkgConfig::SDL2)
+  set_target_properties(biteline_window PROPERTIES PREFIX "" OUTPUT_NAME biteline-window
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  biteline_warnings(biteline_window)
+
+  include(GNUInstallDirs)
+  install(TARGETS biteline_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/biteline)
+  file(RELATIVE_PATH installed_module ${CMAKE_INSTALL_FULL_BINDIR}
+    ${CMAKE_INSTALL_FULL_LIBDIR}/biteline/biteline-window.so)
+  set_property(SOURCE window_loader.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    BITELINE_WINDOW_MODULE="biteline-window.so"
+    BITELINE_WINDOW_MODULE_INSTALLED="${installed_module}"
+    BITELINE_WINDOW_MODULE_BUILT="$<TARGET_FILE:biteline_window>")
+  target_link_libraries(biteline_platform PUBLIC ${CMAKE_DL_LIBS})
+  target_link_options(biteline_platform INTERFACE "LINKER:--export-dynamic")
+  add_dependencies(biteline_platform biteline_window)
 endif()

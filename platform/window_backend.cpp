@@ -1,5 +1,8 @@
 // The window backend: one SDL2 window showing the text screen or the graphics framebuffer as a
-// 4:3 picture, with the keyboard and mouse of the window as the PC's.
+// 4:3 picture, with the keyboard and mouse of the window as the PC's. Built as a module of its
+// own, which the program loads only when it shows a window: the rest of the time neither SDL
+// nor the libraries it brings (X11, Wayland, sound, the message bus) are loaded at all. The
+// module uses the program's own keyboard, mouse and screens, which the program exports.
 #include <SDL.h>
 
 #include <algorithm>
@@ -179,11 +182,9 @@ bool WindowBackend::open(std::string* message) {
   std::string drivers;
   if (requested && *requested) {
     drivers = requested;
-  } else {
+  } else {  // the program's loader saw one of them set
     if (wayland && *wayland) drivers = "wayland";
     if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
-    if (drivers.empty())
-      return fail("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -212,6 +213,8 @@ bool WindowBackend::open(std::string* message) {
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) return fail(std::string("cannot draw in a window: ") + SDL_GetError());
   SDL_StartTextInput();
+  SDL_ShowCursor(SDL_ENABLE);  // until the program follows the mouse
+  pointerHidden_ = false;
   mouse::setPresent(true);
   return true;
 }
@@ -511,10 +514,13 @@ void WindowBackend::bell() {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(std::string* message) {
-  auto backend = std::make_unique<WindowBackend>();
-  if (!backend->open(message)) return nullptr;
-  return backend;
-}
-
 }  // namespace platform
+
+// What the program's loader looks up in this module (see window_loader.cpp): a new window
+// backend, or nullptr with the reason in `message`.
+extern "C" __attribute__((visibility("default"))) platform::Backend* bitelineMakeWindowBackend(
+    std::string* message) {
+  auto backend = std::make_unique<platform::WindowBackend>();
+  if (!backend->open(message)) return nullptr;
+  return backend.release();
+}

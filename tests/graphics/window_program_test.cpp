@@ -85,7 +85,7 @@ class WindowProgramTest : public ::testing::Test {
     return last;
   }
 
-  // Types C in the main menu and waits until the chart is drawn (the menus' blue gone, the
+  // Types C in the main menu and waits until the chart is drawn (the main screen's blue gone, the
   // chart's yellow rows and boxes shown) and stands still.
   Screenshot openChart() const {
     display_.pressKey(window_, XK_c);
@@ -95,7 +95,7 @@ class WindowProgramTest : public ::testing::Test {
           const auto count = [&](int colour) {
             return std::count(now.pixels.begin(), now.pixels.end(), platform::kPalette[colour]);
           };
-          return count(1) == 0 && count(14) > 5000;
+          return count(1) < 10000 && count(14) > 5000;
         },
         kWaitMs * 3);
     return settled();

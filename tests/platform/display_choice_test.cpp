@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/platform/pty_session.h"
 #include "tests/program_run.h"
@@ -65,6 +68,56 @@ TEST(DisplayChoiceTest, AStaleDisplayWithoutATerminalEndsWithAMessage) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, c.message);
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// The window's libraries (SDL and what it brings) are loaded only on the way to a window: not for
+// the command line, a headless run, or where no display is named. The dynamic linker says what
+// it loads (LD_DEBUG).
+TEST(DisplayChoiceTest, OnlyTheWayToAWindowLoadsTheWindowLibraries) {
+  const TempDirectory directory("display-choice");
+  ASSERT_TRUE(directory.created());
+  std::ofstream(directory / "script.txt") << "Esc\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    biteline::testing::Environment set;
+    int status;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"--version", {"--version"}, {}, 0, false},
+      {"a chart",
+       {"chart", "--place", "6/2/5", "--date", "06-21", "--png", "chart.png"},
+       {},
+       0,
+       false},
+      {"headless",
+       {},
+       {{"BITELINE_DISPLAY", "headless"}, {"BITELINE_SCRIPT", (directory / "script.txt").string()}},
+       0,
+       false},
+      {"no display", {}, {{"BITELINE_DISPLAY", "window"}}, 2, false},
+      {"a stale display",
+       {},
+       {{"BITELINE_DISPLAY", "window"}, {"DISPLAY", deadDisplay()}},
+       2,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run{.directory = directory.path(),
+                   .args = c.args,
+                   .set = c.set,
+                   .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}};
+    run.set.push_back({"LD_DEBUG", "files"});
+    if (std::none_of(c.set.begin(), c.set.end(),
+                     [](const auto& v) { return v.first == "DISPLAY"; }))
+      run.unset.push_back("DISPLAY");
+    const auto result = runProgram(run);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err.find("biteline-window.so") != std::string::npos, c.loaded);
+    EXPECT_EQ(result.err.find("libSDL2") != std::string::npos, c.loaded);
   }
 }
 
