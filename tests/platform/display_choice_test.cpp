@@ -121,6 +121,34 @@ TEST(DisplayChoiceTest, OnlyTheWayToAWindowLoadsTheWindowLibraries) {
   }
 }
 
+// Installed with cmake --install, the program finds its window module where the installation
+// put it (and SDL tries the display named).
+TEST(DisplayChoiceTest, TheInstalledProgramLoadsTheInstalledWindowModule) {
+  const TempDirectory prefix("display-choice-install");
+  ASSERT_TRUE(prefix.created());
+  const biteline::testing::RunResult installed =
+      runProgram({.directory = prefix.path(), .inChild = [&] {
+                    execl(CMAKE_COMMAND, CMAKE_COMMAND, "--install", BUILD_DIRECTORY, "--prefix",
+                          prefix.path().c_str(), static_cast<char*>(nullptr));
+                  }});
+  ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+  const std::filesystem::path program = prefix / "bin" / "biteline";
+  ASSERT_TRUE(std::filesystem::exists(program));
+  const std::string display = deadDisplay();
+  const biteline::testing::RunResult run = runProgram(
+      {.directory = prefix.path(),
+       .set = {{"BITELINE_DISPLAY", "window"}, {"DISPLAY", display}, {"LD_DEBUG", "files"}},
+       .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+       .inChild = [&] { execl(program.c_str(), "biteline", static_cast<char*>(nullptr)); }});
+  EXPECT_EQ(run.status, 2);
+  const std::string module =
+      (prefix / "bin" / ".." / "lib" / "biteline" / "biteline-window.so").string();
+  EXPECT_NE(run.err.find("file=" + module + " [0];  generating link map"), std::string::npos)
+      << run.err.substr(0, 2000);
+  EXPECT_NE(run.err.find("biteline: cannot open a window on DISPLAY=" + display),
+            std::string::npos);
+}
+
 // In a terminal the program falls back to it: the main menu, and Esc ends it with status 0.
 TEST(DisplayChoiceTest, AStaleDisplayInATerminalGivesTheTerminal) {
   const TempDirectory directory("display-choice");
