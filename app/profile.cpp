@@ -50,8 +50,11 @@ PlaceIndices repaired(PlaceIndices indices) {
   if (indices.area > areas) indices.area = 0;
   const places::PlaceList list = places::placeListFor(indices.region, indices.area);
   if (indices.place < 0 || indices.place >= list.count) indices.place = 0;
+  // Own places are always plain entries, whatever their names begin with.
+  const bool ownPlaces = places::isSpecialSelection(indices.region, indices.area);
   for (int step = 0; step < list.count; ++step) {
-    if (isChoosable(list.texts[static_cast<std::size_t>(indices.place)])) return indices;
+    if (ownPlaces || isChoosable(list.texts[static_cast<std::size_t>(indices.place)]))
+      return indices;
     indices.place = static_cast<std::int16_t>((indices.place + 1) % list.count);
   }
   // An empty list, or one of headings only.

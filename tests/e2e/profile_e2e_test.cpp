@@ -128,6 +128,22 @@ TEST_F(Profile, OwnPlacesPrinterAndPortAreReadAndSavedInTheFilesLayout) {
   EXPECT_EQ(namesIn(work_), std::set<std::string>{"userpro.fil"});
 }
 
+// An own place named like a heading or a separator is a place like any other: the program
+// starts on it and keeps it.
+TEST_F(Profile, AnOwnPlaceNamedLikeAHeadingStaysChosen) {
+  const std::string file = "A O B  46 LPT1        LAT    LON  TimeZone \n" + std::string(kCaption) +
+                           "\n"
+                           "-Camp                42,15  71,10  5\n"
+                           "#Pond                42,40  73,05  6\n";
+  std::ofstream(work_ / "userpro.fil") << file;
+  const RunResult r = run(dumpAs("start") + " Esc");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const ScreenDump start = dump("start");
+  ASSERT_TRUE(start.complete());
+  EXPECT_NE(start.rows[2].find("Predictions for #Pond"), std::string::npos) << utf8(start.rows[2]);
+  EXPECT_EQ(readFile(work_ / "userpro.fil"), file);
+}
+
 // What the file names is made a place that can be chosen before the program starts on it.
 TEST_F(Profile, StoredIndicesAreRepairedAtStartUp) {
   struct Case {
