@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,8 +92,17 @@ class VirtualDisplay {
     if (server_ < 0) return fail(error, "fork failed");
     if (server_ == 0) {
       close(ready[0]);
-      // Quiet: it names every display number it finds taken on its way to a free one.
-      if (const int none = open("/dev/null", O_WRONLY); none >= 0) dup2(none, 2);
+      // The server ends with the test, however the test ends (a failed assertion, a signal):
+      // left behind it would hold the test runner's output pipe open.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() == 1) _exit(127);
+      // Quiet, and off the runner's pipes: it names every display number it finds taken on its
+      // way to a free one.
+      if (const int none = open("/dev/null", O_RDWR); none >= 0) {
+        dup2(none, 0);
+        dup2(none, 1);
+        dup2(none, 2);
+      }
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
              "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
@@ -105,6 +115,9 @@ class VirtualDisplay {
     if (number.empty())
       return fail(error, "Xvfb did not start (install it with scripts/install-deps --tests)");
     name_ = ":" + number;
+    // An error about a window that has gone (the program ended) fails the request, not the
+    // whole test process as Xlib's own handler would.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     x_ = XOpenDisplay(name_.c_str());
     if (!x_) return fail(error, "cannot connect to " + name_);
     return true;

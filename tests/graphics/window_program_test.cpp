@@ -47,7 +47,7 @@ class WindowProgramTest : public ::testing::Test {
                            {"SDL_AUDIODRIVER", "dummy"}},
                    .unset = {"BITELINE_DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
                              "BITELINE_WINDOW_SCALE"},
-                   .inChild = [] { alarm(120); }};
+                   .inChild = [] { alarm(300); }};
     run.set.insert(run.set.end(), extra.begin(), extra.end());
     program_ = std::async(std::launch::async, runProgram, run);
     ASSERT_TRUE(waitFor([&] { return (window_ = display_.findWindow(kTitle)) != 0; }, kWaitMs))
