@@ -92,15 +92,7 @@ std::string sizeRequest(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
-void writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
+using terminal::signals::writeAll;
 
 // A terminfo string capability, empty when the terminal has none.
 std::string capability(const char* name) {

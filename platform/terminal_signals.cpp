@@ -61,16 +61,6 @@ void forEachSignal(F f) {
   for (int s : {SIGINT, SIGWINCH, SIGTSTP, SIGCONT}) f(s);
 }
 
-void writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 void wake() {
   const char byte = 0;
   if (wakePipe[1] >= 0) writeAll(wakePipe[1], &byte, 1);
@@ -197,6 +187,16 @@ class HoldOff {
 };
 
 }  // namespace
+
+void writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
 
 void prepare(std::string_view leaveBytes, const termios* userModes, std::string_view enterBytes,
              const termios* programModes) {

@@ -19,6 +19,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace platform::terminal::signals {
@@ -52,5 +53,9 @@ bool takeResize();     // SIGWINCH
 bool takeInterrupt();  // SIGINT
 bool takeContinued();  // continued after a stop: measure again, draw the screen in full
 bool quitAsked();      // SIGTERM or SIGHUP came (stays set)
+
+// Writes all of `data` to `fd`, again after an interruption, until the descriptor refuses;
+// async-signal-safe, so the handlers and the backend write the same way.
+void writeAll(int fd, const char* data, std::size_t length);
 
 }  // namespace platform::terminal::signals
