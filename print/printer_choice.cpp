@@ -27,7 +27,10 @@ bool isPortFileName(std::string_view name) {
     if (!isDigit(name[i])) return false;
   const int month = (name[1] - '0') * 10 + (name[2] - '0');
   const int day = (name[3] - '0') * 10 + (name[4] - '0');
-  return selection::isValidDate({selection::predictionYear(), month - 1, day});
+  // Any day the month has in some year: a file chosen on 29 February of a leap year stays the
+  // choice when the program next runs on another year.
+  constexpr int kAnyLeapYear = 2000;
+  return selection::isValidDate({kAnyLeapYear, month - 1, day});
 }
 
 }  // namespace

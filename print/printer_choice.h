@@ -29,9 +29,9 @@ void setPrinterChoice(const PrinterChoice& choice);
 // month (0 = January) and day, such as F0415.DAT for 15 April.
 std::string portFileName(int month, int day);
 
-// `port` when it is one of the ports or a file name of the port menu (F, a month and a day of the
-// prediction year, ".DAT"); "LPT1" for anything else, so that no stored text chooses a path of its
-// own.
+// `port` when it is one of the ports or a file name of the port menu (F, a month and a day that
+// month has in some year, ".DAT"); "LPT1" for anything else, so that no stored text chooses a path
+// of its own.
 std::string checkedOutputPort(std::string_view port);
 
 }  // namespace print

@@ -97,7 +97,7 @@ TEST(ProfileFormat, LineOneGivesThePlaceThePrinterAndAKnownPort) {
       // Only the ports and port files of the dialog: nothing else may name a path.
       {"G E E  46 PRN", "6/4/4 printer 46 port 'LPT1'"},
       {"G E E  46 F0230.DAT", "6/4/4 printer 46 port 'LPT1'"},
-      {"G E E  46 F0229.DAT", "6/4/4 printer 46 port 'LPT1'"},
+      {"G E E  46 F0229.DAT", "6/4/4 printer 46 port 'F0229.DAT'"},
       {"G E E  46 F../x", "6/4/4 printer 46 port 'LPT1'"},
       {"G E E  46 F/../x", "6/4/4 printer 46 port 'LPT1'"},
       {"G E E  46 LPT4", "6/4/4 printer 46 port 'LPT1'"},

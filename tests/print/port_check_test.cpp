@@ -70,7 +70,8 @@ TEST(PrinterChoice, OnlyPortsAndDatedFilesAreKept) {
       {"F0101.DAT", "F0101.DAT"},
       {"F1231.DAT", "F1231.DAT"},
       {"F0228.DAT", "F0228.DAT"},
-      {"F0229.DAT", "LPT1"},  // 1994 has no 29 February
+      {"F0229.DAT", "F0229.DAT"},  // chosen in a leap year, kept in every year
+      {"F0230.DAT", "LPT1"},
       {"F0431.DAT", "LPT1"},
       {"F1301.DAT", "LPT1"},
       {"F0001.DAT", "LPT1"},
