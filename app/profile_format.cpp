@@ -24,8 +24,6 @@ class LineScanner {
  public:
   explicit LineScanner(std::string_view line) : rest_(line) {}
 
-  bool atEnd() const { return rest_.empty(); }
-
   std::optional<char> character() {
     if (rest_.empty()) return std::nullopt;
     const char c = rest_.front();

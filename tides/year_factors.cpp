@@ -226,10 +226,10 @@ std::array<NodalFactor, kConstituentCount> nodalFactors(int year) {
   std::array<NodalFactor, kBasicCount> basics{};
   for (int b = 0; b < kBasicCount; ++b) basics[b] = basicFactor(static_cast<Basic>(b), middle);
 
+  const std::array<double, 6> values = {start.T, start.s, start.h, start.p, start.N, start.p1};
   std::array<NodalFactor, kConstituentCount> result{};
   for (int k = 0; k < kConstituentCount; ++k) {
     const Definition& d = kDefinitions[k];
-    const std::array<double, 6> values = {start.T, start.s, start.h, start.p, start.N, start.p1};
     double v0 = d.phase;
     for (int j = 0; j < 6; ++j) v0 += d.multiples[j] * values[j];
     double f = 1.0;
