@@ -1,7 +1,8 @@
 // The main of every test program: the tests run in the same environment whether CTest or a
-// developer starts them, with none of the program's settings and the default time zone. The
-// user's own configuration stays out of them: a profile that a test does not place goes to a
-// configuration directory of the test program's own, removed at the end.
+// developer starts them, with none of the program's settings (a developer's own printer ports
+// included) and the default time zone. The user's own configuration stays out of them: a profile
+// that a test does not place goes to a configuration directory of the test program's own,
+// removed at the end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,7 +14,9 @@
 int main(int argc, char** argv) {
   for (const char* name :
        {"TZ", "BITELINE_TODAY", "BITELINE_MONO", "BITELINE_SCRIPT", "BITELINE_EXIT_DUMP",
-        "BITELINE_GRAPHICS", "BITELINE_WINDOW_SCALE", "BITELINE_PROFILE"})
+        "BITELINE_GRAPHICS", "BITELINE_WINDOW_SCALE", "BITELINE_PROFILE",
+        "BITELINE_TERMINAL_GRAPHICS", "BITELINE_LPT1", "BITELINE_LPT2", "BITELINE_LPT3",
+        "BITELINE_COM1", "BITELINE_COM2", "BITELINE_COM3", "BITELINE_COM4"})
     unsetenv(name);
   setenv("BITELINE_DISPLAY", "headless", 1);
   std::string config = (std::filesystem::temp_directory_path() / "biteline-config-XXXXXX").string();
