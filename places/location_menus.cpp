@@ -46,9 +46,7 @@ std::vector<const char*> areaEntries(int region, std::string& specialEntry) {
 std::vector<const char*> placeEntries(int region, int area, std::vector<std::string>& ownEntries) {
   if (isSpecialSelection(region, area)) {
     ownEntries = specialPlaceEntries();
-    std::vector<const char*> entries;
-    for (const std::string& entry : ownEntries) entries.push_back(entry.c_str());
-    return entries;
+    return textui::itemPointers(ownEntries);
   }
   const PlaceList list = placeListFor(region, area);
   return {list.texts.begin(), list.texts.begin() + list.count};

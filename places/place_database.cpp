@@ -307,8 +307,6 @@ bool isCoastalSelection(const selection::SelectionState& s) {
   return isCoastalRegion(s.regionIndex) && s.areaIndex != coastalAreaCount;
 }
 
-bool isCoastalSelection() { return isCoastalSelection(selection::current()); }
-
 bool isSpecialSelection(int regionIndex, int areaIndex) {
   if (isCoastalRegion(regionIndex)) return areaIndex == coastalAreaCount;
   return isInlandRegion(regionIndex) && areaIndex == regions[regionIndex].areaCount;

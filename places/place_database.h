@@ -108,7 +108,6 @@ int applySelection();
 
 // True when the record names a coastal area (not the own places of the coastal list).
 bool isCoastalSelection(const selection::SelectionState& state);
-bool isCoastalSelection();
 // True when region and area name the list of the user's own places.
 bool isSpecialSelection(int regionIndex, int areaIndex);
 

@@ -53,8 +53,7 @@ void searchPlaceByName(selection::SelectionState& selection) {
   std::vector<std::string> texts;
   for (const SearchMatch& match : found.matches)
     texts.push_back(std::string(match.name) + ", " + match.areaName);
-  std::vector<const char*> items;
-  for (const std::string& text : texts) items.push_back(text.c_str());
+  const std::vector<const char*> items = textui::itemPointers(texts);
 
   const int menu =
       textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, items, textui::kSingleFrame);

@@ -76,9 +76,8 @@ class LocationsList {
   void show() {
     close();
     const std::vector<std::string> entries = specialPlaceEntries();
-    std::vector<const char*> texts;
-    for (const std::string& entry : entries) texts.push_back(entry.c_str());
-    slot_ = textui::createMenu(kListRow, kListColumn, kListTitle, texts, kListStyle);
+    slot_ = textui::createMenu(kListRow, kListColumn, kListTitle, textui::itemPointers(entries),
+                               kListStyle);
   }
   void close() {
     if (slot_ != -1) textui::closeMenu(slot_);

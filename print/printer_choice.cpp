@@ -11,14 +11,6 @@ namespace {
 
 PrinterChoice theChoice;
 
-}  // namespace
-
-const PrinterChoice& printerChoice() { return theChoice; }
-
-void setPrinterChoice(const PrinterChoice& choice) { theChoice = choice; }
-
-namespace {
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isPortFileName(std::string_view name) {
@@ -34,6 +26,10 @@ bool isPortFileName(std::string_view name) {
 }
 
 }  // namespace
+
+const PrinterChoice& printerChoice() { return theChoice; }
+
+void setPrinterChoice(const PrinterChoice& choice) { theChoice = choice; }
 
 std::string portFileName(int month, int day) {
   char name[32];

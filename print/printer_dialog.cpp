@@ -46,9 +46,8 @@ int levelOf(int page) {
 // was chosen, or the user escaped), false when the user went back to the page before.
 bool runPage(int page) {
   const std::vector<std::string> names = pageNames(page);
-  std::vector<const char*> entries;
-  for (const std::string& name : names) entries.push_back(name.c_str());
-  textui::CascadeMenu menu({kPageStep * page, kListTitle, levelOf(page)}, entries);
+  textui::CascadeMenu menu({kPageStep * page, kListTitle, levelOf(page)},
+                           textui::itemPointers(names));
   if (!menu.isOpen()) return true;
   int highlight = 0;
   for (;;) {

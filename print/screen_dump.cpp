@@ -25,8 +25,6 @@ constexpr std::array<int, 16> kColourPass = {7, 3, 6, 2, 5, 1, 4, 7, 0, 3, 6, 2,
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 
-using Pattern = std::array<std::uint8_t, 8>;  // one byte per pattern row
-
 // A stretch of consecutive dots across the paper that show the same screen row.
 struct Run {
   int y = 0;
@@ -46,8 +44,8 @@ struct Job {
   int scaleY = 0;
   int columns = 0;
   int rowCount = 0;
-  std::vector<Run> runs;  // across the paper, from y0
-  std::array<Pattern, 16> inkPatterns{};
+  std::vector<Run> runs;       // across the paper, from y0
+  std::array<bool, 16> ink{};  // which screen colours a one-colour printer prints
 
   int colourAt(int x, int y) const { return screen.at(x, y) & 0x0F; }
   void send(TemplateField field) { expandTemplate(templateField(record, field), out); }
@@ -88,12 +86,9 @@ void buildRunTable(Job& job) {
 
 // Colours 8 to 15 print as ink, 0 to 7 do not. A 2-colour screen holds only 0 and 1, and there 1,
 // the foreground, is the ink: otherwise its chart would print blank.
-void buildInkPatterns(Job& job) {
+void chooseInk(Job& job) {
   const bool twoColours = job.screen.colours == 2;
-  for (int q = 0; q < 16; ++q) {
-    const bool ink = twoColours ? q != 0 : q >= 8;
-    job.inkPatterns[q].fill(ink ? 0xFF : 0x00);
-  }
+  for (int q = 0; q < 16; ++q) job.ink[q] = twoColours ? q != 0 : q >= 8;
 }
 
 // Head-pass printers: bands of dotsPerPass dot rows, one column after another across the paper,
@@ -132,18 +127,12 @@ void bandMethod(Job& job) {
       job.send(TemplateField::lineStart);
       unsigned accumulator = 0;
       int filled = 0;
-      int column = 0;
       for (std::size_t run = 0; run < job.runs.size(); ++run) {
         const int* colours = &runColours[run * pins];
-        for (int dot = 0; dot < job.runs[run].dots; ++dot, ++column) {
-          const unsigned patternBit = 1u << (bits - 1 - column % bits);
+        for (int dot = 0; dot < job.runs[run].dots; ++dot) {
           for (int i = 0; i < pins; ++i) {
             const int q = colours[i];
-            bool set = false;
-            if (q >= 0) {
-              set = colour ? kColourPass[q] == k
-                           : (job.inkPatterns[q][(r + i) % 8] & patternBit) != 0;
-            }
+            const bool set = q >= 0 && (colour ? kColourPass[q] == k : job.ink[q]);
             accumulator = (accumulator << 1) | (set ? 1u : 0u);
             if (++filled == bits) {
               job.out.imageByte(static_cast<std::uint8_t>(accumulator));
@@ -159,59 +148,49 @@ void bandMethod(Job& job) {
   }
 }
 
-// Page printers: one raster row of dots across the paper at a time. A row that shows the same
-// screen column as the row before is sent again without being built.
+// Page printers: one raster row of dots across the paper at a time, in each colour plane. A row
+// that shows the same screen column as the row before is sent again without being built.
 void rasterMethod(Job& job) {
   const PrinterRecord& record = job.record;
   OutputPath& out = job.out;
   const int bits = record.bitsPerByte;
   const int planeCount = out.values.planeCount;
   const std::size_t bufferSize = static_cast<std::size_t>(job.dotsAlongY / bits + 4);
-  std::vector<std::vector<std::uint8_t>> buffers(static_cast<std::size_t>(std::max(planeCount, 2)),
-                                                 std::vector<std::uint8_t>(bufferSize));
-  const auto sendRow = [&](int firstBuffer) {
+  std::vector<std::vector<std::uint8_t>> planes(static_cast<std::size_t>(std::max(planeCount, 0)),
+                                                std::vector<std::uint8_t>(bufferSize));
+  out.values.lineBytes = (job.columns - 1 + 8) / bits * record.dotsPerPass;
+
+  int builtX = -1;  // the screen column the planes hold
+  for (int r = 0; r <= job.rowCount && out.status == 0; ++r) {
+    const int x = std::min(job.screenXOfRow(r), job.x1);
+    if (x != builtX) {
+      for (auto& plane : planes) std::fill(plane.begin(), plane.end(), 0);
+      std::size_t byte = 0;
+      unsigned bit = 0x80;
+      for (const Run& run : job.runs) {
+        const int q = job.colourAt(x, run.y);
+        for (int dot = 0; dot < run.dots; ++dot) {
+          if (planeCount == 1) {
+            if (job.ink[q]) planes[0][byte] |= bit;
+          } else {
+            for (int p = 0; p < planeCount; ++p)
+              if ((q >> p) & 1) planes[p][byte] |= bit;
+          }
+          bit >>= 1;
+          if (bit == 0) {
+            bit = 0x80;
+            ++byte;
+          }
+        }
+      }
+      builtX = x;
+    }
     for (int p = 0; p < planeCount && out.status == 0; ++p) {
       out.values.currentPlane = p + 1;
       job.send(TemplateField::lineStart);
-      const std::vector<std::uint8_t>& buffer = buffers[planeCount == 1 ? firstBuffer : p];
-      for (int b = 0; b < out.values.lineBytes; ++b) out.imageByte(buffer[b]);
+      for (int b = 0; b < out.values.lineBytes; ++b) out.imageByte(planes[p][b]);
       job.send(TemplateField::lineEnd);
     }
-  };
-
-  int previousX = -1;
-  bool previousBuilt = false;
-  for (int r = 0; r <= job.rowCount && out.status == 0; ++r) {
-    const int x = std::min(job.screenXOfRow(r), job.x1);
-    if (previousBuilt && x == previousX) {
-      sendRow(1);
-      previousBuilt = false;
-      continue;
-    }
-    for (auto& buffer : buffers) std::fill(buffer.begin(), buffer.end(), 0);
-    out.values.lineBytes = (job.columns - 1 + 8) / bits * record.dotsPerPass;
-    std::size_t byte = 0;
-    unsigned bit = 0x80;
-    for (const Run& run : job.runs) {
-      const int q = job.colourAt(x, run.y);
-      for (int dot = 0; dot < run.dots; ++dot) {
-        if (planeCount == 1) {
-          buffers[0][byte] |= job.inkPatterns[q][r % 8] & bit;
-          buffers[1][byte] |= job.inkPatterns[q][(r + 1) % 8] & bit;
-        } else {
-          for (int p = 0; p < planeCount; ++p)
-            if ((q >> p) & 1) buffers[p][byte] |= bit;
-        }
-        bit >>= 1;
-        if (bit == 0) {
-          bit = 0x80;
-          ++byte;
-        }
-      }
-    }
-    sendRow(0);
-    previousX = x;
-    previousBuilt = true;
   }
 }
 
@@ -271,7 +250,7 @@ int dumpScreen(const PrinterRecord& record, const platform::Framebuffer& screen,
   job.send(TemplateField::jobStart);
   expandPositioning(templateField(record, TemplateField::positioning), kOffsetX, kOffsetY, out);
   job.send(TemplateField::graphicsStart);
-  buildInkPatterns(job);
+  chooseInk(job);
   if (record.dotsPerPass == 1) {
     rasterMethod(job);
   } else {

@@ -88,6 +88,13 @@ void setMenuColors(int normal, int frame, int highlight) {
   state.highlight = highlight;
 }
 
+std::vector<const char*> itemPointers(std::span<const std::string> texts) {
+  std::vector<const char*> items;
+  items.reserve(texts.size());
+  for (const std::string& text : texts) items.push_back(text.c_str());
+  return items;
+}
+
 int createMenu(int row, int column, std::string_view title, std::span<const char* const> items,
                int style) {
   const int count = static_cast<int>(items.size());

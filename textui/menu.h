@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textui {
 
@@ -38,6 +39,9 @@ void setMenuColors(int normal, int frame, int highlight);
 // the window cannot be opened.
 int createMenu(int row, int column, std::string_view title, std::span<const char* const> items,
                int style);
+
+// Items for createMenu that point into `texts`, which must outlive them.
+std::vector<const char*> itemPointers(std::span<const std::string> texts);
 
 // Results of runMenu besides an item index.
 inline constexpr int kMenuLeft = -1;        // Esc or the right mouse button
