@@ -53,6 +53,11 @@ constexpr std::array<RuleSpan, 13> kRules = {{
     {2007, 2099, true, false, {2, 2, 0}, false, {10, 1, 0}},
 }};
 
+// The day a count of seconds since 1970 falls on, counted from 1970 (negative before it).
+std::int64_t dayOf(std::int64_t seconds) {
+  return (seconds >= 0 ? seconds : seconds - (kDaySeconds - 1)) / kDaySeconds;
+}
+
 int switchDay(int year, const SwitchDate& date) {
   if (date.sunday == 0) return date.day;
   const int firstWeekday = selection::weekday({year, date.month, 1});
@@ -113,9 +118,7 @@ LocalTime easternTimeByRule(std::int64_t timeStamp) {
   // The rule's dates are read in standard time: daylight time from 02:00 standard time on the
   // start date to 01:00 standard time (02:00 daylight time) on the end date.
   const std::int64_t standard = timeStamp - kEasternStandardOffset;
-  const std::int64_t standardDays =
-      (standard >= 0 ? standard : standard - (kDaySeconds - 1)) / kDaySeconds;
-  const int year = selection::dateFromDaysSince1970(standardDays).year;
+  const int year = selection::dateFromDaysSince1970(dayOf(standard)).year;
   const DaylightSavingRule rule = usEasternRule(year);
   bool daylight = false;
   if (rule.observed) {
@@ -130,7 +133,7 @@ LocalTime easternTimeByRule(std::int64_t timeStamp) {
     daylight = started && !ended;
   }
   const std::int64_t local = standard + (daylight ? 3600 : 0);
-  const std::int64_t days = (local >= 0 ? local : local - (kDaySeconds - 1)) / kDaySeconds;
+  const std::int64_t days = dayOf(local);
   const int secondOfDay = static_cast<int>(local - days * kDaySeconds);
   const selection::Date date = selection::dateFromDaysSince1970(days);
   LocalTime result;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/ending_signals.h"
+
 namespace platform {
 
 namespace {
@@ -39,19 +41,8 @@ bool coveredNow[NSIG] = {};
 sigset_t endingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                           SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
-                           SIGXCPU, SIGXFSZ, SIGSYS,  SIGVTALRM, SIGPROF, SIGIO,   SIGPWR})
-    sigaddset(&set, signal);
-#ifdef SIGSTKFLT
-  sigaddset(&set, SIGSTKFLT);
-#endif
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+  forEachEndingSignal([&](int signal) { sigaddset(&set, signal); });
   return set;
-}
-
-bool isFault(int signal) {
-  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
 }
 
 void removePendingTemporaries() {
@@ -73,7 +64,7 @@ bool isDefault(const struct sigaction& action) {
 void onSignal(int signal, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   // A fault handler never lets the program go on, and may end it without returning.
-  if (isFault(signal)) removePendingTemporaries();
+  if (isProcessorFault(signal)) removePendingTemporaries();
   const struct sigaction previous = previousActions[signal];
   if (isDefault(previous)) {
     removePendingTemporaries();

@@ -243,10 +243,7 @@ class LpJob {
     ::close(messages[1]);
     input_ = input[1];
     messages_ = messages[0];
-    if (spawned != 0) {
-      *error = "cannot run lp: " + errorText(spawned);
-      return false;
-    }
+    if (spawned != 0) return failStart(spawned, error);
     child_ = child;
     return true;
   }

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -260,6 +261,8 @@ class TerminalBackend final : public Backend {
   void awaitAttributes();
   void chooseImages();
   void writeRaw(const std::string& bytes);
+  void writeCentred(int row, const std::string& text);
+  void writeImageSequence(const std::string& sequence);
   void writeImage(int row, int column, const std::string& image);
   void deleteKittyImages();
   void setCursorVisible(bool visible);
@@ -268,7 +271,7 @@ class TerminalBackend final : public Backend {
   void drawTooSmall();
   void drawText();
   void drawGraphics();
-  void clearForImage(bool full, const terminal::ChartPlacement& place);
+  std::optional<terminal::ChartPlacement> placeImage(bool full, bool wholeFactor);
   void drawBlocks(bool full);
   void drawSixel(bool full);
   void drawKitty(bool full);
@@ -660,6 +663,12 @@ void TerminalBackend::writeRaw(const std::string& bytes) {
   writeAll(kOutputFd, bytes.data(), bytes.size());
 }
 
+// A line of text in the middle of a row, cut at the terminal's width.
+void TerminalBackend::writeCentred(int row, const std::string& text) {
+  const int width = static_cast<int>(text.size());
+  mvaddnstr(row, std::max(0, (columns_ - width) / 2), text.c_str(), columns_);
+}
+
 void TerminalBackend::setCursorVisible(bool visible) {
   const int state = visible ? 1 : 0;
   if (cursorShown_ == state) return;
@@ -706,11 +715,8 @@ void TerminalBackend::drawTooSmall() {
   std::vector<std::string> lines = wrapWords(text, std::max(columns_, 1));
   for (std::string& line : lines) std::replace(line.begin(), line.end(), kJoin, ' ');
   const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
-  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows_; ++i) {
-    const int width = static_cast<int>(lines[i].size());
-    mvaddnstr(top + static_cast<int>(i), std::max(0, (columns_ - width) / 2), lines[i].c_str(),
-              columns_);
-  }
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows_; ++i)
+    writeCentred(top + static_cast<int>(i), lines[i]);
   setCursorVisible(false);
   clearok(curscr, TRUE);
   refresh();
@@ -820,43 +826,46 @@ void TerminalBackend::drawGraphics() {
   graphicsValid_ = true;
 }
 
+// An image protocol's sequence, passed through tmux to the terminal outside when the images go
+// there.
+void TerminalBackend::writeImageSequence(const std::string& sequence) {
+  writeRaw(images_.throughTmux ? terminal::tmuxPassthrough(sequence) : sequence);
+}
+
 // Writes an image sequence at a cell, the cursor saved and restored around it so that ncurses'
 // idea of the cursor stays true; through tmux the whole goes to the terminal outside, at the
 // pane's cell there (tmux writes what it passes through before the pane's own output).
 void TerminalBackend::writeImage(int row, int column, const std::string& image) {
-  if (images_.throughTmux) {
-    writeRaw(terminal::tmuxPassthrough(kSaveCursor +
-                                       cursorTo(tmux_.paneRow + row, tmux_.paneColumn + column) +
-                                       image + kRestoreCursor));
-  } else {
-    writeRaw(kSaveCursor + cursorTo(row, column) + image + kRestoreCursor);
-  }
+  const int top = images_.throughTmux ? tmux_.paneRow : 0;
+  const int left = images_.throughTmux ? tmux_.paneColumn : 0;
+  writeImageSequence(kSaveCursor + cursorTo(top + row, left + column) + image + kRestoreCursor);
 }
 
 void TerminalBackend::deleteKittyImages() {
   if (kittyShown_ < 0 && !kittyToDelete_) return;
   std::string deletes;
   for (int id : kKittyIds) deletes += terminal::kittyDelete(id);
-  writeRaw(images_.throughTmux ? terminal::tmuxPassthrough(deletes) : deletes);
+  writeImageSequence(deletes);
   kittyShown_ = -1;
   kittyToDelete_ = false;
 }
 
-// The screen under an image: cleared and the note written for a whole picture; the cursor at
-// the image's corner either way.
-void TerminalBackend::clearForImage(bool full, const terminal::ChartPlacement& place) {
+// The chart's place above the last row, and the screen under it: cleared and the note written
+// for a whole picture, the cursor at the image's corner either way. Nothing when no picture fits.
+std::optional<terminal::ChartPlacement> TerminalBackend::placeImage(bool full, bool wholeFactor) {
+  const terminal::ChartPlacement place =
+      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_, wholeFactor);
+  if (place.columns <= 0 || place.rows <= 0) return std::nullopt;
   if (full) {
     deleteKittyImages();
     ::erase();
     clearok(curscr, TRUE);
-    if (!note_.empty()) {
-      const int width = static_cast<int>(note_.size());
-      mvaddnstr(rows_ - 1, std::max(0, (columns_ - width) / 2), note_.c_str(), columns_);
-    }
+    if (!note_.empty()) writeCentred(rows_ - 1, note_);
   }
   move(place.row, place.column);
   setCursorVisible(false);
   refresh();
+  return place;
 }
 
 // The block picture is as wide as the text screen at least, so that a text has a cell for each
@@ -871,9 +880,7 @@ void TerminalBackend::drawBlocks(bool full) {
   if (full) {
     ::erase();
     clearok(curscr, TRUE);
-    const std::string note = note_.empty() ? kGraphicsNote : note_;
-    const int width = static_cast<int>(note.size());
-    mvaddnstr(rows_ - 1, std::max(0, (columns_ - width) / 2), note.c_str(), columns_);
+    writeCentred(rows_ - 1, note_.empty() ? kGraphicsNote : note_);
   }
   if (blockColumns_ != columns || blockEdges_.size() != static_cast<std::size_t>(2 * rows + 1) ||
       !terminal::textsFitRows(fb, columns, blockEdges_)) {
@@ -895,11 +902,10 @@ void TerminalBackend::drawBlocks(bool full) {
 }
 
 void TerminalBackend::drawSixel(bool full) {
+  const std::optional<terminal::ChartPlacement> placed = placeImage(full, true);
+  if (!placed) return;
+  const terminal::ChartPlacement& place = *placed;
   const Framebuffer& fb = video::framebuffer();
-  const terminal::ChartPlacement place =
-      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_, true);
-  if (place.width <= 0 || place.height <= 0) return;
-  clearForImage(full, place);
 
   // The changed parts, each widened by a pixel for the scaling and then to whole cells, so that
   // a piece starts on a cell; without a known cell size only whole pictures are safe.
@@ -935,11 +941,9 @@ void TerminalBackend::drawSixel(bool full) {
 // chart's cells. Kitty takes the changes into the image it shows; other terminals of the
 // protocol get the whole picture under a new id, and the old one goes.
 void TerminalBackend::drawKitty(bool full) {
+  const std::optional<terminal::ChartPlacement> place = placeImage(full, false);
+  if (!place) return;
   const Framebuffer& fb = video::framebuffer();
-  const terminal::ChartPlacement place =
-      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
-  if (place.columns <= 0 || place.rows <= 0) return;
-  clearForImage(full, place);
   std::vector<std::uint8_t> png;
   if (!full && frameEdits_ && kittyShown_ >= 0 && shownPixels_.size() == fb.pixels.size()) {
     std::string edits;
@@ -947,27 +951,24 @@ void TerminalBackend::drawKitty(bool full) {
       if (!encodePng(terminal::cropPicture(fb, changed), &png, nullptr)) return;
       edits += terminal::kittyFrameEdit(png, kKittyIds[kittyShown_], changed.left, changed.top);
     }
-    if (!edits.empty()) writeRaw(images_.throughTmux ? terminal::tmuxPassthrough(edits) : edits);
+    if (!edits.empty()) writeImageSequence(edits);
     return;
   }
   if (!encodePng(fb, &png, nullptr)) return;
   const int next = kittyShown_ == 0 ? 1 : 0;
-  std::string image = terminal::kittyImage(png, kKittyIds[next], place.columns, place.rows);
+  std::string image = terminal::kittyImage(png, kKittyIds[next], place->columns, place->rows);
   if (kittyShown_ >= 0) image += terminal::kittyDelete(kKittyIds[kittyShown_]);
-  writeImage(place.row, place.column, image);
+  writeImage(place->row, place->column, image);
   kittyShown_ = next;
 }
 
 // iTerm2's inline images: the framebuffer as a PNG over the chart's cells, whole each time.
 void TerminalBackend::drawIterm(bool full) {
-  const Framebuffer& fb = video::framebuffer();
-  const terminal::ChartPlacement place =
-      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_);
-  if (place.columns <= 0 || place.rows <= 0) return;
-  clearForImage(full, place);
+  const std::optional<terminal::ChartPlacement> place = placeImage(full, false);
+  if (!place) return;
   std::vector<std::uint8_t> png;
-  if (!encodePng(fb, &png, nullptr)) return;
-  writeImage(place.row, place.column, terminal::itermImage(png, place.columns, place.rows));
+  if (!encodePng(video::framebuffer(), &png, nullptr)) return;
+  writeImage(place->row, place->column, terminal::itermImage(png, place->columns, place->rows));
 }
 
 void TerminalBackend::present() {

@@ -18,10 +18,6 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (;;) {
@@ -43,7 +39,7 @@ int number(std::string_view text) {
 
 // tmux's version ("3.3a", "next-3.4") as major * 100 + minor.
 int tmuxVersion(std::string_view version) {
-  if (startsWith(version, "next-")) version.remove_prefix(5);
+  if (version.starts_with("next-")) version.remove_prefix(5);
   const std::size_t dot = version.find('.');
   if (dot == std::string_view::npos) return 0;
   std::size_t end = dot + 1;
@@ -109,9 +105,9 @@ TmuxState parseTmuxState(std::string_view answer) {
 ImageProtocol protocolByVersion(std::string_view version) {
   const std::string name = lower(version);
   for (std::string_view kitty : {"kitty", "ghostty"})
-    if (startsWith(name, kitty)) return ImageProtocol::kitty;
+    if (name.starts_with(kitty)) return ImageProtocol::kitty;
   for (std::string_view iterm : {"iterm2", "wezterm", "mintty"})
-    if (startsWith(name, iterm)) return ImageProtocol::iterm;
+    if (name.starts_with(iterm)) return ImageProtocol::iterm;
   return ImageProtocol::blocks;
 }
 

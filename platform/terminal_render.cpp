@@ -321,12 +321,21 @@ std::vector<CellText> cellTexts(const Framebuffer& fb, int columns) {
   return texts;
 }
 
-// Texts in one terminal row: on the same pixel rows (they overlap by half the lower one at
-// least), or overlapping and apart side by side with a blank between them.
+// The framebuffer rows two texts share (0 or less when they share none).
+int rowOverlap(const CellText& a, const CellText& b) {
+  return std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+}
+
+// Texts on the same pixel rows: they overlap by half the lower one at least.
+bool onSameRows(const CellText& a, const CellText& b) {
+  return 2 * rowOverlap(a, b) >= std::min(a.height(), b.height());
+}
+
+// Texts in one terminal row: on the same pixel rows, or overlapping and apart side by side with
+// a blank between them.
 bool canShareRow(const CellText& a, const CellText& b) {
-  const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-  if (overlap <= 0) return false;
-  if (2 * overlap >= std::min(a.height(), b.height())) return true;
+  if (rowOverlap(a, b) <= 0) return false;
+  if (onSameRows(a, b)) return true;
   return a.column + a.length() < b.column || b.column + b.length() < a.column;
 }
 
@@ -507,9 +516,7 @@ std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
         const CellText& a = *byLeft[last - 1];
         const CellText& b = *byLeft[last];
         const double character = std::min(a.characterWidth(), b.characterWidth());
-        const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-        if (2 * overlap < std::min(a.height(), b.height()) || b.left - right >= 2 * character)
-          break;
+        if (!onSameRows(a, b) || b.left - right >= 2 * character) break;
         right = std::max(right, b.right);
         length += 1 + b.length();
         ++last;

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/ending_signals.h"
+
 namespace platform::terminal::signals {
 
 namespace {
@@ -38,27 +40,13 @@ int wakePipe[2] = {-1, -1};
 struct sigaction previous[NSIG];
 bool installed[NSIG] = {};
 
-// Signals whose default action ends the program, besides the ones handled on their own below
-// (SIGINT, SIGTERM, SIGHUP) and the real-time signals.
-constexpr int kEndingSignals[] = {
-    SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
-    SIGPIPE,   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-constexpr int kQuitSignals[] = {SIGTERM, SIGHUP};
-
-// Calls `f` for every signal handled here.
+// Calls `f` for every signal handled here: those whose default action ends the program (SIGINT,
+// SIGTERM and SIGHUP among them, each with a handler of its own) and those of a new size, a stop
+// and a continue.
 template <typename F>
 void forEachSignal(F f) {
-  for (int s : kEndingSignals) f(s);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) f(s);
-  for (int s : kQuitSignals) f(s);
-  for (int s : {SIGINT, SIGWINCH, SIGTSTP, SIGCONT}) f(s);
+  forEachEndingSignal(f);
+  for (int s : {SIGWINCH, SIGTSTP, SIGCONT}) f(s);
 }
 
 void wake() {
@@ -97,8 +85,7 @@ void onEnding(int signal, siginfo_t* info, void*) {
   // A fault raised by the processor repeats when the handler returns and then reaches the
   // previous handler with its own details; anything else is raised again, and arrives once this
   // handler has returned.
-  const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
-  if (!fault || info == nullptr || info->si_code <= 0) raise(signal);
+  if (!isProcessorFault(signal) || info == nullptr || info->si_code <= 0) raise(signal);
   errno = savedErrno;
 }
 

@@ -18,15 +18,18 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/device_nodes.h"
+#include "tests/temp_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using biteline::testing::namesIn;
+using biteline::testing::readFile;
+using biteline::testing::TempDirectory;
 using platform::FileSink;
 using platform::replaceFile;
 using platform::ReplaceMethod;
@@ -34,13 +37,6 @@ using platform::ReplaceOptions;
 using platform::temporaryNamePattern;
 
 constexpr uid_t kNobody = 65534;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeFile(const fs::path& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
@@ -54,14 +50,6 @@ mode_t modeOf(const fs::path& path) {
 mode_t typeOf(const fs::path& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
-}
-
-// The names in a directory: a temporary file left behind shows up here.
-std::set<std::string> namesIn(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
 }
 
 // How a child process ended, and what it reported.
@@ -121,20 +109,16 @@ std::string outcome(const platform::ReplaceResult& result) {
 
 class FileReplacement : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "biteline-replace-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    // Open to the unprivileged user of the permission cases.
-    fs::permissions(dir_, fs::perms::all);
-  }
+  void SetUp() override { ASSERT_TRUE(directory_.created()); }
+  // A directory locked by a test is opened again, so that the whole can be removed.
   void TearDown() override {
     std::error_code ignored;
     if (fs::exists(dir_ / "locked")) fs::permissions(dir_ / "locked", fs::perms::all, ignored);
-    fs::remove_all(dir_, ignored);
   }
 
-  fs::path dir_;
+  // Open to the unprivileged user of the permission cases.
+  const TempDirectory directory_{"biteline-replace", TempDirectory::Access::everybody};
+  const fs::path dir_ = directory_.path();
 };
 
 TEST_F(FileReplacement, NewContentsReplaceTheWholeFile) {

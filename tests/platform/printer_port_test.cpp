@@ -35,8 +35,6 @@ using platform::printer::PortTarget;
 using platform::printer::TargetKind;
 using namespace std::chrono_literals;
 
-// The working directory for one test, put back afterwards.
-
 std::vector<std::uint8_t> everyByte() {
   std::vector<std::uint8_t> bytes;
   for (int round = 0; round < 40; ++round)

@@ -16,12 +16,14 @@
 #include "platform/video.h"
 #include "tests/platform/pty_session.h"
 #include "tests/png_picture.h"
+#include "tests/temp_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using biteline::testing::Picture;
 using biteline::testing::readPicture;
+using biteline::testing::TempDirectory;
 using ptytest::PtySession;
 using ptytest::TerminalImage;
 
@@ -193,17 +195,10 @@ TEST_F(DemoTerminal, BITELINE_TERMINAL_GRAPHICSForcesAProtocol) {
 // keeps its arguments.
 class TmuxTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = ::testing::TempDir() + "terminal-tmux-XXXXXX";
-    ASSERT_NE(mkdtemp(directory_.data()), nullptr);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(directory_.created()); }
   void start(const std::string& answer) {
-    const fs::path tmux = fs::path(directory_) / "tmux";
-    std::ofstream(tmux) << "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" << directory_
+    const fs::path tmux = directory_ / "tmux";
+    std::ofstream(tmux) << "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" << directory_.path().string()
                         << "/arguments'\n[ -n \"$FAKE_TMUX_ANSWER\" ] || exit 1\n"
                         << "printf '%s\\n' \"$FAKE_TMUX_ANSWER\"\n";
     fs::permissions(tmux, fs::perms::owner_all);
@@ -211,12 +206,13 @@ class TmuxTerminal : public ::testing::Test {
     session.setQueryAnswers({{"\x1b[>0q", "\x1bP>|tmux 3.3a\x1b\\"}});
     const char* path = std::getenv("PATH");
     std::string error;
-    ASSERT_TRUE(session.start(
-        {TERMINAL_DEMO_PATH, "3"}, 100, 30,
-        {"BITELINE_DISPLAY=terminal", "TERM=tmux-256color", "TMUX=/tmp/tmux-1000/default,123,0",
-         "TMUX_PANE=%3", "PATH=" + directory_ + ":" + (path ? path : "/usr/bin:/bin"),
-         "FAKE_TMUX_ANSWER=" + answer},
-        "\x1b[?1;2c", &error))
+    ASSERT_TRUE(
+        session.start({TERMINAL_DEMO_PATH, "3"}, 100, 30,
+                      {"BITELINE_DISPLAY=terminal", "TERM=tmux-256color",
+                       "TMUX=/tmp/tmux-1000/default,123,0", "TMUX_PANE=%3",
+                       "PATH=" + directory_.path().string() + ":" + (path ? path : "/usr/bin:/bin"),
+                       "FAKE_TMUX_ANSWER=" + answer},
+                      "\x1b[?1;2c", &error))
         << error;
     ASSERT_TRUE(session.waitForReport("shown", kWaitMs));
   }
@@ -225,7 +221,7 @@ class TmuxTerminal : public ::testing::Test {
     ASSERT_TRUE(session.waitForReport("shown", kWaitMs)) << bytes;
   }
   std::string arguments() const {
-    std::ifstream file(directory_ + "/arguments");
+    std::ifstream file(directory_ / "arguments");
     std::string line;
     std::getline(file, line);
     return line;
@@ -234,7 +230,7 @@ class TmuxTerminal : public ::testing::Test {
   PtySession session;
 
  private:
-  std::string directory_;
+  TempDirectory directory_{"terminal-tmux"};
 };
 
 TEST_F(TmuxTerminal, WithPassthroughTheImagesGoWrappedToTheirCellOfTheTerminalOutside) {
@@ -296,20 +292,16 @@ TEST_F(TmuxTerminal, ATmuxThatCannotBeAskedGetsBlocksWithoutAHint) {
 class ProgramChart : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = ::testing::TempDir() + "terminal-chart-XXXXXX";
-    ASSERT_NE(mkdtemp(directory_.data()), nullptr);
-    std::ofstream(fs::path(directory_) / "userpro.fil") << "G C F 46 LPT1\n";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    ASSERT_TRUE(directory_.created());
+    std::ofstream(directory_ / "userpro.fil") << "G C F 46 LPT1\n";
   }
   void start(int columns, int rows, const Answers& answers, const std::string& attributes) {
     session.setCellPixels(10, 20);
     session.setQueryAnswers(answers);
     std::string error;
     ASSERT_TRUE(session.start(
-        {"/bin/sh", "-c", "cd '" + directory_ + "' && exec " BITELINE_PROGRAM_PATH}, columns, rows,
+        {"/bin/sh", "-c", "cd '" + directory_.path().string() + "' && exec " BITELINE_PROGRAM_PATH},
+        columns, rows,
         {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-21", "TZ=EST5EDT,M4.1.0,M10.5.0"},
         attributes, &error))
         << error;
@@ -348,7 +340,7 @@ class ProgramChart : public ::testing::Test {
     }
     return picture;
   }
-  std::string directory_;
+  TempDirectory directory_{"terminal-chart"};
   PtySession session;
 };
 
@@ -422,7 +414,7 @@ TEST_F(ProgramChart, AKittyTerminalGetsTheChartsFramebufferAndTheTextScreenComes
   const std::string menu = session.screen().text();
   openChart();
   // The chart's framebuffer as the command line draws it, cursor at column 638 too.
-  const std::string png = directory_ + "/chart.png";
+  const std::string png = (directory_ / "chart.png").string();
   const std::string command = std::string(BITELINE_PROGRAM_PATH) +
                               " chart --place 6/2/5 --date 06-21 --raw --png '" + png + "'";
   ASSERT_EQ(std::system(("TZ=EST5EDT,M4.1.0,M10.5.0 " + command).c_str()), 0);

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using biteline::testing::readFile;
+using biteline::testing::TempDirectory;
 
 constexpr int kWaitMs = 5000;
 constexpr const char* kNoSixel = "\x1b[?62;22c";
@@ -24,9 +25,9 @@ constexpr const char* kNoSixel = "\x1b[?62;22c";
 TEST(TerminalProfileTest, TheFirstSigtermOrSighupSavesTheProfile) {
   for (const int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    std::string directory = ::testing::TempDir() + "terminal-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(directory.data()), nullptr);
-    const fs::path profile = fs::path(directory) / "userpro.fil";
+    const TempDirectory directory("terminal-profile");
+    ASSERT_TRUE(directory.created());
+    const fs::path profile = directory / "userpro.fil";
     // Written by hand: no caption, CR LF. Saved, it has the file's own layout.
     std::ofstream(profile, std::ios::binary)
         << "G E E 46 COM2\r\nHome Pond           +42,15 71,10 5\r\n";
@@ -46,8 +47,6 @@ TEST(TerminalProfileTest, TheFirstSigtermOrSighupSavesTheProfile) {
               "G E E  46 COM2        LAT    LON  TimeZone \n"
               "........NAME........ ##,## ###,## ##\n"
               "Home Pond            42,15  71,10  5\n");
-    std::error_code ignored;
-    fs::remove_all(directory, ignored);
   }
 }
 

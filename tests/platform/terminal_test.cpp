@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "tests/platform/pty_session.h"
+#include "tests/temp_directory.h"
 
 namespace {
 
@@ -492,21 +493,14 @@ TEST_F(TerminalBackendTest, TheAttributesAnswerIsNotAwaitedByTheMenusButByTheFir
 // the current one), with "shell text before the program" on the screen before it starts.
 class TerminalProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = ::testing::TempDir() + "terminal-program-XXXXXX";
-    ASSERT_NE(mkdtemp(directory_.data()), nullptr);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(directory_.created()); }
   void start(PtySession& session, int columns, int rows, std::vector<std::string> environment) {
     environment.push_back("BITELINE_DISPLAY=terminal");
     environment.push_back("BITELINE_TODAY=06-04");
     std::string error;
     ASSERT_TRUE(session.start({"/bin/sh", "-c",
-                               "printf 'shell text before the program\\r\\n'; cd '" + directory_ +
-                                   "' && exec " BITELINE_PROGRAM_PATH},
+                               "printf 'shell text before the program\\r\\n'; cd '" +
+                                   directory_.path().string() + "' && exec " BITELINE_PROGRAM_PATH},
                               columns, rows, environment, kNoSixel, &error))
         << error;
   }
@@ -517,7 +511,7 @@ class TerminalProgramTest : public ::testing::Test {
   }
 
  private:
-  std::string directory_;
+  const biteline::testing::TempDirectory directory_{"terminal-program"};
 };
 
 TEST_F(TerminalProgramTest, MainMenuShowsAndEscGivesTheTerminalBack) {
