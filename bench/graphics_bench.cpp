@@ -52,26 +52,15 @@ void BM_StrokedHeading(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokedHeading)->Arg(1)->Arg(4)->ArgNames({"size"});
 
-// A chart of the test pictures back in the framebuffer form: colour indices of the palette.
-platform::Framebuffer chartPicture(const char* name) {
-  const biteline::testing::Picture picture = biteline::testing::readPicture(
-      std::filesystem::path(BITELINE_CHART_GOLDEN_DIR) / (std::string(name) + ".png"));
-  platform::Framebuffer fb;
-  fb.width = picture.width;
-  fb.height = picture.height;
-  fb.colours = picture.height == 200 ? 2 : 16;
-  for (const std::uint32_t rgb : picture.rgb) {
-    int index = 0;
-    while (index < 15 && platform::kPalette[index] != rgb) ++index;
-    fb.pixels.push_back(static_cast<std::uint8_t>(fb.colours == 2 ? rgb != 0 : index));
-  }
-  return fb;
-}
-
-// Writing the Boston chart of each mode as PNG; the counter is the file's size.
+// Writing the Boston chart of each mode (a picture of the chart tests) as PNG; the counter is the
+// file's size.
 void BM_ChartPng(benchmark::State& state, const char* name) {
-  const platform::Framebuffer fb = chartPicture(name);
-  if (fb.pixels.empty()) return state.SkipWithError("cannot read the chart picture");
+  platform::Framebuffer fb;
+  if (!biteline::testing::framebufferOf(
+          biteline::testing::readPicture(std::filesystem::path(BITELINE_CHART_GOLDEN_DIR) /
+                                         (std::string(name) + ".png")),
+          &fb))
+    return state.SkipWithError("cannot read the chart picture");
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("biteline_bench_" + std::to_string(getpid()) + ".png"))
                                .string();

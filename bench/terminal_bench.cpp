@@ -52,22 +52,31 @@ constexpr Terminal kTerminals[] = {
     {"screen 80x24", "TERM=screen", kAnswer, 80, 24},
 };
 
+// Starts the program on `session` in `directory` and waits for its main menu; false, with the
+// benchmark skipped, when the menu does not appear.
+bool startToMainMenu(benchmark::State& state, ptytest::PtySession& session,
+                     const std::string& directory, int columns, int rows,
+                     const std::vector<std::string>& environment, const char* answer) {
+  std::string error;
+  // The program keeps its profile in the current directory: run it in a scratch one.
+  if (!session.start({"/bin/sh", "-c", "cd '" + directory + "' && exec " BITELINE_PROGRAM_PATH},
+                     columns, rows, environment, answer, &error) ||
+      !session.waitUntil(
+          [&] { return session.screen().text().find(kMenuTitle) != std::string::npos; }, kWaitMs)) {
+    state.SkipWithError("the main menu did not appear");
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<ptytest::PtySession> startProgram(benchmark::State& state,
                                                   const std::string& directory,
                                                   const Terminal& terminal = kTerminals[0]) {
   auto session = std::make_unique<ptytest::PtySession>();
-  std::string error;
-  // The program keeps its profile in the current directory: run it in a scratch one.
-  if (!session->start({"/bin/sh", "-c", "cd '" + directory + "' && exec " BITELINE_PROGRAM_PATH},
-                      terminal.columns, terminal.rows,
-                      {terminal.term, "BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-04"},
-                      terminal.answer, &error) ||
-      !session->waitUntil(
-          [&] { return session->screen().text().find(kMenuTitle) != std::string::npos; },
-          kWaitMs)) {
-    state.SkipWithError("the main menu did not appear");
+  if (!startToMainMenu(state, *session, directory, terminal.columns, terminal.rows,
+                       {terminal.term, "BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-04"},
+                       terminal.answer))
     return nullptr;
-  }
   return session;
 }
 
@@ -207,15 +216,9 @@ void BM_ChartCursorMove(benchmark::State& state) {
   ptytest::PtySession session;
   session.setCellPixels(10, 20);
   session.setQueryAnswers(terminal.answers);
-  std::string error;
-  if (!session.start(
-          {"/bin/sh", "-c", "cd '" + directory.path() + "' && exec " BITELINE_PROGRAM_PATH}, 100,
-          30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-21"}, terminal.attributes, &error) ||
-      !session.waitUntil(
-          [&] { return session.screen().text().find(kMenuTitle) != std::string::npos; }, kWaitMs)) {
-    state.SkipWithError("the main menu did not appear");
+  if (!startToMainMenu(state, session, directory.path(), 100, 30,
+                       {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-21"}, terminal.attributes))
     return;
-  }
   session.waitForQuiet(200, kWaitMs);
   session.send("c");
   session.waitForQuiet(1000, 4 * kWaitMs);  // the chart drawn to its end
@@ -254,17 +257,10 @@ void BM_ChartOpening(benchmark::State& state) {
   double second = 0;
   for (auto _ : state) {
     ptytest::PtySession session;
-    std::string error;
-    if (!session.start(
-            {"/bin/sh", "-c", "cd '" + directory.path() + "' && exec " BITELINE_PROGRAM_PATH}, 100,
-            30, {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-21"}, answers ? kAnswer : "",
-            &error) ||
-        !session.waitUntil(
-            [&] { return session.screen().text().find(kMenuTitle) != std::string::npos; },
-            kWaitMs)) {
-      state.SkipWithError("the main menu did not appear");
+    if (!startToMainMenu(state, session, directory.path(), 100, 30,
+                         {"BITELINE_DISPLAY=terminal", "BITELINE_TODAY=06-21"},
+                         answers ? kAnswer : ""))
       return;
-    }
     auto chartTime = [&] {
       const auto start = Clock::now();
       session.send("c");

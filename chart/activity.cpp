@@ -15,10 +15,6 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kEightHours = 28800;  // from midnight back to 16:00 of the day before
 
-const astro::AstronomyDay& astronomyDay(const astro::AstronomyDays& days, int index) {
-  return days[static_cast<std::size_t>(std::clamp(index, 0, 3))];
-}
-
 // The tide panel needs the station of a coastal place and a positive scale.
 bool tidePanelPossible(const ChartPlace& place) {
   return place.tideReference != nullptr && place.tideHeightPercent > 0 &&
@@ -193,6 +189,10 @@ ChartFrame chartFrameFor(const ChartRequest& request) {
     frame.dayLabels[static_cast<std::size_t>(day)] = dayLabel(platform::clock::dateText(date));
   }
   return frame;
+}
+
+const astro::AstronomyDay& astronomyDay(const astro::AstronomyDays& days, int index) {
+  return days[static_cast<std::size_t>(std::clamp(index, 0, 3))];
 }
 
 float dayBase(const astro::AstronomyDays& days, int day) {

@@ -62,6 +62,9 @@ inline constexpr int kColumnSeconds = 360;
 // labels.
 ChartFrame chartFrameFor(const ChartRequest& request);
 
+// Astronomy day `index`, held within 0 to 3.
+const astro::AstronomyDay& astronomyDay(const astro::AstronomyDays& days, int index);
+
 // The base score of astronomy day i (0 to 3): moon phase and length of the day.
 float dayBase(const astro::AstronomyDays& days, int day);
 

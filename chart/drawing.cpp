@@ -31,10 +31,6 @@ DrawingState drawingState;
 // scale numbers.
 int tideShift(const ChartFrame& frame) { return frame.smallScreen() ? 5 : 0; }
 
-const astro::AstronomyDay& astronomyDay(const ChartPass& pass, int index) {
-  return pass.days[static_cast<std::size_t>(std::clamp(index, 0, 3))];
-}
-
 void plainStyle(const ChartFrame& frame) { applyTextStyle(TextStyle::plain, frame.layoutIndex); }
 
 void shortTick(const ChartLayout& layout, int x) {
@@ -93,11 +89,11 @@ void labelMoonInterval(const ChartPass& pass, const MoonInterval& interval) {
   gfx::setColor(0);
   if (interval.riseTimeShown) {
     gfx::outTextXY(interval.start + 22, row,
-                   formatClockTime(astronomyDay(pass, interval.startDay).moonrise));
+                   formatClockTime(astronomyDay(pass.days, interval.startDay).moonrise));
   }
   if (interval.setTimeShown) {
     gfx::outTextXY(interval.end - 24, row,
-                   formatClockTime(astronomyDay(pass, interval.endDay).moonset));
+                   formatClockTime(astronomyDay(pass.days, interval.endDay).moonset));
   }
   gfx::setColor(14);
   gfx::outTextXY(interval.start - 22, row, "Rise");
@@ -107,7 +103,7 @@ void labelMoonInterval(const ChartPass& pass, const MoonInterval& interval) {
 
 void labelSunInterval(const ChartPass& pass, const SunInterval& interval) {
   const int row = pass.frame.layout.sunRowY;
-  const astro::AstronomyDay& day = astronomyDay(pass, interval.day);
+  const astro::AstronomyDay& day = astronomyDay(pass.days, interval.day);
   gfx::setWriteMode(gfx::kCopyPut);
   gfx::setColor(0);
   gfx::outTextXY(interval.start + 16, row, formatClockTime(day.sunrise));
@@ -192,7 +188,6 @@ void ScreenChartDrawing::columnsBegin(const ChartPass& pass) {
   gfx::setColor(14);
   gfx::line(1, layout.turnTickBottom, frame.screen.maxX - 1, layout.turnTickBottom);
 
-  gfx::setColor(14);
   gfx::outTextXY(58, layout.moonCaptionY, "MOON");
   gfx::outTextXY(582, layout.moonCaptionY, "MOON");
   gfx::setColor(12);

@@ -471,24 +471,17 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayOutlook& outloo
   }
   json.endArray();
 
-  json.key("rating");
-  json.number(outlook.rating.rating);
+  json.member("rating", outlook.rating.rating);
   json.key("bestPeriods");
   json.beginArray();
   for (const chart::BestPeriod& period : outlook.rating.periods) {
     json.beginObject();
-    for (const auto& [name, column] :
-         {std::pair{"start", period.start}, std::pair{"peak", period.peak},
-          std::pair{"end", period.end}}) {
-      json.key(name);
-      json.string(columnTime(pass, column));
-    }
-    for (const auto& [name, column] :
-         {std::pair{"startColumn", period.start}, std::pair{"peakColumn", period.peak},
-          std::pair{"endColumn", period.end}}) {
-      json.key(name);
-      json.number(column);
-    }
+    json.member("start", columnTime(pass, period.start));
+    json.member("peak", columnTime(pass, period.peak));
+    json.member("end", columnTime(pass, period.end));
+    json.member("startColumn", period.start);
+    json.member("peakColumn", period.peak);
+    json.member("endColumn", period.end);
     json.endObject();
   }
   json.endArray();

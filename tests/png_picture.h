@@ -48,18 +48,28 @@ inline Picture readPicture(const std::vector<std::uint8_t>& png) {
   return finishPicture(image);
 }
 
-// A 16-colour picture back in the colour indices of the standard palette, as the 640 x 480
-// screen held them when it was written; false when a pixel is no colour of the palette.
+// A picture the program wrote back in the colour indices its screen held: a 640 x 200 one as the
+// two-colour CGA screen (black 0, white 1), any other as the 16 colours of the standard palette;
+// false when a pixel is no colour of its mode.
 inline bool framebufferOf(const Picture& picture, platform::Framebuffer* screen) {
+  const bool twoColours = picture.height == 200;
   screen->width = picture.width;
   screen->height = picture.height;
-  screen->colours = 16;
-  screen->biosMode = platform::kVgaMode;
+  screen->colours = twoColours ? 2 : 16;
+  screen->biosMode = twoColours              ? platform::kCgaMode
+                     : picture.height == 350 ? platform::kEgaMode
+                                             : platform::kVgaMode;
   screen->pixels.resize(picture.rgb.size());
   for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+    const std::uint32_t rgb = picture.rgb[i];
     int index = 0;
-    while (index < 16 && platform::kPalette[index] != picture.rgb[i]) ++index;
-    if (index == 16) return false;
+    if (twoColours) {
+      if (rgb != 0 && rgb != 0xFFFFFFu) return false;
+      index = rgb != 0;
+    } else {
+      while (index < 16 && platform::kPalette[index] != rgb) ++index;
+      if (index == 16) return false;
+    }
     screen->pixels[i] = static_cast<std::uint8_t>(index);
   }
   return !picture.empty();

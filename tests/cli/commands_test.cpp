@@ -37,6 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using biteline::testing::Environment;
+using biteline::testing::framebufferOf;
 using biteline::testing::lines;
 using biteline::testing::Picture;
 using biteline::testing::readFile;
@@ -1047,19 +1048,6 @@ struct GoldenCase {
   const char* mode;  // nullptr: the default
 };
 
-// The pixels of a picture as the framebuffer holds them: the palette's colour indices.
-platform::Framebuffer framebufferOf(const Picture& picture) {
-  platform::Framebuffer fb;
-  fb.width = picture.width, fb.height = picture.height;
-  fb.colours = picture.height == 200 ? 2 : 16;
-  for (const std::uint32_t rgb : picture.rgb) {
-    int index = 0;
-    while (index < 15 && platform::kPalette[index] != rgb) ++index;
-    fb.pixels.push_back(static_cast<std::uint8_t>(fb.colours == 2 ? rgb != 0 : index));
-  }
-  return fb;
-}
-
 // With --raw the framebuffer's pixels, the golden pictures of the chart; without, the same
 // scaled as the screen shows them, 640 x 480 in every mode.
 TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
@@ -1072,7 +1060,9 @@ TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
     const fs::path golden = fs::path(BITELINE_CHART_GOLDEN_DIR) / (std::string(c.golden) + ".png");
     const Picture expected = readPicture(golden);
     ASSERT_GT(expected.width, 0) << "cannot read " << golden;
-    const platform::Framebuffer shown = platform::screenPicture(framebufferOf(expected));
+    platform::Framebuffer held;
+    ASSERT_TRUE(framebufferOf(expected, &held)) << golden;
+    const platform::Framebuffer shown = platform::screenPicture(held);
     for (const bool raw : {true, false}) {
       std::vector<std::string> args = {"chart", "--place", c.place, "--date", "06-21"};
       if (c.mode) args.insert(args.end(), {"--mode", c.mode});
