@@ -59,7 +59,7 @@ ChartContent switchChartContent(ChartContent content);
 
 enum class KeyLoopEnd {
   leave,   // the user left the chart screen
-  redraw,  // T: the screen is cleared for the next pass with the other content
+  redraw,  // T: the chart is drawn again with the other content (switchChartContent first)
 };
 // Reads the chart with the cursor until a key or button ends it. Blocks in
 // platform::waitForInput while nothing is pending.
