@@ -127,13 +127,21 @@ class VirtualDisplay {
   Display* x() const { return x_; }
   Window root() const { return DefaultRootWindow(x_); }
 
-  // The top-level window named `title`, or 0.
+  // Whether `window` exists and is mapped on the screen.
+  bool isViewable(Window window) const {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x_, window, &attributes) && attributes.map_state == IsViewable;
+  }
+
+  // The top-level window named `title` that is on the screen, or 0.
   Window findWindow(const std::string& title) const {
     Window rootReturn = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (!XQueryTree(x_, root(), &rootReturn, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
+      // Only a window on the screen: one being replaced may still carry the title.
+      if (!isViewable(children[i])) continue;
       char* name = nullptr;
       if (XFetchName(x_, children[i], &name) && name) {
         if (title == name) found = children[i];

@@ -50,13 +50,21 @@ class WindowProgramTest : public ::testing::Test {
                    .inChild = [] { alarm(300); }};
     run.set.insert(run.set.end(), extra.begin(), extra.end());
     program_ = std::async(std::launch::async, runProgram, run);
-    ASSERT_TRUE(waitFor([&] { return (window_ = display_.findWindow(kTitle)) != 0; }, kWaitMs))
-        << "no window";
+    ASSERT_TRUE(waitFor([&] { return window() != 0; }, kWaitMs)) << "no window";
+    // The window drawn in is the program's for good: a window SDL replaces is never drawn in.
+    ASSERT_TRUE(waitFor(
+        [&] {
+          const Screenshot now = shot();
+          const auto blue = std::count(now.pixels.begin(), now.pixels.end(), platform::kPalette[1]);
+          return !now.pixels.empty() && blue > static_cast<long>(now.pixels.size() / 4);
+        },
+        kWaitMs))
+        << "the main screen was never shown";
   }
 
   void TearDown() override {
     if (!program_.valid()) return;
-    if (window_) display_.closeWindow(window_);
+    if (window()) display_.closeWindow(window());
     if (program_.wait_for(std::chrono::milliseconds(kWaitMs)) != std::future_status::ready)
       ADD_FAILURE() << "the program did not end when its window was closed";
     const RunResult result = program_.get();
@@ -64,7 +72,24 @@ class WindowProgramTest : public ::testing::Test {
     EXPECT_EQ(result.err, "");
   }
 
-  Screenshot shot() const { return display_.screenshot(window_); }
+  // The program's window. SDL may replace the first window it shows by one made for its
+  // renderer, so a window that is no longer on the screen is looked up again.
+  Window window() const {
+    if (window_ == 0 || !display_.isViewable(window_)) window_ = display_.findWindow(kTitle);
+    return window_;
+  }
+
+  Screenshot shot() const { return display_.screenshot(window()); }
+
+  // A screenshot of the window at `width` x `height`, asked for again while the window has
+  // another size: without a window manager the program's own set-up of its window may still
+  // give it its first size after the test's request.
+  Screenshot shotAtSize(int width, int height) const {
+    Screenshot now = shot();
+    if (now.width != width || now.height != height)
+      display_.moveResize(window(), 0, 0, width, height);
+    return now;
+  }
 
   // The next screenshot that differs from `before`.
   Screenshot changedFrom(const Screenshot& before) const {
@@ -88,7 +113,7 @@ class WindowProgramTest : public ::testing::Test {
   // Types C in the main menu and waits until the chart is drawn (the main screen's blue gone, the
   // chart's yellow rows and boxes shown) and stands still.
   Screenshot openChart() const {
-    display_.pressKey(window_, XK_c);
+    display_.pressKey(window(), XK_c);
     waitFor(
         [&] {
           const Screenshot now = shot();
@@ -104,7 +129,7 @@ class WindowProgramTest : public ::testing::Test {
   xtest::VirtualDisplay display_;
   TempDirectory directory_{"window-program"};
   std::future<RunResult> program_;
-  Window window_ = 0;
+  mutable Window window_ = 0;
 };
 
 // The text row of the picture (1000 x 750 from row 75 in a 1000 x 900 window: rows of 30
@@ -121,12 +146,12 @@ int highlightRow(const Screenshot& shot) {
 
 TEST_F(WindowProgramTest, ThePictureFillsTheWindowAndTheHighlightFollowsThePointerRowByRow) {
   startProgram();
-  display_.moveResize(window_, 0, 0, 1000, 900);
+  display_.moveResize(window(), 0, 0, 1000, 900);
   display_.movePointer(1200, 1000);  // outside the window
   Screenshot menu;
   ASSERT_TRUE(waitFor(
       [&] {
-        menu = shot();
+        menu = shotAtSize(1000, 900);
         keep(menu, "menu-start");
         return menu.width == 1000 && menu.height == 900 && highlightRow(menu) == 10;
       },
@@ -179,12 +204,12 @@ std::set<int> changedColumns(const Screenshot& a, const Screenshot& b) {
 // In a window of 1280 x 960 each chart pixel is 2 x 2 window pixels, exactly.
 TEST_F(WindowProgramTest, TheChartCursorMovesOneColumnPerChartPixelAndNotOnEntering) {
   startProgram();
-  display_.moveResize(window_, 0, 0, 1280, 960);
+  display_.moveResize(window(), 0, 0, 1280, 960);
   display_.movePointer(1279, 1000);  // outside the window
   Screenshot menu;
   ASSERT_TRUE(waitFor(
       [&] {
-        menu = shot();
+        menu = shotAtSize(1280, 960);
         return menu.width == 1280 && menu.height == 960;
       },
       kWaitMs));
@@ -218,11 +243,11 @@ TEST_F(WindowProgramTest, TheChartCursorMovesOneColumnPerChartPixelAndNotOnEnter
 
 TEST_F(WindowProgramTest, AtNineHundredRowsTheChartIsSmoothedIntoTheWholeWidth) {
   startProgram();
-  display_.moveResize(window_, 0, 0, 1000, 900);
+  display_.moveResize(window(), 0, 0, 1000, 900);
   Screenshot menu;
   ASSERT_TRUE(waitFor(
       [&] {
-        menu = shot();
+        menu = shotAtSize(1000, 900);
         return menu.width == 1000 && highlightRow(menu) == 10;
       },
       kWaitMs));
