@@ -339,8 +339,8 @@ bool printToFile(const std::string& path, const PrinterJob& job, std::string* er
   });
   if (result) return true;
   *error = !failure.empty() ? failure
-           : ran            ? "cannot finish " + path + ": " + result.reason
-                            : "cannot create " + path + ": " + result.reason;
+           : ran            ? "cannot finish " + printable(path) + ": " + result.reason
+                            : "cannot create " + printable(path) + ": " + result.reason;
   return false;
 }
 
