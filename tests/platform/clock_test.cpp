@@ -112,6 +112,9 @@ TEST(ClockTest, BuiltInConversionSwitchesAtTwoInTheMorning) {
       {utcMidnight(1901, 0, 1) + 12 * 3600, false, 1901, 0, 1, 7, 0, 0, 2},
       {utcMidnight(2000, 1, 29) + 17 * 3600 + 30 * 60, false, 2000, 1, 29, 12, 30, 59, 2},
       {utcMidnight(2099, 11, 31) + 4 * 3600 + 59 * 60, false, 2099, 11, 30, 23, 59, 363, 3},
+      // Before 1970 the count of seconds is negative: local midnight begins its own day.
+      {utcMidnight(1950, 0, 15) + 5 * 3600, false, 1950, 0, 15, 0, 0, 14, 0},
+      {utcMidnight(1950, 0, 15) + 5 * 3600 - 60, false, 1950, 0, 14, 23, 59, 13, 6},
   };
   for (const Case& c : cases) {
     const LocalTime t = easternTimeByRule(c.stamp);
