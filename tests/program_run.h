@@ -26,6 +26,32 @@ namespace biteline::testing {
 // Environment variables and their values.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// The unprivileged user a run as root may drop to.
+inline constexpr uid_t kNobody = 65534;
+
+// The program as the unprivileged user can start it: BITELINE_BINARY itself, or, when a
+// directory on its way is closed to that user (a build in a private directory), a copy in a
+// directory open to everybody, made once per test program and removed at its end.
+inline std::string programForEverybody() {
+  static const std::string path = []() -> std::string {
+    const pid_t child = fork();
+    if (child == 0)
+      _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 && access(BITELINE_BINARY, X_OK) == 0 ? 0
+                                                                                               : 1);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0)
+      return BITELINE_BINARY;
+    static const TempDirectory copies("biteline-program", TempDirectory::Access::everybody);
+    const std::filesystem::path copy = copies / "biteline";
+    std::error_code error;
+    std::filesystem::copy_file(BITELINE_BINARY, copy, error);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755), error);
+    return copy.string();
+  }();
+  return path;
+}
+
 // One run of the program.
 struct ProgramRun {
   std::filesystem::path directory{};  // the working directory
@@ -36,6 +62,8 @@ struct ProgramRun {
   std::function<void()> inChild{};
   // Where stdout.txt and stderr.txt, the program's output, are written; empty: `directory`.
   std::filesystem::path outputDirectory{};
+  // Run as the unprivileged user when the tests run as root (after `inChild`).
+  bool unprivileged = false;
 };
 
 struct RunResult {
@@ -50,9 +78,11 @@ struct RunResult {
 
 // Runs BITELINE_BINARY as `biteline ARGS` and waits for it, with XDG_CONFIG_HOME at config/ of
 // the output directory unless `set` names it. The child ends with status 120 when
-// it cannot change to the directory, 121 when it cannot open the output files, and 127 when the
-// program cannot be started.
+// it cannot change to the directory, 121 when it cannot open the output files, 122 when it
+// cannot become the unprivileged user, and 127 when the program cannot be started.
 inline RunResult runProgram(const ProgramRun& run) {
+  const bool drop = run.unprivileged && geteuid() == 0;
+  const std::string program = drop ? programForEverybody() : BITELINE_BINARY;
   const std::filesystem::path outputs =
       run.outputDirectory.empty() ? run.directory : run.outputDirectory;
   const std::string out = (outputs / "stdout.txt").string();
@@ -76,7 +106,8 @@ inline RunResult runProgram(const ProgramRun& run) {
     for (const auto& [name, value] : run.set) setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& name : run.unset) unsetenv(name.c_str());
     if (run.inChild) run.inChild();
-    execv(BITELINE_BINARY, argv.data());
+    if (drop && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(122);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;

@@ -57,7 +57,7 @@ class Profile : public ::testing::Test {
   // Runs the program in the work directory; its outputs, dumps and configuration directory are
   // in the test's directory beside it.
   RunResult run(const std::string& script, const Environment& extra = {},
-                const std::function<void()>& inChild = {}) {
+                const std::function<void()>& inChild = {}, bool unprivileged = false) {
     std::ofstream(dir_ / "script.txt") << script << '\n';
     biteline::testing::ProgramRun program{.directory = work_, .outputDirectory = dir_.path()};
     program.set = {{"BITELINE_DISPLAY", "headless"},
@@ -71,6 +71,7 @@ class Profile : public ::testing::Test {
       alarm(30);
       if (inChild) inChild();
     };
+    program.unprivileged = unprivileged;
     return biteline::testing::runProgram(program);
   }
 
@@ -262,10 +263,7 @@ TEST_F(Profile, AFileThatCannotBeTheProfileEndsTheStartWithTheReason) {
     SCOPED_TRACE(c.line);
     Environment environment;
     if (!c.profile.empty()) environment.emplace_back("BITELINE_PROFILE", c.profile);
-    const RunResult r = run("", environment, [&] {
-      if (c.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-        _exit(122);
-    });
+    const RunResult r = run("", environment, {}, c.unprivileged);
     EXPECT_EQ(r.signal, 0) << "it did not wait";
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, kProfileMessage + c.line + "\n");

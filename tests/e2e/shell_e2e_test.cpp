@@ -64,10 +64,7 @@ class Biteline : public ::testing::Test {
     } else {
       program.unset.push_back("BITELINE_MONO");
     }
-    if (unprivileged)
-      program.inChild = [] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(122);
-      };
+    program.unprivileged = unprivileged;
     return biteline::testing::runProgram(program);
   }
 
