@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "places/place_database.h"
@@ -39,6 +42,32 @@ TEST(SoundCode, LettersDigitsAndRepeats) {
   EXPECT_EQ(soundCode(""), std::string("\0"
                                        "000",
                                        4));
+}
+
+// Every letter of each class, in both cases: after the first letter it gives its class's digit,
+// letters of one class side by side give it once, and after a first letter of its own class it
+// gives none. Class 0 also holds the characters that are not letters.
+TEST(SoundCode, EveryCharacterGivesTheDigitOfItsClass) {
+  const std::pair<char, const char*> classes[] = {
+      {'1', "BFPV"}, {'2', "CGJKQSXZ"},       {'3', "DT"}, {'4', "L"}, {'5', "MN"},
+      {'6', "R"},    {'0', "AEIOUHWY .#-'7"},
+  };
+  for (const auto& [digit, letters] : classes) {
+    const std::string alone = digit == '0' ? "A000" : std::string("A") + digit + "00";
+    for (const char* l = letters; *l; ++l) {
+      for (const char c :
+           {static_cast<char>(std::toupper(*l)), static_cast<char>(std::tolower(*l))}) {
+        SCOPED_TRACE(std::string("'") + c + "'");
+        EXPECT_EQ(soundCode(std::string{'A', c}), alone);
+        for (const char* other = letters; *other; ++other) {
+          EXPECT_EQ(soundCode(std::string{'A', c, *other}), alone) << *other;
+          EXPECT_EQ(soundCode(std::string{c, *other}),
+                    std::string(1, static_cast<char>(std::toupper(c))) + "000")
+              << *other;
+        }
+      }
+    }
+  }
 }
 
 struct Found {
@@ -84,6 +113,16 @@ TEST(NameSearch, ChathamFindsSoundAlikesAndCoastalSubItemsWithTheirPrefix) {
       {"Cuttyhunk Pond entrance", "Vineyard Sound", regionCount, 9, 9},
   };
   EXPECT_EQ(found(findSoundAlikes("Chatham")), expected);
+}
+
+// X counts as K and S: "Lenoks" sounds like Lenox, and the two find the same places.
+TEST(NameSearch, LenoksFindsLenox) {
+  const std::vector<Found> lenoks = found(findSoundAlikes("Lenoks"));
+  for (const Found& lenox :
+       {Found{"Lenox", "Berkshire H-M", 0, 10, 14}, Found{"Lenox Dale", "Berkshire H-M", 0, 10, 15},
+        Found{"Lenox Station", "Berkshire H-M", 0, 10, 16}})
+    EXPECT_NE(std::find(lenoks.begin(), lenoks.end(), lenox), lenoks.end()) << lenox;
+  EXPECT_EQ(found(findSoundAlikes("Lenox")), lenoks);
 }
 
 TEST(NameSearch, WhatMatchesNothing) {
