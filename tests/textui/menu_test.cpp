@@ -108,6 +108,8 @@ TEST_F(Menus, RunMenuChoosesMovesAndLeaves) {
   const std::vector<const char*> three = {"One", "Two", "Three"};
   const std::vector<const char*> hashed = {"One", "#Two", "Three"};
   const std::vector<const char*> separated = {"One", "-", "Three"};
+  // As a location menu whose first entry is a heading: Up from the entry under it wraps.
+  const std::vector<const char*> headed = {"#Heading", "Two", "Three", "#Heading", "Five"};
   const std::vector<const char*> eight = {"a", "b", "c", "d", "e", "f", "g", "h"};
   const RunCase cases[] = {
       {"lower-case letter", three, 0, "\"b\"", 1, {1}},
@@ -122,6 +124,9 @@ TEST_F(Menus, RunMenuChoosesMovesAndLeaves) {
       {"Up skips a # item", hashed, 2, "Up Enter", 0, {0}},
       {"Down skips a separator", separated, 0, "Down Enter", 2, {2}},
       {"Up skips a separator and wraps", separated, 2, "Up Up Enter", 2, {2}},
+      {"Up over a # first item wraps to the last", headed, 1, "Up Enter", 4, {4}},
+      {"Up over the first and a middle # item", headed, 1, "Up Up Up Enter", 1, {1}},
+      {"Down over a # last item wraps to the first", {"One", "#Two"}, 0, "Down Enter", 0, {0}},
       {"start on a # item moves down", hashed, 1, "Enter", 2, {2}},
       {"other extended keys ignored", three, 1, "Home End PgUp F1 Right Left Enter", 1, {1}},
       {"typed H is a letter", eight, 3, "\"h\"", 7, {7}},
