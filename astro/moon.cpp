@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "astro/counters.h"
 #include "astro/time_base.h"
 
 namespace astro {
@@ -59,7 +58,6 @@ double sumSeries(const LunarTerm (&terms)[n], const Arguments& a) {
 }  // namespace
 
 MoonPosition moonPosition(double dayNumber) {
-  countEvaluation(&EvaluationCounts::moonSeries);
   const double n = dayNumber;
   const double t = n / 36525.0;
   const double t2 = t * t;

@@ -25,14 +25,8 @@ void report(const Progress& progress) {
 
 SiderealRiseSet riseSetSiderealTimes(double rightAscension, double declination, double latitude,
                                      double shift) {
-  static double cachedLatitude = 0.0;
-  static double sinLatitude = 0.0;
-  static double cosLatitude = 1.0;
-  if (latitude != cachedLatitude) {
-    sinLatitude = std::sin(latitude);
-    cosLatitude = std::cos(latitude);
-    cachedLatitude = latitude;
-  }
+  const double sinLatitude = std::sin(latitude);
+  const double cosLatitude = std::cos(latitude);
   SiderealRiseSet result;
   const double cosDeclination = std::cos(declination);
   if (std::fabs(cosDeclination * cosLatitude) < 1e-10) {
@@ -57,14 +51,16 @@ SiderealRiseSet riseSetSiderealTimes(double rightAscension, double declination, 
 }
 
 void evaluateBody(EvaluationState& state, Body body, double dayNumber, double latitude) {
+  ++state.evaluations;
+  const EclipticFrame frame = eclipticFrame(dayNumber);
   EquatorialPosition position;
   double shift = kSunHorizonShift;
   if (body == Body::sun) {
-    position = eclipticToEquatorial(dayNumber, sunApparentLongitude(dayNumber), 0.0);
+    position = eclipticToEquatorial(frame, sunApparentLongitude(dayNumber, frame.nutation), 0.0);
   } else {
     const MoonPosition moon = moonPosition(dayNumber);
-    position = eclipticToEquatorial(dayNumber, moon.longitude + nutation(dayNumber).longitude,
-                                    moon.latitude);
+    position =
+        eclipticToEquatorial(frame, moon.longitude + frame.nutation.longitude, moon.latitude);
     shift = kSunHorizonShift + kMoonSemidiameterFactor * std::sin(moon.parallax) - moon.parallax;
     state.moonParallax = static_cast<float>(moon.parallax);
   }
@@ -113,6 +109,7 @@ RiseSetResult dayRiseSet(Body body, double dayNumber, double utOffsetHours, doub
   const double noonSidereal = localSiderealTime(noon, longitude);
   evaluateBody(state, body, noon, latitude);
   result.moonParallax = state.moonParallax;
+  result.evaluations = state.evaluations;
   if (state.status != kRisesAndSets) {
     result.noEvent = true;
     return result;
@@ -133,6 +130,7 @@ RiseSetResult dayRiseSet(Body body, double dayNumber, double utOffsetHours, doub
     result.set = 12.0 + set.offsetHours;
   }
   result.moonParallax = state.moonParallax;
+  result.evaluations = state.evaluations;
   return result;
 }
 

@@ -30,12 +30,13 @@ SiderealRiseSet riseSetSiderealTimes(double rightAscension, double declination, 
                                      double shift);
 
 // What the latest evaluation left for the iteration and for the day's table. The sidereal times
-// change only with an evaluation of status 0.
+// change only with an evaluation of status 0. The caller owns it: the search keeps no other state.
 struct EvaluationState {
   double riseSiderealTime = 0.0;
   double setSiderealTime = 0.0;
   std::int16_t status = kRisesAndSets;
   float moonParallax = 0.0f;  // radians, from the latest evaluation of the Moon
+  int evaluations = 0;        // evaluations into this state so far
 };
 
 // Evaluates `body` at the instant `dayNumber` for an observer at `latitude` (radians), into
@@ -62,6 +63,7 @@ struct RiseSetResult {
   bool setFailed = false;
   bool noEvent = false;       // the body neither rises nor sets at local noon (status != 0)
   float moonParallax = 0.0f;  // radians, from the latest evaluation of the Moon (Moon only)
+  int evaluations = 0;        // of the body for the day: the one at noon and one per step
 };
 // The day that contains `dayNumber` once `utOffsetHours` (local clock to UT) is removed; longitude
 // east positive, latitude north positive, radians.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "astro/counters.h"
 #include "astro/time_base.h"
 
 namespace astro {
@@ -36,7 +35,6 @@ KeplerSolution solveKepler(double meanAnomaly, double eccentricity) {
 }
 
 SunPosition sunPosition(double dayNumber) {
-  countEvaluation(&EvaluationCounts::sunPosition);
   const double t = dayNumber / 36525.0;
   const double t2 = t * t;
   const double meanLongitude = 279.69668 + 0.0003025 * t2 + 360.0 * frac(100.0021359 * t);
@@ -65,18 +63,14 @@ SunPosition sunPosition(double dayNumber) {
 }
 
 double sunApparentLongitude(double dayNumber) {
-  return sunPosition(dayNumber).longitude + nutation(dayNumber).longitude - kAberration;
+  return sunApparentLongitude(dayNumber, nutation(dayNumber));
+}
+
+double sunApparentLongitude(double dayNumber, const Nutation& nutationOfDate) {
+  return sunPosition(dayNumber).longitude + nutationOfDate.longitude - kAberration;
 }
 
 Nutation nutation(double dayNumber) {
-  // Every evaluation of a body asks twice at the same instant: for the longitude and, through
-  // the true obliquity, for the coordinate conversion.
-  static bool cached = false;
-  static double cachedDay = 0.0;
-  static Nutation cachedValue;
-  if (cached && dayNumber == cachedDay) return cachedValue;
-  countEvaluation(&EvaluationCounts::nutation);
-
   const double t = dayNumber / 36525.0;
   const double t2 = t * t;
   const double l1 = 279.697 + 0.000303 * t2 + 360.0 * frac(100.0021358 * t);
@@ -100,40 +94,34 @@ Nutation nutation(double dayNumber) {
                            0.0183 * std::cos(d2 - n1) + 0.0113 * std::cos(d2 + m2) -
                            0.0093 * std::cos(l2 - m1) - 0.0066 * std::cos(l2 - n1);
 
-  cachedValue.obliquity = obliquity / 3600.0 * kRadiansPerDegree;
-  cachedValue.longitude = longitude / 3600.0 * kRadiansPerDegree;
-  cachedDay = dayNumber;
-  cached = true;
-  return cachedValue;
+  Nutation result;
+  result.obliquity = obliquity / 3600.0 * kRadiansPerDegree;
+  result.longitude = longitude / 3600.0 * kRadiansPerDegree;
+  return result;
 }
 
 double meanObliquity(double dayNumber) {
-  static bool cached = false;
-  static double cachedDay = 0.0;
-  static double cachedValue = 0.0;
-  if (cached && dayNumber == cachedDay) return cachedValue;
-  countEvaluation(&EvaluationCounts::meanObliquity);
   const double t = dayNumber / 36525.0;
-  cachedValue =
-      (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600.0) * kRadiansPerDegree;
-  cachedDay = dayNumber;
-  cached = true;
-  return cachedValue;
+  return (23.45229444 - (46.845 + (0.0059 - 0.00181 * t) * t) * t / 3600.0) * kRadiansPerDegree;
+}
+
+EclipticFrame eclipticFrame(double dayNumber) {
+  EclipticFrame frame;
+  frame.nutation = nutation(dayNumber);
+  const double obliquity = meanObliquity(dayNumber) + frame.nutation.obliquity;
+  frame.sinObliquity = std::sin(obliquity);
+  frame.cosObliquity = std::cos(obliquity);
+  return frame;
 }
 
 EquatorialPosition eclipticToEquatorial(double dayNumber, double longitude, double latitude) {
-  static bool cached = false;
-  static double cachedDay = 0.0;
-  static double sinObliquity = 0.0;
-  static double cosObliquity = 0.0;
-  if (!cached || dayNumber != cachedDay) {
-    countEvaluation(&EvaluationCounts::trueObliquity);
-    const double obliquity = meanObliquity(dayNumber) + nutation(dayNumber).obliquity;
-    sinObliquity = std::sin(obliquity);
-    cosObliquity = std::cos(obliquity);
-    cachedDay = dayNumber;
-    cached = true;
-  }
+  return eclipticToEquatorial(eclipticFrame(dayNumber), longitude, latitude);
+}
+
+EquatorialPosition eclipticToEquatorial(const EclipticFrame& frame, double longitude,
+                                        double latitude) {
+  const double sinObliquity = frame.sinObliquity;
+  const double cosObliquity = frame.cosObliquity;
   const double sinBeta = std::sin(latitude);
   double cosBeta = std::cos(latitude);
   if (std::fabs(cosBeta) < 1e-20) cosBeta = 1e-20;

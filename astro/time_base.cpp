@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "astro/counters.h"
-
 namespace astro {
 
 double dayNumberFromDate(int month, double day, int year) {
@@ -59,7 +57,6 @@ double zeroHoursUt(double dayNumber) { return std::floor(dayNumber - 0.5) + 0.5;
 double hoursSinceZeroUt(double dayNumber) { return (dayNumber - zeroHoursUt(dayNumber)) * 24.0; }
 
 double siderealTimeAtZeroUt(double zeroHoursDayNumber) {
-  countEvaluation(&EvaluationCounts::siderealAtZero);
   const int year = dateFromDayNumber(zeroHoursDayNumber).year;
   const double january0 = dayNumberFromDate(1, 0.0, year);
   const double t = january0 / 36525.0;
@@ -70,16 +67,7 @@ double siderealTimeAtZeroUt(double zeroHoursDayNumber) {
 }
 
 double greenwichSiderealTime(double zeroHoursDayNumber, double universalTime) {
-  // The rise and set search asks many times within the same UT day.
-  static bool cached = false;
-  static double cachedDay = 0.0;
-  static double cachedSidereal = 0.0;
-  if (!cached || zeroHoursDayNumber != cachedDay) {
-    cachedSidereal = siderealTimeAtZeroUt(zeroHoursDayNumber);
-    cachedDay = zeroHoursDayNumber;
-    cached = true;
-  }
-  return wrapToRange(1.002737908 * universalTime + cachedSidereal, 24.0);
+  return wrapToRange(1.002737908 * universalTime + siderealTimeAtZeroUt(zeroHoursDayNumber), 24.0);
 }
 
 double localSiderealTime(double dayNumber, double longitude) {

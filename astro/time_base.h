@@ -30,7 +30,7 @@ double hoursSinceZeroUt(double dayNumber);
 // Greenwich sidereal time at the 0h UT `zeroHoursDayNumber`, in hours, not wrapped.
 double siderealTimeAtZeroUt(double zeroHoursDayNumber);
 // Greenwich sidereal time in hours, [0, 24), at `universalTime` hours after the 0h UT
-// `zeroHoursDayNumber`. The sidereal time at 0h is kept for the last 0h day number asked.
+// `zeroHoursDayNumber`.
 double greenwichSiderealTime(double zeroHoursDayNumber, double universalTime);
 // Local sidereal time in hours, [0, 24); longitude in radians, east positive.
 double localSiderealTime(double dayNumber, double longitude);

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 #include "selection/calendar.h"
@@ -70,27 +72,164 @@ int switchDay(int year, const SwitchDate& date) {
 
 enum class ZoneSource { environment, database, table };
 
-ZoneSource zoneSource() {
-  static const ZoneSource source = [] {
+// The zone of the run, fixed by the first conversion; its standard offset is read from the C
+// library then, before any conversion could touch it.
+struct Zone {
+  ZoneSource source = ZoneSource::table;
+  long standardOffset = kEasternStandardOffset;
+};
+
+const Zone& zone() {
+  static const Zone chosen = [] {
+    Zone z;
     if (std::getenv("TZ") != nullptr) {
       tzset();
-      return ZoneSource::environment;
-    }
-    const char* directory = std::getenv("TZDIR");
-    const std::string file =
-        std::string(directory && *directory ? directory : "/usr/share/zoneinfo") + "/" +
-        kEasternZoneName;
-    if (access(file.c_str(), R_OK) == 0) {
+      z.source = ZoneSource::environment;
+    } else {
+      const char* directory = std::getenv("TZDIR");
+      const std::string file =
+          std::string(directory && *directory ? directory : "/usr/share/zoneinfo") + "/" +
+          kEasternZoneName;
+      if (access(file.c_str(), R_OK) != 0) return z;
       setenv("TZ", kEasternZoneName, 1);
       tzset();
-      return ZoneSource::database;
+      z.source = ZoneSource::database;
     }
-    return ZoneSource::table;
+    z.standardOffset = timezone;
+    return z;
   }();
-  return source;
+  return chosen;
+}
+
+ZoneSource zoneSource() { return zone().source; }
+
+// Local clock seconds (seconds since 1970 as if local time were UTC) broken down.
+LocalTime breakDown(std::int64_t local, bool daylight) {
+  const std::int64_t days = dayOf(local);
+  const int secondOfDay = static_cast<int>(local - days * kDaySeconds);
+  const selection::Date date = selection::dateFromDaysSince1970(days);
+  LocalTime result;
+  result.year = date.year;
+  result.month = date.month;
+  result.day = date.day;
+  result.hour = secondOfDay / 3600;
+  result.minute = secondOfDay / 60 % 60;
+  result.second = secondOfDay % 60;
+  result.yearDay = selection::dayOfYear(date);
+  result.weekday = selection::weekday(date);
+  result.daylightSaving = daylight;
+  return result;
+}
+
+// The C library's conversion, under its lock; `tm_gmtoff` added for the tables.
+struct Reading {
+  LocalTime time;
+  long offset = 0;
+};
+Reading cLibraryReading(std::int64_t timeStamp) {
+  const std::time_t t = static_cast<std::time_t>(timeStamp);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  Reading reading;
+  LocalTime& result = reading.time;
+  result.year = tm.tm_year + 1900;
+  result.month = tm.tm_mon;
+  result.day = tm.tm_mday;
+  result.hour = tm.tm_hour;
+  result.minute = tm.tm_min;
+  result.second = tm.tm_sec;
+  result.yearDay = tm.tm_yday;
+  result.weekday = tm.tm_wday;
+  result.daylightSaving = tm.tm_isdst > 0;
+  reading.offset = tm.tm_gmtoff;
+  return reading;
+}
+
+bool sameTime(const LocalTime& a, const LocalTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute && a.second == b.second && a.yearDay == b.yearDay &&
+         a.weekday == b.weekday && a.daylightSaving == b.daylightSaving;
+}
+
+// The months whose tables localTime keeps: those of the calendar's years and the year on either
+// side (a chart of 1 January starts on the day before). Others go to the C library each time.
+constexpr int kFirstTableYear = selection::kFirstYear - 1;
+constexpr int kLastTableYear = selection::kLastYear + 1;
+constexpr int kTableMonths = (kLastTableYear - kFirstTableYear + 1) * 12;
+
+// Each month's table is read once, by the first conversion that needs it, and never changes
+// after: readers on other threads see it complete through the once flag.
+struct MonthTables {
+  std::array<std::once_flag, kTableMonths> read;
+  std::array<ZoneTable, kTableMonths> tables;
+};
+
+const ZoneTable* monthTable(std::int64_t timeStamp) {
+  const selection::Date utc = selection::dateFromDaysSince1970(dayOf(timeStamp));
+  if (utc.year < kFirstTableYear || utc.year > kLastTableYear) return nullptr;
+  static MonthTables months;
+  const auto index = static_cast<std::size_t>((utc.year - kFirstTableYear) * 12 + utc.month);
+  std::call_once(months.read[index], [&] {
+    const int next = utc.month == 11 ? 0 : utc.month + 1;
+    const int nextYear = utc.month == 11 ? utc.year + 1 : utc.year;
+    months.tables[index] =
+        readZoneTable(selection::daysSince1970({utc.year, utc.month, 1}) * kDaySeconds,
+                      selection::daysSince1970({nextYear, next, 1}) * kDaySeconds);
+  });
+  return &months.tables[index];
 }
 
 }  // namespace
+
+ZoneTable readZoneTable(std::int64_t first, std::int64_t end) {
+  ZoneTable table;
+  table.first = first;
+  table.end = end;
+  if (end <= first) return table;
+  table.exact = true;
+  // Every reading must be a plain offset from UTC; a zone that counts leap seconds is not.
+  const auto read = [&](std::int64_t t) {
+    const Reading reading = cLibraryReading(t);
+    if (!sameTime(breakDown(t + reading.offset, reading.time.daylightSaving), reading.time))
+      table.exact = false;
+    return ZoneOffset{t, reading.offset, reading.time.daylightSaving};
+  };
+  const auto differ = [](const ZoneOffset& a, const ZoneOffset& b) {
+    return a.offsetSeconds != b.offsetSeconds || a.daylightSaving != b.daylightSaving;
+  };
+  table.offsets.push_back(read(first));
+  std::int64_t known = first;  // the latest instant read with the offset in force
+  while (known < end - 1) {
+    const std::int64_t sample = std::min(known + kZoneSampleSeconds, end - 1);
+    ZoneOffset reading = read(sample);
+    // A switch lies between the two readings: find its second. Two within one step would leave
+    // out the first; no zone switches that often.
+    while (differ(reading, table.offsets.back())) {
+      std::int64_t same = known;
+      ZoneOffset changed = reading;
+      while (changed.from - same > 1) {
+        const ZoneOffset middle = read(same + (changed.from - same) / 2);
+        if (differ(middle, table.offsets.back())) {
+          changed = middle;
+        } else {
+          same = middle.from;
+        }
+      }
+      table.offsets.push_back(changed);
+      known = changed.from;
+    }
+    known = sample;
+  }
+  return table;
+}
+
+LocalTime localTimeIn(const ZoneTable& table, std::int64_t timeStamp) {
+  if (!table.exact || timeStamp < table.first || timeStamp >= table.end)
+    return cLibraryReading(timeStamp).time;
+  auto entry = table.offsets.begin();
+  while (entry + 1 != table.offsets.end() && (entry + 1)->from <= timeStamp) ++entry;
+  return breakDown(timeStamp + entry->offsetSeconds, entry->daylightSaving);
+}
 
 DaylightSavingRule usEasternRule(int year) {
   const RuleSpan* span = &kRules.front();
@@ -132,21 +271,7 @@ LocalTime easternTimeByRule(std::int64_t timeStamp) {
             selection::daysSince1970({year, rule.endMonth, rule.endDay}) * kDaySeconds + 1 * 3600;
     daylight = started && !ended;
   }
-  const std::int64_t local = standard + (daylight ? 3600 : 0);
-  const std::int64_t days = dayOf(local);
-  const int secondOfDay = static_cast<int>(local - days * kDaySeconds);
-  const selection::Date date = selection::dateFromDaysSince1970(days);
-  LocalTime result;
-  result.year = date.year;
-  result.month = date.month;
-  result.day = date.day;
-  result.hour = secondOfDay / 3600;
-  result.minute = secondOfDay / 60 % 60;
-  result.second = secondOfDay % 60;
-  result.yearDay = selection::dayOfYear(date);
-  result.weekday = selection::weekday(date);
-  result.daylightSaving = daylight;
-  return result;
+  return breakDown(standard + (daylight ? 3600 : 0), daylight);
 }
 
 void ensureZone() { zoneSource(); }
@@ -163,26 +288,11 @@ bool daylightSavingInYear(int year) {
 
 LocalTime localTime(std::int64_t timeStamp) {
   if (zoneSource() == ZoneSource::table) return easternTimeByRule(timeStamp);
-  const std::time_t t = static_cast<std::time_t>(timeStamp);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  LocalTime result;
-  result.year = tm.tm_year + 1900;
-  result.month = tm.tm_mon;
-  result.day = tm.tm_mday;
-  result.hour = tm.tm_hour;
-  result.minute = tm.tm_min;
-  result.second = tm.tm_sec;
-  result.yearDay = tm.tm_yday;
-  result.weekday = tm.tm_wday;
-  result.daylightSaving = tm.tm_isdst > 0;
-  return result;
+  if (const ZoneTable* month = monthTable(timeStamp)) return localTimeIn(*month, timeStamp);
+  return cLibraryReading(timeStamp).time;
 }
 
-long standardOffsetSeconds() {
-  if (zoneSource() == ZoneSource::table) return kEasternStandardOffset;
-  return timezone;
-}
+long standardOffsetSeconds() { return zone().standardOffset; }
 
 std::string dateText(const LocalTime& time) {
   static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::clock {
 
@@ -28,10 +29,37 @@ struct LocalTime {
   bool daylightSaving = false;
 };
 
-// Breaks a time stamp (seconds since 1970-01-01 00:00 UTC) down into local time.
+// Breaks a time stamp (seconds since 1970-01-01 00:00 UTC) down into local time. Safe to call
+// from several threads at once: it takes the C library's lock only the first time a month is
+// asked (see ZoneTable), or for a year outside the calendar's years and the one on either side.
 LocalTime localTime(std::int64_t timeStamp);
 // Seconds west of UTC of the zone's standard time (18000 for the default zone).
 long standardOffsetSeconds();
+
+// The zone's offsets from UTC over a span of time, read from the C library once so that the
+// conversions within the span need neither the C library nor its lock. localTime keeps one such
+// table for each month (of UTC) it is asked about; the tables never change once read.
+struct ZoneOffset {
+  std::int64_t from = 0;   // seconds since 1970 UTC: in force from here to the next entry
+  long offsetSeconds = 0;  // east of UTC, as the C library's tm_gmtoff
+  bool daylightSaving = false;
+};
+struct ZoneTable {
+  std::int64_t first = 0;  // the span, [first, end)
+  std::int64_t end = 0;
+  std::vector<ZoneOffset> offsets;  // offsets.front().from == first, in time order
+  // Every reading of the C library was the plain offset from UTC (false for a zone that counts
+  // leap seconds, whose conversions the table leaves to the C library).
+  bool exact = false;
+};
+// The C library is read every kZoneSampleSeconds and, where two readings differ, to the second
+// of the switch: a zone whose offset changes and changes back within that time is read wrongly.
+inline constexpr std::int64_t kZoneSampleSeconds = 3600;
+// The table of [first, end) under the zone the C library has now (TZ, after tzset()).
+ZoneTable readZoneTable(std::int64_t first, std::int64_t end);
+// `timeStamp` in local time by the table; the C library's conversion for an instant outside the
+// table's span or a table that is not exact.
+LocalTime localTimeIn(const ZoneTable& table, std::int64_t timeStamp);
 // The first ten characters of the standard date-and-time text of a local time ("Sat Jan 01").
 std::string dateText(const LocalTime& time);
 

@@ -16,6 +16,7 @@ namespace platform {
 
 namespace {
 
+#ifdef BITELINE_WINDOW_MODULE
 // The directory of the running program, with its last slash; empty when unknown.
 std::string programDirectory() {
   std::array<char, PATH_MAX> path{};
@@ -24,6 +25,7 @@ std::string programDirectory() {
   const std::string program(path.data(), static_cast<std::size_t>(length));
   return program.substr(0, program.rfind('/') + 1);
 }
+#endif
 
 }  // namespace
 

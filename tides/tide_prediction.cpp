@@ -46,7 +46,7 @@ TidePrediction prepareTide(const TideReferenceRecord& station, const selection::
   prediction.meanLevel = stationMeanLevel(station);
   if (date.month < 0 || date.month > 11 || date.day < 1 || date.day > 31) return prediction;
   const float t0 = firstSampleHours(date, timeDifference);
-  const YearFactors& year = yearFactors(date.year);
+  const YearFactors year = yearFactors(date.year);
   for (int k = 0; k < kConstituentCount; ++k) {
     const int h = station.amplitude[k];
     if (h == 0) continue;

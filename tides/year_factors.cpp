@@ -257,23 +257,14 @@ YearFactors computeYearFactors(int year) {
   return table;
 }
 
-const YearFactors& yearFactors(int year) {
-  static const YearFactors stored = [] {
-    YearFactors table;
-    for (int k = 0; k < kConstituentCount; ++k) {
-      table.nodeFactor[k] = constituents[k].nodeFactor;
-      table.equilibriumArgument[k] = constituents[k].equilibriumArgument;
-    }
-    return table;
-  }();
-  if (year == kTableYear) return stored;
-  static int cachedYear = 0;
-  static YearFactors cached;
-  if (year != cachedYear) {
-    cached = computeYearFactors(year);
-    cachedYear = year;
+YearFactors yearFactors(int year) {
+  if (year != kTableYear) return computeYearFactors(year);
+  YearFactors stored;
+  for (int k = 0; k < kConstituentCount; ++k) {
+    stored.nodeFactor[k] = constituents[k].nodeFactor;
+    stored.equilibriumArgument[k] = constituents[k].equilibriumArgument;
   }
-  return cached;
+  return stored;
 }
 
 }  // namespace tides

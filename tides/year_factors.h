@@ -34,8 +34,8 @@ struct YearFactors {
 YearFactors computeYearFactors(int year);
 
 // The factors the prediction uses for `year` (1901..2099, as the calendar allows): the stored table
-// for 1994, the formulas for every other year. The last year asked is kept, so a chart pass
-// computes them once per chosen year.
-const YearFactors& yearFactors(int year);
+// for 1994, the formulas for every other year. Some microseconds of work, done once per chart: a
+// caller that needs them more often keeps the value.
+YearFactors yearFactors(int year);
 
 }  // namespace tides

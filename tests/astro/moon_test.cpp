@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "astro/counters.h"
 #include "astro/sun.h"
 #include "astro/time_base.h"
 
@@ -102,15 +101,13 @@ TEST(MoonPositionTest, StaysInItsRangesOverTwoYears) {
   EXPECT_LT(maxLatitude, 5.35);
 }
 
-TEST(MoonPositionTest, KeepsNoStateAndCountsItsEvaluations) {
-  const std::uint64_t before = evaluationCounts().moonSeries;
+TEST(MoonPositionTest, KeepsNoState) {
   const MoonPosition first = moonPosition(34500.1);
   moonPosition(34800.7);
   const MoonPosition again = moonPosition(34500.1);
   EXPECT_EQ(first.longitude, again.longitude);
   EXPECT_EQ(first.latitude, again.latitude);
   EXPECT_EQ(first.parallax, again.parallax);
-  EXPECT_EQ(evaluationCounts().moonSeries, before + 3);
 }
 
 }  // namespace

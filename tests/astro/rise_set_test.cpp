@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "astro/counters.h"
 #include "astro/moon.h"
 #include "astro/time_base.h"
 
@@ -130,17 +129,18 @@ TEST(RefineEventTest, GivesUpAfterFiveEvaluations) {
   const double noonSidereal = localSiderealTime(noon, kBostonLongitude);
   EvaluationState state;
   evaluateBody(state, Body::moon, noon, kBostonLatitude);
-  std::uint64_t before = evaluationCounts().moonSeries;
+  EXPECT_EQ(state.evaluations, 1);
+  int before = state.evaluations;
   const EventEstimate rise =
       refineEvent(state, Body::moon, Event::rise, noonSidereal, noon, kBostonLatitude);
   EXPECT_FALSE(rise.failed);
   EXPECT_NEAR(12.0 + rise.offsetHours, 11.525, 5e-4);
-  EXPECT_LT(evaluationCounts().moonSeries - before, 5u);
-  before = evaluationCounts().moonSeries;
+  EXPECT_LT(state.evaluations - before, 5);
+  before = state.evaluations;
   const EventEstimate set =
       refineEvent(state, Body::moon, Event::set, noonSidereal, noon, kBostonLatitude);
   EXPECT_TRUE(set.failed);
-  EXPECT_EQ(evaluationCounts().moonSeries - before, 5u);
+  EXPECT_EQ(state.evaluations - before, 5);
   EXPECT_LE(std::fabs(set.offsetHours), 12.0);
 }
 
@@ -165,12 +165,11 @@ TEST(DayRiseSetTest, ReportsProgressTwicePerStepAndGivesTheMoonsLatestParallax) 
   const Progress countProgress = [&] { ++progressCalls; };
   for (const int day : {21, 15, 30}) {
     progressCalls = 0;
-    const std::uint64_t before = evaluationCounts().moonSeries;
     const double n = dayNumberFromDate(6, day, 1994) + 0.6;
     const RiseSetResult moon =
         dayRiseSet(Body::moon, n, 4.0, kBostonLongitude, kBostonLatitude, countProgress);
     // Every evaluation after the one at noon is one step.
-    const auto steps = static_cast<int>(evaluationCounts().moonSeries - before - 1);
+    const int steps = moon.evaluations - 1;
     EXPECT_EQ(progressCalls, 2 * steps) << day;
     EXPECT_GE(steps, 6) << day;  // a failed event alone takes five
     // The parallax of the Moon's last evaluation: within its range of 54' to 61.5'.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "astro/counters.h"
 #include "astro/time_base.h"
 
 namespace astro {
@@ -117,22 +116,18 @@ TEST(SunPositionTest, MatchesASeparateEvaluationOfTheFormulas) {
   }
 }
 
-TEST(NutationTest, CachesTheLastDayNumberOnly) {
-  const EvaluationCounts before = evaluationCounts();
+TEST(NutationTest, DependsOnTheDayNumberAlone) {
   const Nutation first = nutation(34444.25);
+  const Nutation other = nutation(34600.25);  // half a node period later in the 18.6-year cycle
+  EXPECT_NE(other.longitude, first.longitude);
+  EXPECT_NE(other.obliquity, first.obliquity);
   const Nutation again = nutation(34444.25);
   EXPECT_EQ(first.longitude, again.longitude);
   EXPECT_EQ(first.obliquity, again.obliquity);
-  EXPECT_EQ(evaluationCounts().nutation, before.nutation + 1);
-  const Nutation other = nutation(34600.25);  // half a node period later in the 18.6-year cycle
-  EXPECT_NE(other.longitude, first.longitude);
-  EXPECT_EQ(nutation(34444.25).longitude, first.longitude);
-  EXPECT_EQ(evaluationCounts().nutation, before.nutation + 3);
 
   const double obliquity = meanObliquity(34444.25);
-  EXPECT_EQ(meanObliquity(34444.25), obliquity);
   EXPECT_NE(meanObliquity(70000.25), obliquity);
-  EXPECT_EQ(evaluationCounts().meanObliquity, before.meanObliquity + 2);
+  EXPECT_EQ(meanObliquity(34444.25), obliquity);
 }
 
 // Rotation of the ecliptic unit vector about the equinox direction, a reference independent of
@@ -187,16 +182,18 @@ TEST(EclipticToEquatorialTest, StaysFiniteAtTheEclipticPoles) {
   }
 }
 
-TEST(EclipticToEquatorialTest, ComputesTheTrueObliquityOncePerInstant) {
-  const EvaluationCounts before = evaluationCounts();
-  const double n = 34555.125;
-  // How the rise and set search evaluates a body: the longitude, then the conversion.
-  const double longitude = sunApparentLongitude(n);
-  const EquatorialPosition first = eclipticToEquatorial(n, longitude, 0.0);
-  const EquatorialPosition second = eclipticToEquatorial(n, longitude + 1.0, 0.1);
-  EXPECT_NE(first.rightAscension, second.rightAscension);
-  EXPECT_EQ(evaluationCounts().nutation, before.nutation + 1);
-  EXPECT_EQ(evaluationCounts().trueObliquity, before.trueObliquity + 1);
+// The rise and set search forms the frame of an instant once, for the longitude and for the
+// conversion: the frame holds that instant's nutation and true obliquity, to the last bit.
+TEST(EclipticFrameTest, HoldsTheNutationAndTheTrueObliquityOfItsInstant) {
+  for (const double n : {34555.125, 34505.0, -5000.75, 72000.3}) {
+    SCOPED_TRACE(n);
+    const EclipticFrame frame = eclipticFrame(n);
+    const Nutation nut = nutation(n);
+    EXPECT_EQ(frame.nutation.longitude, nut.longitude);
+    EXPECT_EQ(frame.nutation.obliquity, nut.obliquity);
+    EXPECT_EQ(frame.sinObliquity, std::sin(meanObliquity(n) + nut.obliquity));
+    EXPECT_EQ(frame.cosObliquity, std::cos(meanObliquity(n) + nut.obliquity));
+  }
 }
 
 }  // namespace

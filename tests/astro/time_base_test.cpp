@@ -6,8 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "astro/counters.h"
-
 namespace astro {
 namespace {
 
@@ -104,17 +102,15 @@ TEST(SiderealTimeTest, AgreesWithTheModernExpression) {
   }
 }
 
-TEST(SiderealTimeTest, KeepsTheSiderealTimeOfTheLastZeroHours) {
-  const std::uint64_t before = evaluationCounts().siderealAtZero;
+TEST(SiderealTimeTest, DependsOnlyOnTheZeroHoursAndTheTimeAfterThem) {
   const double first = greenwichSiderealTime(34700.5, 0.0);
   const double later = greenwichSiderealTime(34700.5, 6.0);
   EXPECT_NEAR(std::remainder(later - first - 6.0 * 1.002737908, 24.0), 0.0, 1e-12);
-  EXPECT_EQ(evaluationCounts().siderealAtZero, before + 1);
-  // A new day is computed anew, and the old one again after it.
+  // The next day is a little more than a sidereal day on, and asking it changes nothing after.
   const double next = greenwichSiderealTime(34701.5, 0.0);
   EXPECT_NEAR(std::remainder(next - first - 0.0657098, 24.0), 0.0, 1e-9);
   EXPECT_EQ(greenwichSiderealTime(34700.5, 0.0), first);
-  EXPECT_EQ(evaluationCounts().siderealAtZero, before + 3);
+  EXPECT_EQ(greenwichSiderealTime(34700.5, 6.0), later);
 }
 
 TEST(WrapToRangeTest, MovesByWholePeriods) {

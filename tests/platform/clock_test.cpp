@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -188,6 +191,153 @@ TEST(ClockTest, TodayHonoursTheFixedDate) {
   unsetenv("BITELINE_TODAY");
   EXPECT_EQ(md.month, 1);
   EXPECT_EQ(md.day, 29);
+}
+
+// The conversion by table against the C library's own, zone by zone: the C library is switched
+// to the zone for the test and back to the run's zone after it.
+struct ZoneCase {
+  const char* name;
+  const char* zone;     // the TZ setting
+  bool databaseZone;    // read from the time zone database (skipped without it)
+  int leapSecondsFrom;  // the first year with a leap second counted, which the table leaves to
+                        // the C library; 0 for a zone without them
+  int switchesIn2024;   // daylight-saving switches within 2024 (UTC)
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* out) { *out << "TZ=" << c.zone; }
+
+class ZoneTableTest : public ::testing::TestWithParam<ZoneCase> {
+ protected:
+  void SetUp() override {
+    ensureZone();  // the run's own zone is fixed before the test changes the C library's
+    const char* previous = std::getenv("TZ");
+    hadZone_ = previous != nullptr;
+    if (hadZone_) previousZone_ = previous;
+    if (GetParam().databaseZone && access("/usr/share/zoneinfo/UTC", R_OK) != 0)
+      GTEST_SKIP() << "no time zone database";
+    setenv("TZ", GetParam().zone, 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (hadZone_) {
+      setenv("TZ", previousZone_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  bool hadZone_ = false;
+  std::string previousZone_;
+};
+
+// What the C library says, read here without the clock's code.
+LocalTime cLibrary(std::int64_t stamp) {
+  const std::time_t t = static_cast<std::time_t>(stamp);
+  std::tm tm{};
+  EXPECT_NE(localtime_r(&t, &tm), nullptr);
+  return {tm.tm_year + 1900, tm.tm_mon,  tm.tm_mday, tm.tm_hour,     tm.tm_min,
+          tm.tm_sec,         tm.tm_yday, tm.tm_wday, tm.tm_isdst > 0};
+}
+
+::testing::AssertionResult sameLocalTime(const LocalTime& actual, const LocalTime& expected,
+                                         std::int64_t stamp) {
+  if (actual.year == expected.year && actual.month == expected.month &&
+      actual.day == expected.day && actual.hour == expected.hour &&
+      actual.minute == expected.minute && actual.second == expected.second &&
+      actual.yearDay == expected.yearDay && actual.weekday == expected.weekday &&
+      actual.daylightSaving == expected.daylightSaving)
+    return ::testing::AssertionSuccess();
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "at %lld: %04d-%02d-%02d %02d:%02d:%02d yday %d wday %d dst %d, the C library "
+                "%04d-%02d-%02d %02d:%02d:%02d yday %d wday %d dst %d",
+                static_cast<long long>(stamp), actual.year, actual.month + 1, actual.day,
+                actual.hour, actual.minute, actual.second, actual.yearDay, actual.weekday,
+                actual.daylightSaving, expected.year, expected.month + 1, expected.day,
+                expected.hour, expected.minute, expected.second, expected.yearDay, expected.weekday,
+                expected.daylightSaving);
+  return ::testing::AssertionFailure() << text;
+}
+
+// Every hour of years before, around and after 1970, of the switches of 1918, 1945, 1974 and 2007,
+// and past the database's explicit transitions (2038, 2099); both sides of every switch, to the
+// second; and the instants just outside the table, which go to the C library.
+TEST_P(ZoneTableTest, ConvertsAsTheCLibraryDoesHourByHourAndAtEverySwitch) {
+  const ZoneCase& c = GetParam();
+  for (const int year :
+       {1901, 1918, 1945, 1969, 1970, 1971, 1974, 1994, 2007, 2011, 2024, 2038, 2099}) {
+    SCOPED_TRACE(year);
+    const std::int64_t first = utcMidnight(year, 0, 1);
+    const std::int64_t end = utcMidnight(year + 1, 0, 1);
+    const ZoneTable table = readZoneTable(first, end);
+    ASSERT_EQ(table.exact, c.leapSecondsFrom == 0 || year < c.leapSecondsFrom);
+    ASSERT_FALSE(table.offsets.empty());
+    EXPECT_EQ(table.offsets.front().from, first);
+    for (std::int64_t t = first; t < end; t += 3600)
+      ASSERT_TRUE(sameLocalTime(localTimeIn(table, t), cLibrary(t), t));
+    for (std::size_t i = 1; i < table.offsets.size(); ++i) {
+      const std::int64_t from = table.offsets[i].from;
+      EXPECT_GT(from, table.offsets[i - 1].from);
+      for (const std::int64_t t : {from - 1, from, from + 1})
+        ASSERT_TRUE(sameLocalTime(localTimeIn(table, t), cLibrary(t), t));
+      // A switch is a change of the offset or of daylight saving, at exactly that second.
+      const ZoneOffset& before = table.offsets[i - 1];
+      const ZoneOffset& after = table.offsets[i];
+      EXPECT_TRUE(before.offsetSeconds != after.offsetSeconds ||
+                  before.daylightSaving != after.daylightSaving)
+          << from;
+    }
+    for (const std::int64_t t : {first - 1, end, end + 86400})
+      ASSERT_TRUE(sameLocalTime(localTimeIn(table, t), cLibrary(t), t));
+    if (year == 2024) {
+      EXPECT_EQ(static_cast<int>(table.offsets.size()) - 1, c.switchesIn2024);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ZoneTableTest,
+    ::testing::Values(
+        ZoneCase{"NewYork", "America/New_York", true, 0, 2},
+        ZoneCase{"DefaultRule", kDefaultZone, false, 0, 2}, ZoneCase{"Utc", "UTC0", false, 0, 0},
+        // Offsets of half and three quarters of an hour, with and without daylight saving.
+        ZoneCase{"Kolkata", "Asia/Kolkata", true, 0, 0},
+        ZoneCase{"Kathmandu", "Asia/Kathmandu", true, 0, 0},
+        ZoneCase{"StJohns", "America/St_Johns", true, 0, 2},
+        ZoneCase{"NewfoundlandRule", "NST3:30NDT,M3.2.0,M11.1.0", false, 0, 2},
+        // Daylight saving of half an hour; across the year end in the south.
+        ZoneCase{"LordHowe", "Australia/Lord_Howe", true, 0, 2},
+        ZoneCase{"SaoPaulo", "America/Sao_Paulo", true, 0, 0},
+        // British Standard Time all year round 1968-1971; a day skipped in 2011.
+        ZoneCase{"London", "Europe/London", true, 0, 2},
+        ZoneCase{"Apia", "Pacific/Apia", true, 0, 0},
+        // Daylight saving switched off and on for Ramadan.
+        ZoneCase{"Casablanca", "Africa/Casablanca", true, 0, 2},
+        // A setting the C library cannot read is UTC for it.
+        ZoneCase{"Unreadable", "Not/A_Zone", false, 0, 0},
+        ZoneCase{"LeapSeconds", "right/UTC", true, 1972, 0}),
+    [](const ::testing::TestParamInfo<ZoneCase>& zone) { return std::string(zone.param.name); });
+
+// The run's own zone through localTime, which keeps a table per month: the C library's answer at
+// every hour of a year of each rule and at both sides of every switch from 1969 to 1972.
+TEST(ClockTest, LocalTimeConvertsAsTheCLibraryDoes) {
+  ensureZone();
+  if (!zoneFromEnvironment() && std::getenv("TZ") == nullptr)
+    GTEST_SKIP() << "no time zone database: the built-in table converts";
+  for (const int year : {1944, 1970, 1994, 2026}) {
+    for (std::int64_t t = utcMidnight(year, 0, 1); t < utcMidnight(year + 1, 0, 1); t += 3600)
+      ASSERT_TRUE(sameLocalTime(localTime(t), cLibrary(t), t));
+  }
+  const ZoneTable table = readZoneTable(utcMidnight(1969, 0, 1), utcMidnight(1973, 0, 1));
+  ASSERT_GE(table.offsets.size(), 9u);
+  for (const ZoneOffset& entry : table.offsets)
+    for (const std::int64_t t : {entry.from - 1, entry.from})
+      ASSERT_TRUE(sameLocalTime(localTime(t), cLibrary(t), t));
+  // Outside the years the clock keeps tables for, the C library converts.
+  for (const std::int64_t t : {utcMidnight(1850, 6, 1), utcMidnight(2150, 6, 1)})
+    ASSERT_TRUE(sameLocalTime(localTime(t), cLibrary(t), t));
 }
 
 }  // namespace
