@@ -10,9 +10,26 @@
 
 namespace cli {
 
+// What an option's value is, for the shell completions.
+enum class ValueKind {
+  none,
+  text,
+  place,
+  date,
+  month,
+  year,
+  file,
+  printer,
+  port,
+  choice,
+  position
+};
+
 struct OptionDefinition {
   const char* name;  // with its dashes, e.g. "--place"
   bool takesValue;
+  ValueKind kind = ValueKind::none;  // what the value is, for completion
+  const char* choices = nullptr;     // for ValueKind::choice: "tide|species|plain"
 };
 
 // The options given, by name; a flag's value is empty.

@@ -1,0 +1,169 @@
+#include "cli/command_support.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/command_table.h"
+#include "cli/offscreen_chart.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/printable.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kSeeHelp = " (see biteline --help)";
+
+// The program's texts are code page 437, whose 0x0A is a character of its own, so the line ends
+// are kept apart.
+std::string utf8Lines(std::string_view cp437) {
+  std::string out;
+  for (const char c : cp437) {
+    if (c == '\n')
+      out += c;
+    else
+      platform::appendUtf8(out, static_cast<std::uint8_t>(c));
+  }
+  return out;
+}
+
+bool readPanel(const Options& options, const Place& place,
+               std::optional<chart::ChartContent>* panel, std::string* error) {
+  if (!options.has("--panel")) return true;
+  const std::string& name = options.value("--panel");
+  if (name == "tide") {
+    if (!place.coastal) {
+      *error = "--panel tide needs a coastal place; " + platform::cp437ToUtf8(place.name()) +
+               " is inland";
+      return false;
+    }
+    *panel = chart::ChartContent::tidePanel;
+  } else if (name == "species") {
+    *panel =
+        place.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies;
+  } else if (name == "plain") {
+    if (place.coastal) {
+      *error = "--panel plain is the inland places' percentage scale; " +
+               platform::cp437ToUtf8(place.name()) + " is coastal: choose tide or species";
+      return false;
+    }
+    *panel = chart::ChartContent::inlandPlain;
+  } else {
+    *error = "unknown panel '" + platform::printable(name) + "'; choose tide, species or plain";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int usageError(const std::string& message, bool hint) {
+  std::fprintf(stderr, "biteline: %s%s\n", message.c_str(), hint ? kSeeHelp : "");
+  return kUsageError;
+}
+
+int internalError(const std::string& message) {
+  std::fprintf(stderr, "biteline: %s\n", message.c_str());
+  return kInternalError;
+}
+
+bool readCommandOptions(std::string_view command, std::span<char* const> words, Options* out) {
+  // Every command reads its own entry, so the entry is there.
+  const CommandDefinition& definition = *findCommand(command);
+  std::string error;
+  if (parseOptions(words, definition.options, out, &error)) return true;
+  usageError(error);
+  return false;
+}
+
+bool readOutputFormat(const Options& options, OutputFormat* format) {
+  if (options.has("--json") && options.has("--csv")) {
+    usageError("give either --json or --csv, not both");
+    return false;
+  }
+  *format = options.has("--json")  ? OutputFormat::json
+            : options.has("--csv") ? OutputFormat::csv
+                                   : OutputFormat::text;
+  return true;
+}
+
+void printText(const std::string& cp437) { std::fputs(utf8Lines(cp437).c_str(), stdout); }
+
+int printJson(const JsonWriter& json) {
+  if (!json.allFinite()) {
+    return internalError("a computed value is not a finite number; nothing written");
+  }
+  std::fputs(json.text().c_str(), stdout);
+  std::fputc('\n', stdout);
+  return finishOutput();
+}
+
+int finishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "biteline: cannot write the output: %s\n", std::strerror(errno));
+    return kUsageError;
+  }
+  return 0;
+}
+
+void noteStandardTimeAllYear(const Place& place, int year) {
+  constexpr int kStateZone = 5;
+  if (place.timeZone != kStateZone || !platform::clock::zoneFromEnvironment() ||
+      !platform::clock::usEasternRule(year).observed || platform::clock::daylightSavingInYear(year))
+    return;
+  const char* zone = std::getenv("TZ");
+  std::fprintf(stderr,
+               "biteline: note: TZ=%s has no daylight-saving time in %d, so the clock times are "
+               "standard time (5 hours west) all year, an hour behind the state's summer clock; "
+               "leave TZ unset for that clock\n",
+               platform::printable(zone ? zone : "").c_str(), year);
+}
+
+bool readPlace(const Options& options, Place* place, std::string* error, bool* usage) {
+  *usage = true;
+  if (options.has("--place") == options.has("--at")) {
+    *error = options.has("--place") ? "give either --place or --at, not both"
+                                    : "give the place with --place PLACE or --at LAT,LON[,TZ]";
+    return false;
+  }
+  *usage = false;
+  std::string note;
+  const bool found = options.has("--place")
+                         ? findPlace(options.value("--place"), place, error, &note)
+                         : parsePosition(options.value("--at"), place, error);
+  if (!note.empty()) std::fprintf(stderr, "biteline: %s\n", note.c_str());
+  return found;
+}
+
+bool readPlaceAndDate(const Options& options, Place* place, selection::Date* date,
+                      std::string* error, bool* usage) {
+  if (options.has("--place") != options.has("--at") && !options.has("--date")) {
+    *error = "give the date with --date MM-DD";
+    *usage = true;
+    return false;
+  }
+  if (!readPlace(options, place, error, usage) || !parseDate(options.value("--date"), date, error))
+    return false;
+  // The date's year is the year of the whole run: the record, the calendar and the chart read it.
+  selection::setPredictionYear(date->year);
+  return true;
+}
+
+int readChartInput(const Options& options, ChartInput* input) {
+  if (options.has("--mode")) input->mode = options.value("--mode");
+  if (!knownGraphicsMode(input->mode))
+    return usageError(
+        "unknown graphics mode '" + platform::printable(input->mode) + "'; choose vga, ega or cga",
+        false);
+  std::string error;
+  bool usage = false;
+  if (!readPlaceAndDate(options, &input->place, &input->date, &error, &usage))
+    return usageError(error, usage);
+  if (!readPanel(options, input->place, &input->panel, &error)) return usageError(error, false);
+  return 0;
+}
+
+}  // namespace cli

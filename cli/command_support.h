@@ -1,0 +1,67 @@
+// What the commands share: their options read by the command table, the place, date and chart
+// options, the output format, the messages and exit statuses, and the writing of the output.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "chart/chart_state.h"
+#include "cli/json.h"
+#include "cli/options.h"
+#include "cli/place_query.h"
+#include "selection/calendar.h"
+
+namespace cli {
+
+inline constexpr int kUsageError = 2;
+inline constexpr int kInternalError = 1;
+inline constexpr int kNothingFound = 1;  // a search without a result
+
+// "biteline: MESSAGE" on stderr, with a pointer to --help when `hint`; returns kUsageError.
+// Messages are UTF-8: they quote what the user typed, and database texts enter them converted.
+int usageError(const std::string& message, bool hint = true);
+// A failure of the program's own machinery, as a graphics start-up failure ends the interactive
+// program; returns kInternalError.
+int internalError(const std::string& message);
+
+// Reads the words after the command by that command's options in the command table; false
+// after the usage message.
+bool readCommandOptions(std::string_view command, std::span<char* const> words, Options* out);
+
+enum class OutputFormat { text, json, csv };
+// --json or --csv (where the command has them), else text; false after the usage message when
+// both are given.
+bool readOutputFormat(const Options& options, OutputFormat* format);
+
+// Lines for people: code page 437 text converted to UTF-8 on stdout.
+void printText(const std::string& cp437);
+// The JSON and a line end on stdout; nothing when a value was not a finite number.
+int printJson(const JsonWriter& json);
+// Flushes stdout: 0, or kUsageError after a message when the output could not be written.
+int finishOutput();
+
+// For a place of the state's zone, a note on stderr when the zone in TZ keeps no daylight-saving
+// time in a year the state did. Each command says it once, before it computes its days.
+void noteStandardTimeAllYear(const Place& place, int year);
+
+// The place of a day, month, chart or print command (--place or --at); `usage` tells whether the
+// message should point to --help.
+bool readPlace(const Options& options, Place* place, std::string* error, bool* usage);
+// The place and the --date of a day, chart or print command; the date's year becomes the
+// prediction year of the run.
+bool readPlaceAndDate(const Options& options, Place* place, selection::Date* date,
+                      std::string* error, bool* usage);
+
+// What a chart or print command draws: the graphics mode, the place and date, the panel.
+struct ChartInput {
+  std::string mode = "vga";
+  Place place;
+  selection::Date date;
+  std::optional<chart::ChartContent> panel;  // none: the place's first panel
+};
+// Reads the chart's options; 0, or the status of the usage error it reported.
+int readChartInput(const Options& options, ChartInput* input);
+
+}  // namespace cli

@@ -1,0 +1,84 @@
+#include "cli/command_table.h"
+
+#include "cli/command_runs.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kPanels = "tide|species|plain";
+constexpr const char* kModes = "vga|ega|cga";
+
+constexpr OptionDefinition kPlacesOptions[] = {
+    {"--search", true, ValueKind::text},
+    {"--narrow", false},
+    {"--area", true, ValueKind::text},
+    {"--json", false},
+};
+constexpr OptionDefinition kPrintersOptions[] = {{"--json", false}};
+constexpr OptionDefinition kDayOptions[] = {
+    {"--place", true, ValueKind::place},
+    {"--at", true, ValueKind::position},
+    {"--date", true, ValueKind::date},
+    {"--json", false},
+};
+constexpr OptionDefinition kMonthOptions[] = {
+    {"--place", true, ValueKind::place},
+    {"--at", true, ValueKind::position},
+    {"--date", true, ValueKind::month},
+    {"--json", false},
+    {"--csv", false},
+};
+constexpr OptionDefinition kChartOptions[] = {
+    {"--place", true, ValueKind::place},
+    {"--at", true, ValueKind::position},
+    {"--date", true, ValueKind::date},
+    {"--panel", true, ValueKind::choice, kPanels},
+    {"--mode", true, ValueKind::choice, kModes},
+    {"--png", true, ValueKind::file},
+    {"--raw", false},
+};
+constexpr OptionDefinition kPrintOptions[] = {
+    {"--place", true, ValueKind::place},
+    {"--at", true, ValueKind::position},
+    {"--date", true, ValueKind::date},
+    {"--printer", true, ValueKind::printer},
+    {"--panel", true, ValueKind::choice, kPanels},
+    {"--mode", true, ValueKind::choice, kModes},
+    {"--port", true, ValueKind::port},
+    {"--output", true, ValueKind::file},
+};
+constexpr OptionDefinition kInteractiveOptions[] = {{"--year", true, ValueKind::year}};
+
+constexpr CommandDefinition kCommands[] = {
+    {"places", "places [--search TEXT [--narrow]] [--area NAME] [--json]", kPlacesOptions,
+     runPlaces},
+    {"printers", "printers [--json]", kPrintersOptions, runPrinters},
+    {"day", "day (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]", kDayOptions,
+     runDay},
+    {"month", "month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]",
+     kMonthOptions, runMonth},
+    {"chart",
+     "chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--panel tide|species|plain] "
+     "[--mode vga|ega|cga] [--raw] --png FILE",
+     kChartOptions, runChart},
+    {"print",
+     "print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD --printer N|NAME "
+     "[--panel tide|species|plain] [--mode vga|ega|cga] "
+     "(--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)",
+     kPrintOptions, runPrint},
+};
+
+}  // namespace
+
+std::span<const CommandDefinition> commandTable() { return kCommands; }
+
+std::span<const OptionDefinition> interactiveOptions() { return kInteractiveOptions; }
+
+const CommandDefinition* findCommand(std::string_view name) {
+  for (const CommandDefinition& command : kCommands)
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+}  // namespace cli

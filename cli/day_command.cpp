@@ -1,0 +1,34 @@
+// biteline day (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]
+#include <string>
+
+#include "cli/command_runs.h"
+#include "cli/command_support.h"
+#include "cli/day_outlook.h"
+#include "cli/day_record.h"
+#include "cli/day_writers.h"
+
+namespace cli {
+
+int runDay(std::span<char* const> words) {
+  Options options;
+  OutputFormat output = OutputFormat::text;
+  if (!readCommandOptions("day", words, &options) || !readOutputFormat(options, &output))
+    return kUsageError;
+  Place place;
+  selection::Date date;
+  std::string error;
+  bool usage = false;
+  if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
+
+  noteStandardTimeAllYear(place, date.year);
+  const DayRecord day = dayRecord(place, computeDay(place, date));
+  if (output == OutputFormat::json) {
+    JsonWriter json;
+    writeDayJson(json, place, day);
+    return printJson(json);
+  }
+  printText(dayText(place, day));
+  return finishOutput();
+}
+
+}  // namespace cli

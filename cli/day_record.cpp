@@ -1,0 +1,93 @@
+#include "cli/day_record.h"
+
+#include "chart/activity.h"
+#include "chart/layout.h"
+#include "cli/text_format.h"
+#include "platform/clock.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::int64_t kDaySeconds = 86400;
+
+std::string isoDate(const platform::clock::LocalTime& time) {
+  return format("%04d-%02d-%02d", time.year, time.month + 1, time.day);
+}
+
+// A rise or set of the table; a rise of 0.0 or a set of 24.0 does not happen that day.
+EventTime eventTime(double hours, bool rise) {
+  EventTime event{hours, {}};
+  if (rise ? hours == 0.0 : hours == 24.0) return event;
+  event.clock = chart::formatClockTime(hours);
+  if (event.clock[0] == ' ') event.clock[0] = '0';
+  return event;
+}
+
+// A clock text of the chart ("9:06") as hh:mm ("09:06").
+std::string clockText(const chart::TimeLabel& label) {
+  const std::string text = label.data();
+  return text.size() == 4 ? "0" + text : text;
+}
+
+std::string weekdayText(const selection::Date& date) {
+  static constexpr const char* kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  return kWeekdays[selection::weekday(date)];
+}
+
+}  // namespace
+
+DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
+  const chart::ChartPass& pass = *outlook.pass;
+  const auto label = [&](int column) -> const chart::TimeLabel& {
+    return pass.timeLabels[static_cast<std::size_t>(column - 1)];
+  };
+  DayRecord record;
+  record.date = outlook.date;
+  record.weekday = weekdayText(outlook.date);
+  record.chartStart = pass.frame.chartStart;
+  record.chartStartDate = platform::clock::dateText(platform::clock::localTime(record.chartStart));
+  record.chartStartClock = clockText(label(1));
+
+  for (std::size_t i = 0; i < record.days.size(); ++i) {
+    const astro::AstronomyDay& day = pass.days[i];
+    const platform::clock::LocalTime local =
+        platform::clock::localTime(record.chartStart + static_cast<std::int64_t>(i) * kDaySeconds);
+    record.days[i] = {isoDate(local),
+                      platform::clock::dateText(local),
+                      eventTime(day.sunrise, true),
+                      eventTime(day.sunset, false),
+                      eventTime(day.moonrise, true),
+                      eventTime(day.moonset, false),
+                      day.illuminationPercent,
+                      day.moonNearness};
+  }
+
+  record.tidePanel = pass.content == chart::ChartContent::tidePanel;
+  for (const chart::TideTurn& turn : pass.tideTurns) {
+    const auto column = static_cast<std::size_t>(turn.column);
+    const platform::clock::LocalTime local = platform::clock::localTime(
+        record.chartStart + (turn.column - 1) * std::int64_t{chart::kColumnSeconds});
+    record.tideTurns.push_back({turn.column, turn.high, pass.columns[column].dayIndex == 1,
+                                platform::clock::dateText(local), label(turn.column).data(),
+                                clockText(label(turn.column)),
+                                pass.tideHeights[column] * place.tideHeightPercent / 100.0});
+  }
+  for (int x = 1; x <= chart::kLastColumn; ++x) {
+    record.timeLabels.emplace_back(label(x).data());
+    if (record.tidePanel)
+      record.tideHeights.push_back(pass.tideHeights[static_cast<std::size_t>(x)]);
+  }
+  record.activityRaw = pass.rawScores;
+  record.activitySmoothed = pass.smoothed;
+
+  record.species = outlook.species;
+  record.rating = outlook.rating.rating;
+  for (const chart::BestPeriod& period : outlook.rating.periods)
+    record.bestPeriods.push_back({period.start, period.peak, period.end,
+                                  clockText(label(period.start)), clockText(label(period.peak)),
+                                  clockText(label(period.end))});
+  return record;
+}
+
+}  // namespace cli

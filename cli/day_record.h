@@ -1,0 +1,82 @@
+// One day of the `day` and `month` reports: everything their text, CSV and JSON show, taken once
+// from the chart pass of the place and date, so that the writers are plain functions of it.
+//
+// The formats differ in places, and the record carries what each needs. Kept on purpose for now,
+// so that no output changes with the record:
+// - a tide turn's JSON `time` is the chart's own clock text ("1:42", `label`), where the text and
+//   CSV write hh:mm ("01:42", `clock`), as do the JSON's best periods;
+// - the JSON's rise and set times are hours as the astronomy table holds them (`hours`: a rise
+//   that does not happen is 0, a set 24), the text's hh:mm or "-", the CSV's hh:mm or nothing;
+// - the day's text lists high and low waters where the chart has a tide panel, the month's
+//   where the place is coastal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/species.h"
+#include "cli/day_outlook.h"
+#include "cli/place_query.h"
+#include "selection/calendar.h"
+
+namespace cli {
+
+// A rise or set of the astronomy table.
+struct EventTime {
+  double hours = 0.0;  // hours of local clock time, as the table holds them
+  std::string clock;   // hh:mm; empty for an event that does not happen that day
+};
+
+// One of the chart's four astronomy days (the day before the date, the date, two after it).
+struct AstronomyDayRecord {
+  std::string isoDate;   // "1994-06-21": the local date of the chart start plus whole days
+  std::string dateText;  // "Tue Jun 21", of the same instant
+  EventTime sunrise, sunset, moonrise, moonset;
+  float illuminationPercent = 0.0f;
+  float moonNearness = 0.0f;
+};
+
+// A high or low water of the chart.
+struct TideTurnRecord {
+  int column = 0;
+  bool high = false;
+  bool onChosenDate = false;  // its column belongs to the date, not a day around it
+  std::string dateText;       // "Wed Jun 22": the local date of its column
+  std::string label;          // the chart's clock text of its column, "1:42"
+  std::string clock;          // the same as hh:mm, "01:42"
+  double feet = 0.0;          // the height at the place (the station's curve times its percent)
+};
+
+// A best period: its first, highest and last columns and their hh:mm.
+struct PeriodRecord {
+  int startColumn = 0, peakColumn = 0, endColumn = 0;
+  std::string start, peak, end;
+};
+
+struct DayRecord {
+  selection::Date date;
+  std::string weekday;                       // "Tue", of the date
+  std::int64_t chartStart = 0;               // column 1's instant, seconds since 1970
+  std::string chartStartDate;                // "Mon Jun 20": column 1's local date
+  std::string chartStartClock;               // column 1's hh:mm
+  std::array<AstronomyDayRecord, 4> days{};  // index 1 is the date
+  bool tidePanel = false;                    // the chart's first panel is the tide
+  std::vector<TideTurnRecord> tideTurns;     // every turn of the chart, in column order
+  std::vector<std::string> timeLabels;       // the chart's clock texts of columns 1 to 638
+  // Feet of the station's curve shifted to the place, before its percentage, for columns 1 to
+  // 638; empty without a tide panel.
+  std::vector<float> tideHeights;
+  chart::ActivityCurve activityRaw{};                           // the column scores
+  std::array<double, chart::kChartColumns> activitySmoothed{};  // after the smoothing passes
+  std::vector<chart::RankedSpecies> species;                    // ranked, as the species panel
+  int rating = 0;
+  std::vector<PeriodRecord> bestPeriods;
+};
+
+// The record of the outlook's day at the place (whose height percentage scales the tide).
+DayRecord dayRecord(const Place& place, const DayOutlook& outlook);
+
+}  // namespace cli

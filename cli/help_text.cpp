@@ -1,0 +1,139 @@
+#include "cli/help_text.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_table.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kIntroduction =
+    R"(Biteline Prediction: when fish and game bite at a place and day (1994 unless a year is given).
+
+Usage:
+  biteline [--year YYYY|now]   the interactive program, on 1994 or the year given
+  biteline --help | --version
+)";
+
+constexpr const char* kDescriptions = R"(
+Commands:
+  places    The place database: region/area/place indices, entry text, area, latitude and
+            longitude (degrees and minutes, north and west), time zone (hours west), and for
+            coastal entries the tide time difference, height percentage and reference station.
+            --search TEXT keeps the entries whose names sound like TEXT (the first letter and
+            up to three consonant sounds after it, as main menu item D searches), inland places
+            first, headings included; --narrow keeps what item D offers: at most 23, narrowed on
+            the letters of TEXT from its second on (case counts), else the last 23. --area NAME
+            keeps the entries of the area of that name, ignoring case. Nothing found: a line on
+            stderr and status 1.
+  printers  The printer models: index, id and name.
+  day       The day's numbers: sun and moon rise and set and the moon's illumination and
+            nearness for the four days of the chart, the high and low waters of a coastal place
+            (heights in the place's feet), and the species ranking (the coastal list for a
+            coastal place, as the chart shows it after T); and the day's rating and best
+            periods. Computed by the same chart pass as the chart, on the 640 x 480 screen.
+  month     One line a day of the month: the rating and the best periods, sunrise and sunset,
+            moonrise and moonset, illumination and, for a coastal place, the high and low
+            waters. --json: an array of the day command's objects; --csv: comma-separated.
+            The rating is the day's highest activity on the chart's scale (0 at the curve's
+            base line, 100 at the top of the middle panel); a best period is a stretch of the
+            day where the activity stays at 80% of that or more.
+  chart     The chart exactly as the interactive program draws it, with the cursor at the last
+            column, written to FILE as PNG: 640 x 480 as the screen shows every mode, or with
+            --raw the mode's own pixels (640 x 350, 640 x 200). Nothing is left behind when it
+            fails.
+  print     The same chart printed as P prints it on the chart screen: the printer's byte
+            stream sent to a port (checked first, as P checks it) or written to FILE. A
+            failed printout says why; an earlier FILE then stays as it was.
+
+Options:
+  --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
+                     Gurnet Point; region 6 is the coastal list), or a name, ignoring case: the
+                     first entry of that name in database order (inland regions first), never a
+                     heading; stderr says how to name the others that share the name.
+  --at LAT,LON[,TZ]  A position in decimal degrees, north and east positive (Boston is
+                     42.35,-71.07), rounded to the minute, within the state as the user's own
+                     places must be, and the time zone in whole hours west of Greenwich (5 to 10,
+                     default 5). It is an inland place, named by its rounded position.
+  --date MM-DD       A day of 1994 (for month: MM, a month of 1994).
+  --date YYYY-MM-DD  A day of any year from 1901 to 2099 (for month: YYYY-MM).
+  --year YYYY|now    The year the interactive program starts on (now: the clock's year); PgUp
+                     and PgDn in the date dialog step it.
+  --panel NAME       The middle panel: tide (coastal places, their first panel), species (the
+                     saltwater list of a coastal place, shown after T, or the freshwater list of
+                     an inland one, its first panel), plain (inland places only: the percentage
+                     scale alone, shown after T). Default: the first panel.
+  --mode NAME        vga (640 x 480, default), ega (640 x 350) or cga (640 x 200).
+  --png FILE         Where the chart goes; - is the standard output.
+  --printer N|NAME   The printer model: its index 0 to 123 or its name, ignoring case (see
+                     biteline printers).
+  --port PORT        LPT1 to LPT3 or COM1 to COM4, reached as README.md describes (the
+                     BITELINE_LPT1 ... BITELINE_COM4 settings name other targets).
+  --output FILE      A file for the printer's byte stream.
+  --json             JSON instead of text (members in README.md).
+
+Clock times: the standard time of the place's own zone (its hours west of Greenwich), an hour
+later on the days the zone in TZ keeps daylight-saving time; TZ supplies only that rule (unset:
+US Eastern time with each year's rule, the state's own clock). A TZ without daylight-saving time
+(TZ=UTC) keeps the times at standard time all year, an hour behind the state's summer clock; a
+note on stderr says so.
+Exit status: 0 done, 1 when places finds nothing, 2 for a usage error, a place or date that
+does not exist, a file that cannot be written, or a printout that failed.
+)";
+
+// The usage lines are wrapped to this width, between the synopsis' words.
+constexpr std::size_t kWidth = 100;
+
+// The words of a synopsis: blank-separated, a bracketed group counting as one word.
+std::vector<std::string_view> synopsisWords(std::string_view synopsis) {
+  std::vector<std::string_view> words;
+  int depth = 0;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= synopsis.size(); ++i) {
+    const char c = i < synopsis.size() ? synopsis[i] : ' ';
+    if (c == '(' || c == '[') ++depth;
+    if (c == ')' || c == ']') --depth;
+    if (c != ' ' || depth > 0) continue;
+    if (i > begin) words.push_back(synopsis.substr(begin, i - begin));
+    begin = i + 1;
+  }
+  return words;
+}
+
+// "  biteline NAME ARGUMENTS", wrapped with the arguments' column kept; the names of commands
+// whose arguments begin alike are padded to one width, so that their arguments line up.
+std::string usageLines() {
+  std::string text;
+  const std::span<const CommandDefinition> table = commandTable();
+  for (const CommandDefinition& command : table) {
+    const std::vector<std::string_view> words = synopsisWords(command.synopsis);
+    std::size_t nameWidth = 0;
+    for (const CommandDefinition& other : table) {
+      const std::vector<std::string_view> otherWords = synopsisWords(other.synopsis);
+      if (otherWords.size() > 1 && words.size() > 1 && otherWords[1] == words[1])
+        nameWidth = std::max(nameWidth, otherWords[0].size());
+    }
+    std::string line = "  biteline " + std::string(words[0]);
+    line.resize(std::max(line.size(), std::string_view("  biteline ").size() + nameWidth), ' ');
+    const std::size_t indent = line.size() + 1;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      if (line.size() > indent && line.size() + 1 + words[i].size() > kWidth) {
+        text += line + "\n";
+        line.assign(indent - 1, ' ');
+      }
+      line += ' ';
+      line += words[i];
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string helpText() { return kIntroduction + usageLines() + kDescriptions; }
+
+}  // namespace cli

@@ -1,0 +1,49 @@
+// biteline month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]
+#include <string>
+#include <vector>
+
+#include "cli/command_runs.h"
+#include "cli/command_support.h"
+#include "cli/day_outlook.h"
+#include "cli/day_record.h"
+#include "cli/day_writers.h"
+
+namespace cli {
+
+int runMonth(std::span<char* const> words) {
+  Options options;
+  OutputFormat output = OutputFormat::text;
+  if (!readCommandOptions("month", words, &options) || !readOutputFormat(options, &output))
+    return kUsageError;
+  Place place;
+  selection::Date month;
+  std::string error;
+  bool usage = false;
+  if (!readPlace(options, &place, &error, &usage)) return usageError(error, usage);
+  if (!options.has("--date")) return usageError("give the month with --date YYYY-MM or MM");
+  if (!parseMonth(options.value("--date"), &month, &error)) return usageError(error, false);
+  selection::setPredictionYear(month.year);  // the year of the whole run, as for a day
+
+  noteStandardTimeAllYear(place, month.year);
+  std::vector<DayRecord> days;
+  for (const DayOutlook& outlook : computeMonth(place, month.year, month.month))
+    days.push_back(dayRecord(place, outlook));
+  switch (output) {
+    case OutputFormat::json: {
+      JsonWriter json;
+      json.beginArray();
+      for (const DayRecord& day : days) writeDayJson(json, place, day);
+      json.endArray();
+      return printJson(json);
+    }
+    case OutputFormat::csv:
+      printText(monthCsv(place, days));
+      break;
+    case OutputFormat::text:
+      printText(monthText(place, days));
+      break;
+  }
+  return finishOutput();
+}
+
+}  // namespace cli

@@ -1,0 +1,74 @@
+#include "cli/place_writers.h"
+
+#include "cli/text_format.h"
+#include "platform/cp437.h"
+
+namespace cli {
+
+std::string degreesText(int field) { return format("%d\xF8%02d'", field / 100, field % 100); }
+
+std::string timeDifferenceText(int difference) {
+  const int magnitude = difference < 0 ? -difference : difference;
+  return format("%c%d:%02d", difference < 0 ? '-' : '+', magnitude / 100, magnitude % 100);
+}
+
+std::string placesHeader() {
+  return format("%-9s %-26s %-22s %-7s %-7s %3s  %6s %6s  %s\n", "R/A/P", "entry", "area", "lat",
+                "lon", "tz", "tide", "height", "station");
+}
+
+std::string placeLine(const Place& place) {
+  std::string line =
+      format("%-9s %-26s %-22s", format("%d/%d/%d", place.region, place.area, place.index).c_str(),
+             place.text.c_str(), place.areaName.c_str());
+  if (place.heading) return line + " (heading)\n";
+  line += format(" %sN %sW %3d", degreesText(place.latitude).c_str(),
+                 degreesText(place.longitude).c_str(), place.timeZone);
+  if (place.coastal)
+    line += format("  %6s %5d%%  %d", timeDifferenceText(place.tideTimeDifference).c_str(),
+                   place.tideHeightPercent, place.tideStation);
+  return line + "\n";
+}
+
+std::string placeHeading(const Place& place) {
+  std::string text = place.name() + ", " + place.areaName;
+  if (place.fromDatabase)
+    text += format(" (place %d/%d/%d)", place.region, place.area, place.index);
+  text += format("\n%sN %sW, time zone %d hours west", degreesText(place.latitude).c_str(),
+                 degreesText(place.longitude).c_str(), place.timeZone);
+  if (place.coastal)
+    text += format("; tide station %d, time difference %s, heights %d%%", place.tideStation,
+                   timeDifferenceText(place.tideTimeDifference).c_str(), place.tideHeightPercent);
+  return text + "\n";
+}
+
+void writePlaceJson(JsonWriter& json, const Place& place) {
+  json.beginObject();
+  const auto index = [&](const char* key, int value) {
+    if (place.fromDatabase)
+      json.member(key, value);
+    else
+      json.member(key, nullptr);
+  };
+  index("region", place.region);
+  index("areaIndex", place.area);
+  index("placeIndex", place.index);
+  json.member("text", platform::cp437ToUtf8(place.text));
+  json.member("name", platform::cp437ToUtf8(place.name()));
+  json.member("area", platform::cp437ToUtf8(place.areaName));
+  json.member("heading", place.heading);
+  json.member("coastal", place.coastal);
+  if (!place.heading) {
+    json.member("latitude", place.latitude);
+    json.member("longitude", place.longitude);
+    json.member("timeZone", place.timeZone);
+    if (place.coastal) {
+      json.member("tideTimeDifference", place.tideTimeDifference);
+      json.member("tideHeightPercent", place.tideHeightPercent);
+      json.member("tideStation", place.tideStation);
+    }
+  }
+  json.endObject();
+}
+
+}  // namespace cli
