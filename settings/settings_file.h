@@ -3,6 +3,7 @@
 // was read and prints its notes once on stderr.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,8 @@
 // The text of the settings file: one `key = value` a line, kept line by line so that a rewrite
 // changes only the line of the key that was set. Unknown keys, comments (`#` first), blank lines,
-// the line ends (LF or CR LF) and a UTF-8 byte-order mark stay as they were.
+// the line ends (LF or CR LF) and a UTF-8 byte-order mark stay as they were. Keys are matched
+// case-insensitively, as values are; blanks around the key and the value do not count, and a `#`
+// after a value is part of it (no value of a key holds one, so such a line is broken).
 //
 // A broken line (no '=', nothing before it, a known key with a value it does not take, or a key
 // that a later line sets again) gives no value and one note, and stays in the file. Of a key
