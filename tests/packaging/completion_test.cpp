@@ -365,17 +365,61 @@ TEST_F(Completions, FishCompletesFromItsVendorDirectory) {
   }
 }
 
-TEST_F(Completions, ZshReadsItsScriptAndDefinesTheCompletion) {
+TEST_F(Completions, ZshCompletesWhatIsTypedWithTabFromItsVendorDirectory) {
   const std::filesystem::path directory = share() / "zsh" / "vendor-completions";
   ASSERT_EQ(shell("zsh -n " + quoted((directory / "_biteline").string()) + " 2>&1").status, 0);
-  // compinit finds it on fpath and ties it to the command.
-  const Ran ran = shell("HOME=/nonexistent zsh -f -c " +
-                        quoted("fpath=(" + quoted(directory.string()) +
-                               " $fpath); autoload -U compinit; compinit -u -D; "
-                               "print -r -- ${_comps[biteline]}") +
-                        " 2>&1");
-  EXPECT_EQ(ran.status, 0);
-  EXPECT_EQ(ran.out, "_biteline\n");
+  TempDirectory home("biteline-zsh-home");
+  ASSERT_TRUE(home.created());
+  ptytest::PtySession zsh;
+  std::string error;
+  ASSERT_TRUE(zsh.start({"/bin/zsh", "-f", "-i"}, 200, 40,
+                        {"HOME=" + home.path().string(), "ZDOTDIR=" + home.path().string(),
+                         "PATH=" + (prefix_->path() / "bin").string() + ":/usr/bin:/bin", "PS1=$ "},
+                        "", &error))
+      << error;
+  // compinit as a user's .zshrc runs it, with the package's directory on fpath as Debian's
+  // zsh has /usr/share/zsh/vendor-completions.
+  zsh.send("cd " + quoted(home.path().string()) + " && fpath=(" + quoted(directory.string()) +
+           " $fpath) && autoload -U compinit && compinit -u -D && unsetopt beep"
+           " && echo ${_comps[biteline]}-READY\r");
+  ASSERT_TRUE(zsh.waitUntil(
+      [&] { return zsh.screen().text().find("\n_biteline-READY") != std::string::npos; }, 10000))
+      << zsh.screen().text();
+
+  struct Case {
+    const char* typed;  // what is typed before Tab
+    const char* line;   // the command line after Tab
+  };
+  const Case cases[] = {
+      {"biteline mon", "biteline month "},
+      {"biteline day --place Bost", "biteline day --place Boston"},
+      {"biteline day --place gurnet", "biteline day --place Gurnet\\ Point "},
+      {"biteline chart --mode=e", "biteline chart --mode=ega "},
+      {"biteline print --port COM4", "biteline print --port COM4 "},
+      {"biteline print --printer epson\\ mx-8", "biteline print --printer Epson\\ MX-80 "},
+      {"biteline month --cs", "biteline month --csv "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // An empty line and a clear screen, then the case.
+    zsh.send("\x15\x0c");
+    zsh.waitForQuiet(100, 2000);
+    zsh.send(std::string(c.typed) + "\t");
+    const std::string prompt = std::string("$ ") + c.line;
+    const auto cursorLine = [&] {
+      std::string row = zsh.screen().rowText(zsh.screen().cursorRow());
+      row.resize(std::max(row.size(), prompt.size()), ' ');
+      return row.substr(0, prompt.size());
+    };
+    zsh.waitUntil([&] { return cursorLine() == prompt; }, 3000);
+    zsh.waitForQuiet(200, 3000);
+    EXPECT_EQ(cursorLine(), prompt) << zsh.screen().text();
+    EXPECT_EQ(zsh.screen().cursorColumn(), static_cast<int>(prompt.size())) << zsh.screen().text();
+  }
+  zsh.send(
+      "\x15"
+      "exit\r");
+  zsh.waitForExit(5000);
 }
 
 }  // namespace
