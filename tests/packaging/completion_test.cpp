@@ -1,9 +1,9 @@
 // The shell completions as a user gets them: the build installed into a scratch prefix, bash
-// started in a terminal with bash-completion's loader looking there, and Tab typed; fish asked
-// for its completions of a command line; zsh's script read. Besides, the completions and the
-// command table agree with the program itself: every option the table gives a command is one the
-// program takes (and no other command's), every command's synopsis is --help's, and every value
-// offered for --place and --printer is one the program finds.
+// and zsh started in a terminal with their completion systems looking there and Tab typed, fish
+// asked for its completions of a command line. Besides, what the bash script offers agrees with
+// the command table and the program: every option of each command, each value kind's words, and
+// for --place and --printer exactly the names the program finds. (The table against the
+// program's parsers and help is tested with the command line, in tests/cli.)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -62,17 +62,6 @@ std::set<std::string> wordsOf(const std::string& text) {
   std::istringstream in(text);
   for (std::string word; in >> word;) words.insert(word);
   return words;
-}
-
-std::string normalized(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const bool blank = c == ' ' || c == '\n' || c == '\t';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
 }
 
 // The build installed once for all the tests here.
@@ -279,49 +268,6 @@ TEST_F(Completions, BashOffersEveryOptionOfEachCommandOnceAndTheValuesOfEachKind
   for (const cli::OptionDefinition& option : cli::interactiveOptions()) top.insert(option.name);
   const std::vector<std::string> offered = bashOffers({"biteline", ""});
   EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), top);
-}
-
-TEST_F(Completions, TheTableIsTheProgramsOwn) {
-  TempDirectory scratch("biteline-table");
-  ASSERT_TRUE(scratch.created());
-  const Ran help = shell(quoted(BITELINE_BINARY) + " --help");
-  ASSERT_EQ(help.status, 0);
-  const std::string usage = normalized(help.out);
-  std::set<std::string> allOptions;
-  for (const cli::CommandDefinition& command : cli::commandTable())
-    for (const cli::OptionDefinition& option : command.options) allOptions.insert(option.name);
-
-  for (const cli::CommandDefinition& command : cli::commandTable()) {
-    SCOPED_TRACE(command.name);
-    const std::string synopsis = normalized(command.synopsis);
-    EXPECT_NE(usage.find("biteline " + synopsis), std::string::npos) << synopsis;
-    // The synopsis names exactly the table's options.
-    std::set<std::string> named, table;
-    for (std::size_t at = synopsis.find("--"); at != std::string::npos;
-         at = synopsis.find("--", at + 2)) {
-      const std::size_t end = synopsis.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
-      named.insert(synopsis.substr(at, end - at));
-    }
-    for (const cli::OptionDefinition& option : command.options) table.insert(option.name);
-    EXPECT_EQ(named, table);
-    // The program takes every option of the table as the table has it (a value or none) and
-    // refuses every other command's.
-    for (const std::string& option : allOptions) {
-      const auto own = std::find_if(command.options.begin(), command.options.end(),
-                                    [&](const auto& o) { return o.name == option; });
-      const bool isOwn = own != command.options.end();
-      const bool value = isOwn ? own->takesValue : true;
-      const Ran ran =
-          shell("cd " + quoted(scratch.path().string()) + " && " + quoted(BITELINE_BINARY) + " " +
-                command.name + " " + option + (value ? " x" : "") + " 2>&1 >/dev/null");
-      const bool refused = ran.out.find("unknown option '" + option + "'") != std::string::npos;
-      EXPECT_EQ(refused, !isOwn) << option << ": " << ran.out;
-      if (!isOwn) continue;
-      EXPECT_EQ(ran.out.find("needs a value"), std::string::npos) << option << ": " << ran.out;
-      EXPECT_EQ(ran.out.find("unexpected argument 'x'"), std::string::npos)
-          << option << ": " << ran.out;
-    }
-  }
 }
 
 // ---- fish and zsh
