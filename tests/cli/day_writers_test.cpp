@@ -342,7 +342,7 @@ void expectRecordOfPass(const Place& place, const DayOutlook& outlook, const Day
     const AstronomyDayRecord& day = record.days[i];
     const platform::clock::LocalTime local =
         platform::clock::localTime(record.chartStart + static_cast<std::int64_t>(i) * 86400);
-    char iso[16];
+    char iso[40];  // room for any three ints, as -Wformat-truncation counts them
     std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", local.year, local.month + 1, local.day);
     EXPECT_EQ(day.isoDate, iso);
     EXPECT_EQ(day.dateText, platform::clock::dateText(local));
