@@ -1,9 +1,12 @@
 #include "cli/command_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "cli/command_table.h"
 #include "cli/offscreen_chart.h"
@@ -107,6 +110,26 @@ int finishOutput() {
     return kUsageError;
   }
   return 0;
+}
+
+bool readThreadCount(int* threads) {
+  constexpr int kMostThreads = 256;
+  const char* value = std::getenv("BITELINE_THREADS");
+  if (value == nullptr || *value == '\0') {
+    *threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    return true;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(value, &end, 10);
+  if (errno != 0 || end == value || *end != '\0' || n < 1 || n > kMostThreads) {
+    usageError(
+        "BITELINE_THREADS takes a whole number 1 to 256, not '" + platform::printable(value) + "'",
+        false);
+    return false;
+  }
+  *threads = static_cast<int>(n);
+  return true;
 }
 
 void noteStandardTimeAllYear(const Place& place, int year) {

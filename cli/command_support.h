@@ -42,6 +42,11 @@ int printJson(const JsonWriter& json);
 // Flushes stdout: 0, or kUsageError after a message when the output could not be written.
 int finishOutput();
 
+// The threads a command computes its days on: BITELINE_THREADS (a whole number 1 to 256; 1 is one
+// day after another), unset or empty the machine's cores. False after its one line for another
+// value.
+bool readThreadCount(int* threads);
+
 // For a place of the state's zone, a note on stderr when the zone in TZ keeps no daylight-saving
 // time in a year the state did. Each command says it once, before it computes its days.
 void noteStandardTimeAllYear(const Place& place, int year);

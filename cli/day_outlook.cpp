@@ -17,9 +17,6 @@ DayOutlook computeDay(const Place& place, const selection::Date& date) {
 }
 
 std::vector<DayOutlook> computeMonth(const Place& place, int year, int month) {
-  // One day after the other: the passes spend a tenth of their time in the C library's local
-  // time conversion, which takes a process-wide lock, and side by side they wait on it longer
-  // than they gain.
   std::vector<DayOutlook> days;
   const int length = selection::monthLength(year, month);
   for (int d = 1; d <= length; ++d) days.push_back(computeDay(place, {year, month, d}));

@@ -25,7 +25,8 @@ struct DayOutlook {
 
 DayOutlook computeDay(const Place& place, const selection::Date& date);
 
-// Every day of `month` (0 = January) of `year`, in order.
+// Every day of `month` (0 = January) of `year`, in order, one after another (dayRecords computes
+// days side by side).
 std::vector<DayOutlook> computeMonth(const Place& place, int year, int month);
 
 }  // namespace cli

@@ -1,5 +1,11 @@
 #include "cli/day_record.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+
 #include "chart/activity.h"
 #include "chart/layout.h"
 #include "cli/text_format.h"
@@ -88,6 +94,27 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
                                   clockText(label(period.start)), clockText(label(period.peak)),
                                   clockText(label(period.end))});
   return record;
+}
+
+std::vector<DayRecord> dayRecords(const Place& place, std::span<const selection::Date> dates,
+                                  int threads) {
+  std::vector<DayRecord> records(dates.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < dates.size(); i = next++)
+      records[i] = dayRecord(place, computeDay(place, dates[i]));
+  };
+  const std::size_t wanted = std::min(dates.size(), static_cast<std::size_t>(std::max(threads, 1)));
+  {
+    std::vector<std::jthread> pool;
+    try {
+      for (std::size_t t = 1; t < wanted; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for (a process limit): those that started share the days.
+    }
+    work();
+  }  // every thread joined here, before the records are handed out
+  return records;
 }
 
 }  // namespace cli

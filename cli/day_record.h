@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,11 @@ struct DayRecord {
 
 // The record of the outlook's day at the place (whose height percentage scales the tide).
 DayRecord dayRecord(const Place& place, const DayOutlook& outlook);
+
+// The records of `dates` at `place`, in order, each made from its own chart pass, which is
+// dropped once its record is made. The days are computed side by side on up to `threads` threads
+// (the engines share no state between passes): the records are those of one day after another.
+std::vector<DayRecord> dayRecords(const Place& place, std::span<const selection::Date> dates,
+                                  int threads);
 
 }  // namespace cli

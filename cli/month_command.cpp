@@ -4,7 +4,6 @@
 
 #include "cli/command_runs.h"
 #include "cli/command_support.h"
-#include "cli/day_outlook.h"
 #include "cli/day_record.h"
 #include "cli/day_writers.h"
 
@@ -24,10 +23,14 @@ int runMonth(std::span<char* const> words) {
   if (!parseMonth(options.value("--date"), &month, &error)) return usageError(error, false);
   selection::setPredictionYear(month.year);  // the year of the whole run, as for a day
 
+  int threads = 1;
+  if (!readThreadCount(&threads)) return kUsageError;
+
   noteStandardTimeAllYear(place, month.year);
-  std::vector<DayRecord> days;
-  for (const DayOutlook& outlook : computeMonth(place, month.year, month.month))
-    days.push_back(dayRecord(place, outlook));
+  std::vector<selection::Date> dates;
+  for (int d = 1; d <= selection::monthLength(month.year, month.month); ++d)
+    dates.push_back({month.year, month.month, d});
+  const std::vector<DayRecord> days = dayRecords(place, dates, threads);
   switch (output) {
     case OutputFormat::json: {
       JsonWriter json;

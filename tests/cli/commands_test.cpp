@@ -901,6 +901,30 @@ TEST_F(Commands, MonthJsonIsTheDayCommandOfEachDay) {
   }
 }
 
+// BITELINE_THREADS decides how many days are computed at once, never what they are; a value it
+// does not take is named in one line before anything is computed.
+TEST_F(Commands, MonthIsTheSameOnOneThreadAndOnMany) {
+  for (const char* form : {"--json", "--csv"}) {
+    const std::vector<std::string> args = {"month", "--place", "6/2/5", "--date", "2026-03", form};
+    const RunResult one = run(args, {{"BITELINE_THREADS", "1"}});
+    ASSERT_EQ(one.status, 0) << one.err;
+    for (const char* threads : {"2", "7", "256", ""}) {
+      const RunResult many = run(args, {{"BITELINE_THREADS", threads}});
+      EXPECT_EQ(many.status, 0) << threads << ": " << many.err;
+      EXPECT_TRUE(many.out == one.out) << form << " on " << threads << " threads";
+    }
+  }
+  for (const char* bad : {"0", "257", "-3", "four", "4x", " "}) {
+    const RunResult r =
+        run({"month", "--place", "6/2/5", "--date", "06", "--json"}, {{"BITELINE_THREADS", bad}});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.out, "") << bad;
+    EXPECT_EQ(r.err,
+              std::string("biteline: BITELINE_THREADS takes a whole number 1 to 256, not '") + bad +
+                  "'\n");
+  }
+}
+
 // The text and the CSV show each day's numbers of the JSON.
 TEST_F(Commands, MonthTextAndCsvShowEachDaysNumbers) {
   for (const MonthCase& c : kMonths) {

@@ -431,5 +431,43 @@ TEST(DayRecord, HoldsTheChartPassOfEachDayOfAMonth) {
   }
 }
 
+// Days computed side by side give the records of the same days one after another: every member
+// the writers show (the JSON holds the curves and labels too), for a coastal and an inland place,
+// with fewer, as many and more threads than days.
+TEST(DayRecord, DaysSideBySideAreTheDaysOneAfterAnother) {
+  for (const char* placeText : {"6/2/5", "Amherst"}) {
+    SCOPED_TRACE(placeText);
+    Place place;
+    std::string error;
+    ASSERT_TRUE(findPlace(placeText, &place, &error)) << error;
+    std::vector<selection::Date> dates;
+    for (int d = 1; d <= 30; ++d) dates.push_back({1994, 10, d});  // daylight time ends on the 30th
+    std::vector<DayRecord> oneByOne;
+    for (const selection::Date& date : dates)
+      oneByOne.push_back(dayRecord(place, computeDay(place, date)));
+    const auto json = [&](const std::vector<DayRecord>& days) {
+      JsonWriter writer;
+      writer.beginArray();
+      for (const DayRecord& day : days) writeDayJson(writer, place, day);
+      writer.endArray();
+      return writer.text();
+    };
+    for (const int threads : {1, 3, 8, 64}) {
+      SCOPED_TRACE(threads);
+      const std::vector<DayRecord> sideBySide = dayRecords(place, dates, threads);
+      ASSERT_EQ(sideBySide.size(), dates.size());
+      for (std::size_t i = 0; i < dates.size(); ++i)
+        EXPECT_EQ(sideBySide[i].date.day, dates[i].day);
+      EXPECT_EQ(json(sideBySide), json(oneByOne));
+      EXPECT_EQ(monthText(place, sideBySide), monthText(place, oneByOne));
+      EXPECT_EQ(monthCsv(place, sideBySide), monthCsv(place, oneByOne));
+    }
+  }
+  Place place;
+  std::string error;
+  ASSERT_TRUE(findPlace("Amherst", &place, &error)) << error;
+  EXPECT_TRUE(dayRecords(place, {}, 8).empty());
+}
+
 }  // namespace
 }  // namespace cli
