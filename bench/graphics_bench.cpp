@@ -1,6 +1,6 @@
 // The chart's heaviest drawing: clearing the screen, a screenful of vertical lines (the curve
 // and the tide fills are drawn column by column), and the stroked heading; and the PNG export of
-// real chart pictures.
+// real chart pictures, and the 640 x 480 picture the export makes of each mode.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -74,5 +74,19 @@ void BM_ChartPng(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_ChartPng, vga, "boston_vga")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChartPng, ega, "boston_ega")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChartPng, cga, "boston_cga")->Unit(benchmark::kMillisecond);
+
+// The export's 640 x 480 picture of each mode's framebuffer.
+void BM_ScreenPicture(benchmark::State& state, const char* name) {
+  platform::Framebuffer fb;
+  if (!biteline::testing::framebufferOf(
+          biteline::testing::readPicture(std::filesystem::path(BITELINE_CHART_GOLDEN_DIR) /
+                                         (std::string(name) + ".png")),
+          &fb))
+    return state.SkipWithError("cannot read the chart picture");
+  for (auto _ : state) benchmark::DoNotOptimize(platform::screenPicture(fb).pixels.data());
+}
+BENCHMARK_CAPTURE(BM_ScreenPicture, vga, "boston_vga")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScreenPicture, ega, "boston_ega")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScreenPicture, cga, "boston_cga")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -75,7 +75,7 @@ bool writeChartPng(const std::string& path, bool raw, std::string* error) {
   }
   const platform::ReplaceResult result = platform::replaceFile(
       path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-      {.writeThroughSpecialFiles = true, .dashIsStandardOutput = true});
+      {.writeThroughSpecialFiles = true, .dashIsStandardOutput = true, .syncNewFile = false});
   if (!result) *error = "cannot write " + platform::printable(path) + ": " + result.reason;
   return static_cast<bool>(result);
 }

@@ -257,7 +257,8 @@ ReplaceResult rewriteInPlace(const std::string& path, const ContentWriter& write
 
 // The target is a regular file or does not exist yet.
 ReplaceResult replaceRegular(const std::string& target, const struct stat* old,
-                             const ContentWriter& writer) {
+                             const ContentWriter& writer, bool syncNewFile) {
+  const bool sync = old != nullptr || syncNewFile;
   const fs::path targetPath(target);
   const std::string directory =
       targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
@@ -287,7 +288,7 @@ ReplaceResult replaceRegular(const std::string& target, const struct stat* old,
   } else {
     if (!writer(sink, &said) || sink.failed()) {
       reason = writerFailure(sink, said);
-    } else if (::fsync(fd) != 0) {  // on the disk before it takes the name
+    } else if (sync && ::fsync(fd) != 0) {  // on the disk before it takes the name
       reason = reasonOf(errno);
     }
   }
@@ -300,7 +301,7 @@ ReplaceResult replaceRegular(const std::string& target, const struct stat* old,
     return failure(reasonOf(error));
   // The new name on the disk too. A file system that cannot sync a directory says so; the
   // replacement itself is done either way.
-  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = sync ? ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dirFd >= 0) {
     (void)::fsync(dirFd);
     ::close(dirFd);
@@ -364,13 +365,13 @@ ReplaceResult replaceFile(const std::string& path, const ContentWriter& writer,
     // file take its name.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
       return failure(reasonOf(errno));
-    return replaceRegular(target, &status, writer);
+    return replaceRegular(target, &status, writer, options.syncNewFile);
   }
   if (errno != ENOENT) return failure(reasonOf(errno));
   // Nothing there yet, or a link to a name that does not exist yet: created at the link's end.
   const std::string target = followLinks(path);
   if (target.empty()) return failure(reasonOf(errno));
-  return replaceRegular(target, nullptr, writer);
+  return replaceRegular(target, nullptr, writer, options.syncNewFile);
 }
 
 ReplaceResult replaceFile(const std::string& path, std::string_view contents,

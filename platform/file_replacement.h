@@ -40,6 +40,13 @@ struct ReplaceOptions {
   bool writeThroughSpecialFiles = false;
   // "-" names the standard output, written into as it is.
   bool dashIsStandardOutput = false;
+  // Whether a file that did not exist is synced to the disk too. The syncs protect what was
+  // there: the new data reaches the disk before it takes an existing file's name (else a crash
+  // could leave that name on an empty file, the old contents gone), and the directory after the
+  // rename. A new file has nothing to protect: a crash leaves no file or an unfinished one, and
+  // no earlier contents are lost. False suits an export the user can make again (a chart
+  // picture); a file of settings keeps the default.
+  bool syncNewFile = true;
 };
 
 enum class ReplaceMethod {
