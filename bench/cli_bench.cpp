@@ -1,6 +1,7 @@
 // The command line's work: the 31 chart passes of a month with their ratings, in the program;
 // and whole runs of the program, start to exit (loading included), for `--version`,
-// `chart --png`, `day --json` and `month --json`, with the peak memory of the run (peak_rss_kb).
+// `chart --png`, `day --json`, a 24-pin printout and `month --json`, with the peak memory of the
+// run (peak_rss_kb).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -67,6 +68,10 @@ BENCHMARK_CAPTURE(BM_Program, chart_png,
                   {"chart", "--place", "6/2/5", "--date", "06-21", "--png", "chart.png"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Program, day_json, {"day", "--place", "6/2/5", "--date", "06-21", "--json"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, print_24pin,
+                  {"print", "--place", "6/4/4", "--date", "06-21", "--printer", "45", "--output",
+                   "chart.prn"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Program, month_json, {"month", "--place", "6/2/5", "--date", "07", "--json"})
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Printing: the band starts of one Epson LQ 24-pin printout, and whole printouts of a 640 x 480
 // chart (the Boston chart of the chart tests) on the HP LaserJet and the Epson LQ 24-pin into
-// memory: all pixel reads, packing, templates and output.
+// memory: all pixel reads, packing, templates and output; likewise a 9-pin, a colour and a 6-bit
+// head-pass printer.
 #include <benchmark/benchmark.h>
 
 #include "platform/video.h"
@@ -56,5 +57,12 @@ void BM_LaserJetChart(benchmark::State& state) { printChart(state, 65); }
 void BM_EpsonLq24Chart(benchmark::State& state) { printChart(state, 51); }
 BENCHMARK(BM_LaserJetChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EpsonLq24Chart)->Unit(benchmark::kMillisecond);
+// A 9-pin printer, a 7-pass colour one, and 8 pins in 6-bit bytes (the dots shifted in one by one).
+void BM_EpsonFx80Chart(benchmark::State& state) { printChart(state, 43); }
+void BM_EpsonLqColourChart(benchmark::State& state) { printChart(state, 44); }
+void BM_Toshiba1351EightPinModeChart(benchmark::State& state) { printChart(state, 134); }
+BENCHMARK(BM_EpsonFx80Chart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EpsonLqColourChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Toshiba1351EightPinModeChart)->Unit(benchmark::kMillisecond);
 
 }  // namespace

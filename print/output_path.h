@@ -2,6 +2,7 @@
 // templates read, the printer's image byte transformation and the job's status.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct ByteTransform {
 };
 
 ByteTransform transformOf(const PrinterRecord& record);
+// What imageByte sends for each of `count` bytes, into *sent (replaced).
+void transformedImageBytes(const ByteTransform& transform, const std::uint8_t* bytes,
+                           std::size_t count, std::vector<std::uint8_t>* sent);
 // An image data byte as the printer wants it (the doubling is the output path's).
 std::uint8_t transformImageByte(const ByteTransform& transform, std::uint8_t byte);
 
@@ -60,6 +64,13 @@ struct OutputPath {
   // An image data byte, or a digit or letter of the "<T>" palette: transformed, and sent twice
   // when the result is nonzero and equals doubledByte.
   void imageByte(std::uint8_t byte);
+  // The image data bytes `bytes` sent `times` times over, each transformed once: the same bytes
+  // as imageByte on each of them in turn.
+  void repeatedImageBytes(const std::uint8_t* bytes, std::size_t count, int times);
+  // Bytes already transformed and doubled (see transformedImageBytes), sent unchanged.
+  void sendTransformed(const std::vector<std::uint8_t>& bytes) {
+    if (status == 0) putBytes(bytes.data(), bytes.size());
+  }
   // Records a failure; the first one stays.
   void fail(int code) {
     if (status == 0) status = code;
@@ -68,6 +79,10 @@ struct OutputPath {
  protected:
   // Called only while status is 0.
   virtual void put(std::uint8_t byte) = 0;
+  // `count` bytes in turn, stopping once status is set; a sink with a buffer copies them at once.
+  virtual void putBytes(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count && status == 0; ++i) put(bytes[i]);
+  }
 };
 
 // A sink that keeps every byte, for tests and measurements.
@@ -76,6 +91,9 @@ struct ByteVectorOutput final : OutputPath {
 
  protected:
   void put(std::uint8_t byte) override { bytes.push_back(byte); }
+  void putBytes(const std::uint8_t* data, std::size_t count) override {
+    bytes.insert(bytes.end(), data, data + count);
+  }
 };
 
 }  // namespace print

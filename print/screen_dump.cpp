@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "print/mul_div_round.h"
@@ -16,7 +17,9 @@ namespace {
 constexpr int kPrintedWidth = 800;  // hundredths of an inch
 constexpr int kOffsetX = 100;
 constexpr int kOffsetY = 100;
-constexpr int kOutputBufferSize = 1024;
+constexpr int kOutputBufferSize = 64 * 1024;
+// The most bytes one dot column of a head pass fills (24 pins in 8-bit bytes: 3).
+constexpr int kMaxDotBytes = 4;
 
 // The ink a colour head-pass printer prints each screen colour with: the colour pass in which its
 // dots are set. Pass 7 is never made, so black and white print nothing.
@@ -101,22 +104,26 @@ void bandMethod(Job& job) {
   const int colourPasses = colour ? record.colourCount - 1 : 1;
   job.out.values.lineBytes = mulDivRound(job.columns, pins, bits);
 
-  std::vector<int> pinX(static_cast<std::size_t>(pins));
-  // The colour each pin shows in each run; -1 for a pin beyond the window (no dots).
-  std::vector<int> runColours(job.runs.size() * static_cast<std::size_t>(pins));
+  // The pins of a band in spans that show the same screen column (two or three pins a column at
+  // the usual densities), so that a pixel is read once per span.
+  struct PinSpan {
+    int x = -1;  // -1 beyond the window: no dots
+    int pins = 0;
+    std::uint32_t mask = 0;  // the span's bits, in its lowest bits
+  };
+  std::vector<PinSpan> spans;
+  spans.reserve(static_cast<std::size_t>(pins));
+  const std::uint32_t byteMask = (1u << bits) - 1u;
+  const bool wholeBytes = pins % bits == 0 && pins / bits <= kMaxDotBytes;
+  const int dotByteCount = pins / bits;
   for (int r = 0; r <= job.rowCount && job.out.status == 0; r += pins) {
-    for (int i = 0; i < pins; ++i) pinX[i] = job.screenXOfRow(r + i);
-    for (std::size_t run = 0; run < job.runs.size(); ++run) {
-      int* colours = &runColours[run * pins];
-      for (int i = 0; i < pins; ++i) {
-        if (pinX[i] < job.x0 || pinX[i] > job.x1) {
-          colours[i] = -1;
-        } else if (i > 0 && pinX[i] == pinX[i - 1]) {
-          colours[i] = colours[i - 1];
-        } else {
-          colours[i] = job.colourAt(pinX[i], job.runs[run].y);
-        }
-      }
+    spans.clear();
+    for (int i = 0; i < pins; ++i) {
+      int x = job.screenXOfRow(r + i);
+      if (x < job.x0 || x > job.x1) x = -1;
+      if (spans.empty() || spans.back().x != x) spans.push_back({x, 0, 0});
+      ++spans.back().pins;
+      spans.back().mask = spans.back().mask << 1 | 1u;
     }
     for (int k = 0; k < colourPasses; ++k) {
       if (colour) {
@@ -125,23 +132,54 @@ void bandMethod(Job& job) {
         job.out.templateByte(static_cast<std::uint8_t>(k));
       }
       job.send(TemplateField::lineStart);
-      unsigned accumulator = 0;
+      // All ones where this pass sets a dot of the colour.
+      std::array<std::uint32_t, 16> dotOf{};
+      for (int q = 0; q < 16; ++q)
+        dotOf[q] = (colour ? kColourPass[q] == k : job.ink[q]) ? ~0u : 0u;
+      // Every dot of a run has the same pins set: the pins' bits once per run. When each dot fills
+      // whole bytes, their bytes are built once for the neighbouring runs of the same bits and
+      // repeated; otherwise the bits are shifted in a dot at a time.
+      std::uint64_t accumulator = 0;
       int filled = 0;
+      std::uint32_t pending = 0;
+      int pendingDots = 0;
+      const auto sendPending = [&] {
+        std::array<std::uint8_t, kMaxDotBytes> dotBytes{};
+        for (int byte = 0; byte < dotByteCount; ++byte)
+          dotBytes[byte] =
+              static_cast<std::uint8_t>(pending >> (bits * (dotByteCount - 1 - byte)) & byteMask);
+        job.out.repeatedImageBytes(dotBytes.data(), static_cast<std::size_t>(dotByteCount),
+                                   pendingDots);
+      };
       for (std::size_t run = 0; run < job.runs.size(); ++run) {
-        const int* colours = &runColours[run * pins];
-        for (int dot = 0; dot < job.runs[run].dots; ++dot) {
-          for (int i = 0; i < pins; ++i) {
-            const int q = colours[i];
-            const bool set = q >= 0 && (colour ? kColourPass[q] == k : job.ink[q]);
-            accumulator = (accumulator << 1) | (set ? 1u : 0u);
-            if (++filled == bits) {
-              job.out.imageByte(static_cast<std::uint8_t>(accumulator));
-              accumulator = 0;
-              filled = 0;
-            }
+        const std::uint8_t* row = &job.screen.pixels[static_cast<std::size_t>(job.runs[run].y) *
+                                                     static_cast<std::size_t>(job.screen.width)];
+        std::uint32_t pattern = 0;
+        for (const PinSpan& span : spans)
+          pattern =
+              (pattern << span.pins) | (span.x < 0 ? 0u : dotOf[row[span.x] & 0x0F] & span.mask);
+        const int dots = job.runs[run].dots;
+        if (wholeBytes) {
+          if (pendingDots > 0 && pattern == pending) {
+            pendingDots += dots;
+            continue;
           }
+          if (pendingDots > 0) sendPending();
+          pending = pattern;
+          pendingDots = dots;
+          continue;
+        }
+        for (int dot = 0; dot < dots; ++dot) {
+          accumulator = (accumulator << pins) | pattern;
+          filled += pins;
+          while (filled >= bits) {
+            filled -= bits;
+            job.out.imageByte(static_cast<std::uint8_t>(accumulator >> filled & byteMask));
+          }
+          accumulator &= (std::uint64_t{1} << filled) - 1u;
         }
       }
+      if (pendingDots > 0) sendPending();
       if (colour) job.out.templateByte(kCarriageReturn);
     }
     job.send(TemplateField::lineEnd);
@@ -158,6 +196,7 @@ void rasterMethod(Job& job) {
   const std::size_t bufferSize = static_cast<std::size_t>(job.dotsAlongY / bits + 4);
   std::vector<std::vector<std::uint8_t>> planes(static_cast<std::size_t>(std::max(planeCount, 0)),
                                                 std::vector<std::uint8_t>(bufferSize));
+  std::vector<std::vector<std::uint8_t>> sent(planes.size());
   out.values.lineBytes = (job.columns - 1 + 8) / bits * record.dotsPerPass;
 
   int builtX = -1;  // the screen column the planes hold
@@ -183,18 +222,24 @@ void rasterMethod(Job& job) {
           }
         }
       }
+      // Transformed once for every raster row that shows this column.
+      for (std::size_t p = 0; p < planes.size(); ++p)
+        transformedImageBytes(
+            out.transform, planes[p].data(),
+            std::min(static_cast<std::size_t>(std::max(out.values.lineBytes, 0)), planes[p].size()),
+            &sent[p]);
       builtX = x;
     }
     for (int p = 0; p < planeCount && out.status == 0; ++p) {
       out.values.currentPlane = p + 1;
       job.send(TemplateField::lineStart);
-      for (int b = 0; b < out.values.lineBytes; ++b) out.imageByte(planes[p][b]);
+      out.sendTransformed(sent[static_cast<std::size_t>(p)]);
       job.send(TemplateField::lineEnd);
     }
   }
 }
 
-// The output of printChartScreen: a buffer of 1024 bytes written to the port or file whenever it
+// The output of printChartScreen: a buffer of 64 KiB written to the port or file whenever it
 // is full and at the end. After a failed write nothing more is written.
 class DeviceOutput final : public OutputPath {
  public:
@@ -210,6 +255,16 @@ class DeviceOutput final : public OutputPath {
   void put(std::uint8_t byte) override {
     buffer_[filled_++] = byte;
     if (filled_ == buffer_.size()) flush();
+  }
+  void putBytes(const std::uint8_t* bytes, std::size_t count) override {
+    while (count > 0 && status == 0) {
+      const std::size_t length = std::min(count, buffer_.size() - filled_);
+      std::memcpy(buffer_.data() + filled_, bytes, length);
+      filled_ += length;
+      bytes += length;
+      count -= length;
+      if (filled_ == buffer_.size()) flush();
+    }
   }
 
  private:

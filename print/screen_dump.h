@@ -30,7 +30,7 @@ struct PrintResult {
 };
 
 // Prints `screen` on printer `printerIndex` through `outputPort`: a port (LPT1 to LPT3, COM1 to
-// COM4) or a file name. The bytes go out in writes of 1024. A printer without a record stops the
+// COM4) or a file name. The bytes go out in writes of 64 KiB. A printer without a record stops the
 // job before anything is created; a failed job leaves an earlier file of the name as it was.
 PrintResult printChartScreen(
     const platform::Framebuffer& screen, int printerIndex, std::string_view outputPort,

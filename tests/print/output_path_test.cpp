@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,6 +122,37 @@ TEST(OutputPath, SinkFailureStopsTheDoubledCopy) {
   EXPECT_TRUE(out.bytes.empty());
   EXPECT_EQ(out.status, print::kStatusShortWrite);
   EXPECT_EQ(out.offeredAfterFailure, 0);
+}
+
+// A run of dots: its bytes repeated give what imageByte gives for each byte in turn, for every
+// transform above, across the repeat counts that fill the repeat buffer exactly, split it and
+// overrun it, and with a sink that fills up part-way.
+TEST(OutputPath, RepeatedBytesAreTheBytesOneByOne) {
+  const Bytes dot = {0x03, 0xC0, 0x60};
+  for (const TransformCase& c : kTransformCases) {
+    for (int times : {0, 1, 2, 42, 43, 85, 86, 300}) {
+      for (std::size_t count : {std::size_t{1}, dot.size()}) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(times) + " x " +
+                     std::to_string(count));
+        print::ByteVectorOutput expected, repeated;
+        expected.transform = repeated.transform = c.transform;
+        for (int i = 0; i < times; ++i)
+          for (std::size_t b = 0; b < count; ++b) expected.imageByte(dot[b]);
+        repeated.repeatedImageBytes(dot.data(), count, times);
+        EXPECT_EQ(repeated.bytes, expected.bytes);
+        ShortSink full;
+        full.room = 100;
+        full.transform = c.transform;
+        full.repeatedImageBytes(dot.data(), count, times);
+        EXPECT_EQ(full.bytes,
+                  Bytes(expected.bytes.begin(),
+                        expected.bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                     100, expected.bytes.size()))));
+        EXPECT_EQ(full.status, expected.bytes.size() > 100 ? print::kStatusShortWrite : 0);
+        EXPECT_EQ(full.offeredAfterFailure, 0);
+      }
+    }
+  }
 }
 
 }  // namespace
