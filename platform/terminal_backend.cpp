@@ -296,6 +296,9 @@ class TerminalBackend final : public Backend {
   bool kittyToDelete_ = false;   // images left when the graphics mode ended
   std::vector<int> blockEdges_;  // the rows of the block picture, kept while its texts fit
   int blockColumns_ = 0;
+  terminal::BlockPictureCache blockCache_;       // its sampling, for the next frame
+  std::vector<terminal::BlockCell> blockShown_;  // its cells as drawn last, at blockLeft_
+  int blockLeft_ = 0;
   std::string leaveSequence_, enterSequence_;  // the program's modes off and on
   termios userModes_{}, programModes_{};
   bool haveUserModes_ = false, haveProgramModes_ = false;
@@ -621,6 +624,7 @@ void TerminalBackend::videoModeChanged() {
   imagesChosen_ = false;
   note_.clear();
   blockEdges_.clear();
+  blockShown_.clear();
   if (kittyShown_ >= 0) kittyToDelete_ = true;
 }
 
@@ -654,6 +658,7 @@ void TerminalBackend::measure() {
   shownValid_ = false;
   graphicsValid_ = false;
   blockEdges_.clear();
+  blockShown_.clear();
   // tmux may have moved the pane.
   if (images_.throughTmux) imagesChosen_ = false;
 }
@@ -817,7 +822,17 @@ void TerminalBackend::drawGraphics() {
       drawBlocks(!same);
       break;
   }
-  shownPixels_ = fb.pixels;
+  // Only the rows that changed are copied: a cursor key changes two columns of the picture.
+  if (shownPixels_.size() == fb.pixels.size() && fb.width > 0) {
+    const std::size_t width = static_cast<std::size_t>(fb.width);
+    for (std::size_t at = 0; at < fb.pixels.size(); at += width) {
+      const std::size_t length = std::min(width, fb.pixels.size() - at);
+      if (std::memcmp(&shownPixels_[at], &fb.pixels[at], length) != 0)
+        std::memcpy(&shownPixels_[at], &fb.pixels[at], length);
+    }
+  } else {
+    shownPixels_ = fb.pixels;
+  }
   shownTexts_ = fb.texts;
   shownWidth_ = fb.width;
   shownHeight_ = fb.height;
@@ -887,15 +902,21 @@ void TerminalBackend::drawBlocks(bool full) {
     blockEdges_ = terminal::textRowEdges(fb, columns, rows);
     blockColumns_ = columns;
   }
-  const std::vector<terminal::BlockCell> cells = terminal::blockPicture(fb, columns, blockEdges_);
+  std::vector<terminal::BlockCell> cells =
+      terminal::blockPicture(fb, columns, blockEdges_, blockCache_);
+  // Only the cells that changed since the last frame go to the screen (ncurses keeps the rest).
+  const bool all = full || blockShown_.size() != cells.size() || blockLeft_ != left;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const terminal::BlockCell& cell = cells[i];
+    if (!all && cell == blockShown_[i]) continue;
     terminal::CellLook look;
     look.foreground = terminal::terminalColour(cell.foreground, depth_);
     look.background = terminal::terminalColour(cell.background, depth_);
     look.bold = depth_ == terminal::ColourDepth::Eight && cell.foreground >= 8;
     putCell(static_cast<int>(i) / columns, left + static_cast<int>(i) % columns, cell.glyph, look);
   }
+  blockShown_ = std::move(cells);
+  blockLeft_ = left;
   move(rows_ - 1, 0);
   setCursorVisible(false);
   refresh();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -189,6 +191,25 @@ int colourOf(const Framebuffer& fb, std::uint8_t value) {
   return fb.colours == 2 ? (value ? 15 : 0) : (value & 15);
 }
 
+// Where picture pixel i of `edges` lies in a framebuffer side of `limit`: at least one pixel.
+std::pair<int, int> spanOf(const std::vector<int>& edges, std::size_t i, int limit) {
+  const int from = std::clamp(edges[i], 0, limit - 1);
+  return {from, std::clamp(edges[i + 1], from + 1, limit)};
+}
+
+// The colour most over-represented among `counts` (the colours in `present`) against the whole
+// picture: counts[c] / frequency[c] is largest (compared crosswise to stay in integers), the
+// lowest such colour.
+int mostOverRepresented(const std::array<int, 16>& counts, std::uint16_t present,
+                        const std::array<long, 16>& frequency) {
+  int best = -1;
+  for (unsigned left = present; left != 0; left &= left - 1) {
+    const int c = std::countr_zero(left);
+    if (best < 0 || counts[c] * frequency[best] > counts[best] * frequency[c]) best = c;
+  }
+  return best;
+}
+
 // The picture whose pixel (x, y) stands for framebuffer columns xEdges[x] to xEdges[x + 1] and
 // rows yEdges[y] to yEdges[y + 1] (at least one of each), as colour indices row by row. Where a
 // pixel covers several framebuffer pixels it takes the colour that is commonest there relative
@@ -199,15 +220,11 @@ std::vector<std::uint8_t> samplePicture(const Framebuffer& fb, const std::vector
   if (xEdges.size() < 2 || yEdges.size() < 2) return out;
   std::array<long, 16> frequency{};
   for (std::uint8_t value : fb.pixels) ++frequency[colourOf(fb, value)];
-  auto span = [](const std::vector<int>& edges, std::size_t i, int limit) {
-    const int from = std::clamp(edges[i], 0, limit - 1);
-    return std::pair{from, std::clamp(edges[i + 1], from + 1, limit)};
-  };
   out.reserve((xEdges.size() - 1) * (yEdges.size() - 1));
   for (std::size_t y = 0; y + 1 < yEdges.size(); ++y) {
-    const auto [y0, y1] = span(yEdges, y, fb.height);
+    const auto [y0, y1] = spanOf(yEdges, y, fb.height);
     for (std::size_t x = 0; x + 1 < xEdges.size(); ++x) {
-      const auto [x0, x1] = span(xEdges, x, fb.width);
+      const auto [x0, x1] = spanOf(xEdges, x, fb.width);
       if (x1 - x0 == 1 && y1 - y0 == 1) {
         out.push_back(static_cast<std::uint8_t>(colourOf(fb, fb.at(x0, y0))));
         continue;
@@ -215,14 +232,10 @@ std::vector<std::uint8_t> samplePicture(const Framebuffer& fb, const std::vector
       std::array<int, 16> counts{};
       for (int sy = y0; sy < y1; ++sy)
         for (int sx = x0; sx < x1; ++sx) ++counts[colourOf(fb, fb.at(sx, sy))];
-      // The colour most over-represented here against the whole picture: counts[c] /
-      // frequency[c] is largest (compared crosswise to stay in integers).
-      int best = -1;
-      for (int c = 0; c < 16; ++c) {
-        if (counts[c] == 0) continue;
-        if (best < 0 || counts[c] * frequency[best] > counts[best] * frequency[c]) best = c;
-      }
-      out.push_back(static_cast<std::uint8_t>(best));
+      std::uint16_t present = 0;
+      for (int c = 0; c < 16; ++c)
+        if (counts[c] != 0) present |= static_cast<std::uint16_t>(1u << c);
+      out.push_back(static_cast<std::uint8_t>(mostOverRepresented(counts, present, frequency)));
     }
   }
   return out;
@@ -261,6 +274,13 @@ BlockCell quadrantCell(const std::array<int, 4>& quad) {
   return cell;
 }
 
+// The cell at `row`, `column` of a picture `stride` pixels wide.
+BlockCell quadrantCellOf(const std::vector<std::uint8_t>& pixels, int stride, int row, int column) {
+  const std::size_t corner = static_cast<std::size_t>(2 * row) * stride + 2 * column;
+  return quadrantCell(
+      {pixels[corner], pixels[corner + 1], pixels[corner + stride], pixels[corner + stride + 1]});
+}
+
 std::vector<BlockCell> quadrantCells(const Framebuffer& fb, int columns,
                                      const std::vector<int>& rowEdges) {
   std::vector<BlockCell> cells;
@@ -270,13 +290,9 @@ std::vector<BlockCell> quadrantCells(const Framebuffer& fb, int columns,
       samplePicture(fb, uniformEdges(fb.width, 2 * columns, 0, 2 * columns), rowEdges);
   cells.reserve(static_cast<std::size_t>(columns) * rows);
   const int stride = 2 * columns;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      const std::size_t corner = static_cast<std::size_t>(2 * row) * stride + 2 * column;
-      cells.push_back(quadrantCell({pixels[corner], pixels[corner + 1], pixels[corner + stride],
-                                    pixels[corner + stride + 1]}));
-    }
-  }
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      cells.push_back(quadrantCellOf(pixels, stride, row, column));
   return cells;
 }
 
@@ -469,27 +485,52 @@ bool textsFitRows(const Framebuffer& fb, int columns, const std::vector<int>& ed
   return true;
 }
 
-std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
-                                    const std::vector<int>& edges) {
-  std::vector<BlockCell> cells = quadrantCells(fb, columns, edges);
-  if (cells.empty()) return cells;
+namespace {
+
+// The picture's texts placed over its quadrant cells.
+// The framebuffer pixels a text's cell at `row`, `column` counts the colours of: the cell's
+// columns and rows (at least one of each).
+struct CellArea {
+  int x0, x1, y0, y1;
+};
+CellArea cellArea(const Framebuffer& fb, int columns, const std::vector<int>& edges,
+                  std::size_t row, int column) {
+  auto columnLeft = [&](int c) {
+    return static_cast<int>(static_cast<long long>(c) * fb.width / columns);
+  };
+  const int x0 = columnLeft(column);
+  const int y0 = std::clamp(edges[2 * row], 0, fb.height - 1);
+  return {x0, std::min(std::max(x0 + 1, columnLeft(column + 1)), fb.width), y0,
+          std::clamp(edges[2 * row + 2], y0 + 1, fb.height)};
+}
+
+std::array<int, 16> cellColourCounts(const Framebuffer& fb, const CellArea& area) {
+  std::array<int, 16> counts{};
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x) ++counts[colourOf(fb, fb.at(x, y))];
+  return counts;
+}
+
+// The picture's texts placed over its quadrant cells; the colours under each cell counted, or
+// taken from the cache when there is one.
+void placeTexts(const Framebuffer& fb, int columns, const std::vector<int>& edges,
+                std::vector<BlockCell>& cells, const BlockPictureCache* cache) {
   const std::vector<CellText> texts = cellTexts(fb, columns);
   std::vector<std::vector<const CellText*>> rows = textsByRow(texts, edges);
-  auto columnLeft = [&](int column) {
-    return static_cast<int>(static_cast<long long>(column) * fb.width / columns);
-  };
+  std::vector<int> lefts(static_cast<std::size_t>(columns) + 1);
+  for (int column = 0; column <= columns; ++column)
+    lefts[static_cast<std::size_t>(column)] =
+        static_cast<int>(static_cast<long long>(column) * fb.width / columns);
   for (std::size_t row = 0; row < rows.size(); ++row) {
     const std::vector<const CellText*>& line = rows[row];
-    const int y0 = std::clamp(edges[2 * row], 0, fb.height - 1);
-    const int y1 = std::clamp(edges[2 * row + 2], y0 + 1, fb.height);
     BlockCell* cellRow = &cells[row * static_cast<std::size_t>(columns)];
     // A text's cell shows its character (or a blank) in its colour on the commonest other
     // colour under the cell.
     auto textCell = [&](int column, const CellText& t, char32_t glyph) {
-      const int x0 = columnLeft(column), x1 = std::max(x0 + 1, columnLeft(column + 1));
-      std::array<int, 16> counts{};
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < std::min(x1, fb.width); ++x) ++counts[colourOf(fb, fb.at(x, y))];
+      std::array<int, 16> counts =
+          cache != nullptr ? cache->cellCounts[row * static_cast<std::size_t>(columns) +
+                                               static_cast<std::size_t>(column)]
+                           : cellColourCounts(fb, cellArea(fb, columns, edges, row, column));
       counts[static_cast<std::size_t>(t.colour)] = 0;
       const auto around = std::max_element(counts.begin(), counts.end());
       cellRow[column] = {glyph, static_cast<std::uint8_t>(t.colour),
@@ -499,7 +540,9 @@ std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
     // blanked under its box first.
     for (const CellText* t : line)
       for (int column = 0; column < columns; ++column) {
-        const double middle = (columnLeft(column) + columnLeft(column + 1)) / 2.0;
+        const double middle = (lefts[static_cast<std::size_t>(column)] +
+                               lefts[static_cast<std::size_t>(column) + 1]) /
+                              2.0;
         if (middle >= t->left && middle < t->right) textCell(column, *t, U' ');
       }
     // Texts on the same pixel rows less than two of their characters apart read as one phrase
@@ -537,6 +580,207 @@ std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
       first = last;
     }
   }
+}
+
+// Picture pixel `index` (column x, row y) sampled afresh from the framebuffer with the cache's
+// frequencies; its colour counts kept when it covers more than one framebuffer pixel.
+void samplePixel(const Framebuffer& fb, BlockPictureCache& cache, std::size_t x, std::size_t y,
+                 std::size_t index) {
+  const auto [x0, x1] = spanOf(cache.xEdges, x, fb.width);
+  const auto [y0, y1] = spanOf(cache.edges, y, fb.height);
+  if (x1 - x0 == 1 && y1 - y0 == 1) {
+    cache.sampled[index] = static_cast<std::uint8_t>(colourOf(fb, fb.at(x0, y0)));
+    return;
+  }
+  if (cache.mixedIndex[index] < 0) {
+    cache.mixedIndex[index] = static_cast<int>(cache.mixedCounts.size());
+    cache.mixedCounts.emplace_back();
+  }
+  BlockPictureCache::ColourCounts& counted =
+      cache.mixedCounts[static_cast<std::size_t>(cache.mixedIndex[index])];
+  counted = {};
+  counted.pixel = index;
+  for (int sy = y0; sy < y1; ++sy)
+    for (int sx = x0; sx < x1; ++sx) ++counted.counts[colourOf(fb, fb.at(sx, sy))];
+  for (int c = 0; c < 16; ++c)
+    if (counted.counts[c] != 0) counted.present |= static_cast<std::uint16_t>(1u << c);
+  cache.sampled[index] = static_cast<std::uint8_t>(
+      mostOverRepresented(counted.counts, counted.present, cache.frequency));
+}
+
+// The cache made for this framebuffer, columns and rows, everything sampled.
+void startCache(const Framebuffer& fb, int columns, const std::vector<int>& edges,
+                BlockPictureCache& cache) {
+  cache = {};
+  cache.columns = columns;
+  cache.edges = edges;
+  cache.width = fb.width;
+  cache.height = fb.height;
+  cache.colours = fb.colours;
+  cache.pixels = fb.pixels;
+  for (std::uint8_t value : fb.pixels) ++cache.frequency[colourOf(fb, value)];
+  cache.xEdges = uniformEdges(fb.width, 2 * columns, 0, 2 * columns);
+  // Which picture columns and rows each framebuffer column and row is under (none: first > last).
+  auto cover = [](const std::vector<int>& pictureEdges, int limit, std::vector<int>& first,
+                  std::vector<int>& last) {
+    first.assign(static_cast<std::size_t>(limit), static_cast<int>(pictureEdges.size()));
+    last.assign(static_cast<std::size_t>(limit), -1);
+    for (std::size_t i = 0; i + 1 < pictureEdges.size(); ++i) {
+      const auto [from, to] = spanOf(pictureEdges, i, limit);
+      for (int k = from; k < to; ++k) {
+        first[static_cast<std::size_t>(k)] =
+            std::min(first[static_cast<std::size_t>(k)], static_cast<int>(i));
+        last[static_cast<std::size_t>(k)] = static_cast<int>(i);
+      }
+    }
+  };
+  cover(cache.xEdges, fb.width, cache.firstColumn, cache.lastColumn);
+  cover(edges, fb.height, cache.firstRow, cache.lastRow);
+  const std::size_t width = cache.xEdges.size() - 1, height = edges.size() - 1;
+  cache.sampled.assign(width * height, 0);
+  cache.mixedIndex.assign(width * height, -1);
+  for (std::size_t y = 0; y < height; ++y)
+    for (std::size_t x = 0; x < width; ++x) samplePixel(fb, cache, x, y, y * width + x);
+  const int rows = static_cast<int>(edges.size() / 2);
+  // The colours under each text cell, and which cells each framebuffer column and row is under.
+  cache.cellCounts.resize(static_cast<std::size_t>(columns) * rows);
+  cache.cellFirstColumn.assign(static_cast<std::size_t>(fb.width), columns);
+  cache.cellLastColumn.assign(static_cast<std::size_t>(fb.width), -1);
+  cache.cellFirstRow.assign(static_cast<std::size_t>(fb.height), rows);
+  cache.cellLastRow.assign(static_cast<std::size_t>(fb.height), -1);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const CellArea area = cellArea(fb, columns, edges, static_cast<std::size_t>(row), column);
+      cache.cellCounts[static_cast<std::size_t>(row) * columns + column] =
+          cellColourCounts(fb, area);
+      if (row == 0)
+        for (int x = area.x0; x < area.x1; ++x) {
+          cache.cellFirstColumn[x] = std::min(cache.cellFirstColumn[x], column);
+          cache.cellLastColumn[x] = std::max(cache.cellLastColumn[x], column);
+        }
+      if (column == 0)
+        for (int y = area.y0; y < area.y1; ++y) {
+          cache.cellFirstRow[y] = std::min(cache.cellFirstRow[y], row);
+          cache.cellLastRow[y] = std::max(cache.cellLastRow[y], row);
+        }
+    }
+  }
+  cache.quadrants.reserve(static_cast<std::size_t>(columns) * rows);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      cache.quadrants.push_back(quadrantCellOf(cache.sampled, 2 * columns, row, column));
+}
+
+// The cache brought up to this framebuffer: the frequencies and the changed pixels from the rows
+// that differ, then the picture pixels over them sampled again, the other pixels of several
+// colours chosen again when the frequencies moved, and the cells whose pixels changed.
+void updateCache(const Framebuffer& fb, BlockPictureCache& cache) {
+  const std::size_t width = cache.xEdges.size() - 1;
+  std::vector<std::uint8_t> dirty(cache.sampled.size());
+  std::vector<std::size_t> dirtyPixels;
+  const std::array<long, 16> oldFrequency = cache.frequency;
+  const std::size_t rowSize = static_cast<std::size_t>(fb.width);
+  auto changedPixel = [&](std::size_t x, int was, int is, int firstRow, int lastRow,
+                          int firstCellRow, int lastCellRow) {
+    --cache.frequency[was];
+    ++cache.frequency[is];
+    for (int row = firstRow; row <= lastRow; ++row)
+      for (int column = cache.firstColumn[x]; column <= cache.lastColumn[x]; ++column) {
+        const std::size_t i = static_cast<std::size_t>(row) * width + column;
+        if (!dirty[i]) dirtyPixels.push_back(i);
+        dirty[i] = 1;
+      }
+    for (int row = firstCellRow; row <= lastCellRow; ++row)
+      for (int column = cache.cellFirstColumn[x]; column <= cache.cellLastColumn[x]; ++column) {
+        std::array<int, 16>& counts =
+            cache.cellCounts[static_cast<std::size_t>(row) * cache.columns + column];
+        --counts[was];
+        ++counts[is];
+      }
+  };
+  bool changed = false;
+  for (int y = 0; y < fb.height; ++y) {
+    const std::uint8_t* now = fb.pixels.data() + static_cast<std::size_t>(y) * rowSize;
+    std::uint8_t* before = cache.pixels.data() + static_cast<std::size_t>(y) * rowSize;
+    if (std::memcmp(now, before, rowSize) == 0) continue;
+    changed = true;
+    const std::size_t row = static_cast<std::size_t>(y);
+    std::size_t x = 0;
+    // Eight pixels at a time where they are equal (a cursor changes a pixel or two of a row).
+    for (; x < rowSize; ++x) {
+      if (x % 8 == 0)
+        while (x + 8 <= rowSize) {
+          std::uint64_t a, b;
+          std::memcpy(&a, now + x, sizeof a);
+          std::memcpy(&b, before + x, sizeof b);
+          if (a != b) break;
+          x += 8;
+        }
+      if (x >= rowSize) break;
+      if (now[x] != before[x])
+        changedPixel(x, colourOf(fb, before[x]), colourOf(fb, now[x]), cache.firstRow[row],
+                     cache.lastRow[row], cache.cellFirstRow[row], cache.cellLastRow[row]);
+    }
+    std::memcpy(before, now, rowSize);
+  }
+  if (!changed) return;
+  // The picture pixels whose colour may have changed: those over changed pixels and, when the
+  // frequencies moved, every other one of several colours.
+  std::vector<std::uint8_t> dirtyCells(cache.quadrants.size());
+  auto settle = [&](std::size_t i, std::uint8_t was) {
+    const std::size_t cell =
+        i / width / 2 * static_cast<std::size_t>(cache.columns) + i % width / 2;
+    if (cache.sampled[i] != was && cell < dirtyCells.size()) dirtyCells[cell] = 1;
+  };
+  for (std::size_t i : dirtyPixels) {
+    const std::uint8_t was = cache.sampled[i];
+    samplePixel(fb, cache, i % width, i / width, i);
+    settle(i, was);
+  }
+  if (cache.frequency != oldFrequency)
+    for (const BlockPictureCache::ColourCounts& counted : cache.mixedCounts) {
+      if (dirty[counted.pixel]) continue;
+      const std::uint8_t was = cache.sampled[counted.pixel];
+      cache.sampled[counted.pixel] = static_cast<std::uint8_t>(
+          mostOverRepresented(counted.counts, counted.present, cache.frequency));
+      settle(counted.pixel, was);
+    }
+  for (std::size_t cell = 0; cell < dirtyCells.size(); ++cell)
+    if (dirtyCells[cell])
+      cache.quadrants[cell] =
+          quadrantCellOf(cache.sampled, 2 * cache.columns,
+                         static_cast<int>(cell / static_cast<std::size_t>(cache.columns)),
+                         static_cast<int>(cell % static_cast<std::size_t>(cache.columns)));
+}
+
+}  // namespace
+
+std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
+                                    const std::vector<int>& edges) {
+  std::vector<BlockCell> cells = quadrantCells(fb, columns, edges);
+  if (!cells.empty()) placeTexts(fb, columns, edges, cells, nullptr);
+  return cells;
+}
+
+std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
+                                    const std::vector<int>& edges, BlockPictureCache& cache) {
+  const int rows = static_cast<int>(edges.size() / 2);
+  if (columns <= 0 || rows <= 0 || !usable(fb)) {
+    cache = {};
+    return {};
+  }
+  if (cache.columns != columns || cache.edges != edges || cache.width != fb.width ||
+      cache.height != fb.height || cache.colours != fb.colours ||
+      cache.pixels.size() != fb.pixels.size() ||
+      !std::equal(fb.pixels.begin() + static_cast<std::ptrdiff_t>(fb.width) * fb.height,
+                  fb.pixels.end(),
+                  cache.pixels.begin() + static_cast<std::ptrdiff_t>(fb.width) * fb.height)) {
+    startCache(fb, columns, edges, cache);
+  } else {
+    updateCache(fb, cache);
+  }
+  std::vector<BlockCell> cells = cache.quadrants;
+  placeTexts(fb, columns, edges, cells, &cache);
   return cells;
 }
 

@@ -4,6 +4,7 @@
 // characters for terminals that show no images.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,5 +124,38 @@ bool textsFitRows(const Framebuffer& framebuffer, int columns, const std::vector
 // at the ends of a text are not part of it.
 std::vector<BlockCell> blockPicture(const Framebuffer& framebuffer, int columns,
                                     const std::vector<int>& edges);
+
+// What the block picture keeps of the frame before, so that the next one resamples only the
+// picture pixels whose framebuffer pixels changed (a cursor move changes two columns and the
+// readout). The same cells as blockPicture without it. It belongs to the caller; a framebuffer
+// of another size or colours, or other columns or rows, starts it afresh.
+struct BlockPictureCache {
+  int columns = 0;
+  std::vector<int> edges;
+  int width = 0, height = 0, colours = 0;
+  std::vector<std::uint8_t> pixels;          // the framebuffer as last sampled
+  std::array<long, 16> frequency{};          // how many of its pixels have each colour
+  std::vector<int> xEdges;                   // picture column x shows framebuffer columns
+                                             // xEdges[x] to xEdges[x + 1]
+  std::vector<int> firstColumn, lastColumn;  // the picture columns a framebuffer column is in
+  std::vector<int> firstRow, lastRow;        // the picture rows a framebuffer row is in
+  std::vector<std::uint8_t> sampled;         // the picture's colours, row by row
+  // The colour counts of the picture pixels that cover more than one colour (mixedIndex[i] into
+  // mixedCounts, or -1), for a new choice of colour when the picture's frequencies change.
+  struct ColourCounts {
+    std::array<int, 16> counts{};
+    std::uint16_t present = 0;  // a bit for each colour counted
+    std::size_t pixel = 0;      // the picture pixel counted
+  };
+  std::vector<int> mixedIndex;
+  std::vector<ColourCounts> mixedCounts;
+  std::vector<BlockCell> quadrants;  // the cells before the texts are placed
+  // The colours under each cell, for a text placed there, and the cells each framebuffer column
+  // and row is under.
+  std::vector<std::array<int, 16>> cellCounts;
+  std::vector<int> cellFirstColumn, cellLastColumn, cellFirstRow, cellLastRow;
+};
+std::vector<BlockCell> blockPicture(const Framebuffer& framebuffer, int columns,
+                                    const std::vector<int>& edges, BlockPictureCache& cache);
 
 }  // namespace platform::terminal

@@ -427,6 +427,73 @@ int rowHolding(const std::vector<BlockCell>& cells, int columns, const std::stri
   return -1;
 }
 
+// A chart-like picture: bands of colour, a curve, texts, and a stroked heading.
+Framebuffer chartLikePicture(int height, int colours) {
+  Framebuffer fb = makeFramebuffer(640, height, colours, 0);
+  const std::uint8_t top = colours == 2 ? 1 : 9;
+  fill(fb, 0, height / 4, 640, height / 2, top);
+  for (int x = 0; x < 640; ++x) {
+    const int y = height / 2 + static_cast<int>(std::lround(20 * std::sin(x / 40.0)));
+    fill(fb, x, y, x + 1, height - 30, colours == 2 ? 1 : 2);
+  }
+  for (int x = 154; x < 484; x += 3) fill(fb, x, 20, x + 1, 36, colours == 2 ? 1 : 15);
+  addText(fb, 154, 16, "Biteline Prediction", 15, 330, 24);
+  fill(fb, 100, height - 24, 300, height - 14, colours == 2 ? 1 : 14);
+  addText(fb, 120, height - 23, "17:26", 0);
+  return fb;
+}
+
+// XOR a one-pixel column, as the chart's cursor is drawn and taken away.
+void xorColumn(Framebuffer& fb, int x, std::uint8_t colour) {
+  for (int y = 40; y < fb.height - 30; ++y) fb.at(x, y) ^= colour;
+}
+
+// The block picture kept between frames gives the cells of one made afresh, frame after frame:
+// cursor moves (a few pixels a row, the colour frequencies moving), a readout's text rewritten,
+// a large fill that shifts which colour stands out, a frame unchanged, and a new mode, columns
+// or rows that start it afresh; in widths where picture columns share framebuffer columns.
+TEST(TerminalRenderTest, KeptBlockPictureMatchesAFreshOneFrameAfterFrame) {
+  struct Shape {
+    int height, colours, columns, rows;
+    bool textRows;
+  };
+  for (const Shape& shape : {Shape{480, 16, 80, 23, true}, Shape{350, 16, 100, 29, false},
+                             Shape{200, 2, 80, 23, true}, Shape{480, 16, 400, 60, false}}) {
+    SCOPED_TRACE(std::to_string(shape.height) + " rows, " + std::to_string(shape.columns) +
+                 " columns");
+    Framebuffer fb = chartLikePicture(shape.height, shape.colours);
+    const std::uint8_t cursor = shape.colours == 2 ? 1 : 15;
+    BlockPictureCache cache;
+    auto frame = [&](const char* what) {
+      SCOPED_TRACE(what);
+      const std::vector<int> edges = shape.textRows ? textRowEdges(fb, shape.columns, shape.rows)
+                                                    : uniformRowEdges(fb.height, shape.rows);
+      EXPECT_EQ(blockPicture(fb, shape.columns, edges, cache),
+                blockPicture(fb, shape.columns, edges));
+    };
+    frame("first");
+    int at = 320;
+    xorColumn(fb, at, cursor);
+    frame("cursor shown");
+    for (int step = 0; step < 12; ++step) {
+      xorColumn(fb, at, cursor);
+      at += step % 2 == 0 ? 1 : 7;
+      xorColumn(fb, at, cursor);
+      frame("cursor moved");
+    }
+    fb.texts.back().text = "18:02";
+    fill(fb, 120, shape.height - 23, 160, shape.height - 15, shape.colours == 2 ? 0 : 4);
+    frame("readout rewritten");
+    frame("nothing changed");
+    fill(fb, 0, 0, 640, shape.height / 3, shape.colours == 2 ? 1 : 9);
+    frame("a third of the picture in one colour");
+    fill(fb, 0, 0, 640, shape.height / 3, 0);
+    frame("and back");
+    fb.pixels.back() ^= 1;
+    frame("the last pixel");
+  }
+}
+
 TEST(TerminalRenderTest, BlockPictureShowsTheTextsAsCharactersWhereThePictureHasThem) {
   Framebuffer fb = makeFramebuffer(640, 480, 16, 0);
   fill(fb, 100, 448, 300, 458, 14);  // a moon bar with a time on it in black
