@@ -739,7 +739,8 @@ void updateCache(const Framebuffer& fb, BlockPictureCache& cache) {
   }
   if (cache.frequency != oldFrequency)
     for (const BlockPictureCache::ColourCounts& counted : cache.mixedCounts) {
-      if (dirty[counted.pixel]) continue;
+      // One colour stays the choice whatever the frequencies.
+      if (dirty[counted.pixel] || (counted.present & (counted.present - 1)) == 0) continue;
       const std::uint8_t was = cache.sampled[counted.pixel];
       cache.sampled[counted.pixel] = static_cast<std::uint8_t>(
           mostOverRepresented(counted.counts, counted.present, cache.frequency));
