@@ -94,6 +94,55 @@ class DescriptorChannel final : public ByteChannel {
   bool blocking_;
 };
 
+// How long an lp that was asked to end (SIGTERM) is given before it is killed.
+constexpr milliseconds kEndGrace{2000};
+
+// The bytes written into a pipe that its reader has not taken yet.
+long unreadInPipe(int fd) {
+  int unread = 0;
+  return ioctl(fd, FIONREAD, &unread) == 0 ? unread : 0;
+}
+
+std::string stallMessage(milliseconds stallLimit) {
+  const long long seconds = (stallLimit.count() + 999) / 1000;
+  return "the printer took no data for " + std::to_string(seconds) +
+         (seconds == 1 ? " second" : " seconds");
+}
+
+std::string unreadMessage(long unread) {
+  return "the printout was not read to the end: " + std::to_string(unread) +
+         (unread == 1 ? " byte" : " bytes") + " left unread";
+}
+
+// A write into a pipe is taken by its buffer whether anybody reads it or not: a printout into a
+// pipe is done only when its reader has taken every byte.
+enum class Drain { read, stalled, abandoned };
+struct Drained {
+  Drain how = Drain::read;
+  long unread = 0;  // left in the pipe when the reader went
+};
+Drained waitUntilRead(int fd, milliseconds stallLimit) {
+  long unread = unreadInPipe(fd);
+  Clock::time_point progress = Clock::now();
+  for (;;) {
+    if (unread == 0) return {};
+    // The write end of a pipe reports an error once no reader is left.
+    pollfd entry{fd, POLLOUT, 0};
+    if (poll(&entry, 1, 0) > 0 && (entry.revents & POLLERR) != 0)
+      return {Drain::abandoned, unreadInPipe(fd)};
+    if (Clock::now() - progress >= stallLimit) return {Drain::stalled, unread};
+    std::this_thread::sleep_for(kBusyPause);
+    const long now = unreadInPipe(fd);
+    if (now < unread) progress = Clock::now();
+    unread = now;
+  }
+}
+
+bool isPipe(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 // The first line of what a program wrote to the descriptor, read without waiting.
 std::string firstLine(int fd) {
   std::string text;
@@ -207,12 +256,15 @@ class LpJob {
   explicit LpJob(milliseconds stallLimit) : stallLimit_(stallLimit) {}
   // Cancels a job that was not finished: lp is ended before its input ends, so it never reads
   // the end of a partial printout and never hands it to the queue.
+  // An lp that ignores SIGTERM is killed after a grace, so that the printout always ends.
   ~LpJob() {
     if (child_ > 0) kill(child_, SIGTERM);
     if (input_ >= 0) ::close(input_);
-    if (child_ > 0) {
+    if (child_ > 0 && !waitEnd(kEndGrace, nullptr)) {
+      kill(child_, SIGKILL);
       int status = 0;
-      waitpid(child_, &status, 0);
+      while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
     }
     if (messages_ >= 0) ::close(messages_);
   }
@@ -266,17 +318,12 @@ class LpJob {
       return false;
     }
     int status = 0;
-    const Clock::time_point deadline = Clock::now() + stallLimit_;
-    pid_t done = 0;
-    while ((done = waitpid(child_, &status, WNOHANG)) == 0 && Clock::now() < deadline)
-      std::this_thread::sleep_for(kBusyPause);
-    if (done == 0) return false;  // the destructor ends it
-    child_ = -1;
-    if (done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (!waitEnd(stallLimit_, &status)) return false;  // the destructor ends it
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     const std::string said = firstLine(messages_);
     if (!said.empty()) {
       *error = said;
-    } else if (done > 0 && WIFEXITED(status)) {
+    } else if (WIFEXITED(status)) {
       *error = "lp ended with status " + std::to_string(WEXITSTATUS(status));
     } else {
       *error = "lp did not finish";
@@ -284,7 +331,34 @@ class LpJob {
     return false;
   }
 
+  // After lp stopped reading with part of the printout unread: what it said if it failed, given
+  // the time to end that it took to say it.
+  std::string messageAfterEnd() {
+    ::close(input_);
+    input_ = -1;
+    int status = 0;
+    if (child_ <= 0 || !waitEnd(stallLimit_, &status)) return {};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    return firstLine(messages_);
+  }
+
  private:
+  // Waits up to `limit` for lp to end and reaps it; false while it still runs.
+  bool waitEnd(milliseconds limit, int* status) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    int ended = 0;
+    pid_t done = 0;
+    for (;;) {
+      done = waitpid(child_, &ended, WNOHANG);
+      if (done != 0 && !(done < 0 && errno == EINTR)) break;
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(kBusyPause);
+    }
+    child_ = -1;
+    // A child reaped elsewhere (done < 0) has no status to tell: it did not end well.
+    if (status != nullptr) *status = done > 0 ? ended : -1;
+    return true;
+  }
   static bool failStart(int code, std::string* error) {
     *error = "cannot run lp: " + errorText(code);
     return false;
@@ -305,6 +379,14 @@ bool printToDevice(const std::string& path, const PrinterJob& job, std::string* 
     *error = jobFailure(sink.failure(), said);
     return false;
   }
+  if (isPipe(device.descriptor())) {
+    const Drained drained = waitUntilRead(device.descriptor(), stallLimit);
+    if (drained.how != Drain::read) {
+      *error =
+          drained.how == Drain::stalled ? stallMessage(stallLimit) : unreadMessage(drained.unread);
+      return false;
+    }
+  }
   return device.close(error);
 }
 
@@ -318,6 +400,17 @@ bool printToQueue(const std::string& queue, const PrinterJob& job, std::string* 
     // An lp that stopped reading has said why.
     const std::string lpSaid = lp.messageIfEnded();
     *error = lpSaid.empty() ? jobFailure(sink.failure(), said) : lpSaid;
+    return false;
+  }
+  const Drained drained = waitUntilRead(lp.descriptor(), stallLimit);
+  if (drained.how == Drain::stalled) {
+    const std::string lpSaid = lp.messageIfEnded();
+    *error = lpSaid.empty() ? stallMessage(stallLimit) : lpSaid;
+    return false;
+  }
+  if (drained.how == Drain::abandoned) {
+    const std::string lpSaid = lp.messageAfterEnd();
+    *error = lpSaid.empty() ? unreadMessage(drained.unread) : lpSaid;
     return false;
   }
   if (lp.finish(error)) return true;
@@ -480,9 +573,7 @@ bool writeAll(ByteChannel& channel, const std::uint8_t* bytes, std::size_t count
     }
     const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - progress);
     if (waited >= stallLimit) {
-      const long long seconds = (stallLimit.count() + 999) / 1000;
-      *error = "the printer took no data for " + std::to_string(seconds) +
-               (seconds == 1 ? " second" : " seconds");
+      *error = stallMessage(stallLimit);
       return false;
     }
     const milliseconds left = stallLimit - waited;

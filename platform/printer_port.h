@@ -117,8 +117,10 @@ using PrinterJob = std::function<bool(PrinterSink& sink, std::string* reason)>;
 // regular file a setting names) is replaced only when the printout is complete; a serial line is
 // set to 8 data bits without output processing for the job and put back afterwards, keeping the
 // speed, parity and flow control set with stty; a CUPS queue gets the job only when it is
-// complete. False with the reason when the target cannot be opened, a write fails or stalls, or
-// the job is abandoned; an abandoned printout leaves an earlier file as it was and cancels the
+// complete. A pipe (a named one, or lp's input) has printed only when its reader took every byte,
+// and lp only when it then ended well; an lp that does not end when told is killed. False with the
+// reason when the target cannot be opened, a write fails or stalls, a reader leaves bytes unread,
+// or the job is abandoned; an abandoned printout leaves an earlier file as it was and cancels the
 // queue's job.
 bool printToPort(std::string_view port, const PrinterJob& job, std::string* error,
                  const PrinterSystem& system = systemPrinters(),

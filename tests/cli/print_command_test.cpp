@@ -1,13 +1,17 @@
 // The print command of the real program, run as a process: its stream is the dump of the very
 // chart the chart command draws, to a file or through a port's setting; bad input and failed
 // printouts say why in one line and leave nothing behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "print/output_path.h"
@@ -170,6 +174,60 @@ TEST_F(PrintCommand, BadInputAndFailedPrintoutsSayWhyAndLeaveNothing) {
     EXPECT_EQ(namesIn(work_), before);
     EXPECT_EQ(readFile(work_ / "F0621.DAT"), "earlier");
   }
+}
+
+// A printout nobody read to the end is no printout, also when it fits in the pipe's buffer (the
+// Epson MX-80's 26 KiB do): an lp that ends without reading, or a reader of a named pipe that
+// goes after 100 bytes.
+TEST_F(PrintCommand, PrintoutNotReadToTheEndFails) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directory(bin);
+  const char* path = std::getenv("PATH");
+  const Environment onPath = {{"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                              {"BITELINE_LPT1", "lp:office"}};
+  // Each is still there while the printout is written into its pipe.
+  for (const char* lp :
+       {"sleep 0.3; exit 0", "dd bs=100 count=1 of=/dev/null 2> /dev/null; sleep 0.3; exit 0"}) {
+    SCOPED_TRACE(lp);
+    std::ofstream(bin / "lp") << "#!/bin/sh\n" << lp << "\n";
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    const RunResult r = run(boston({"--printer", "46", "--port", "LPT1"}), onPath);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("biteline: printing failed: the printout was not read to the end: ", 0),
+              0u)
+        << r.err;
+  }
+  // A queue that takes everything prints.
+  std::ofstream(bin / "lp") << "#!/bin/sh\ncat > \"$(dirname \"$0\")/job\"\n";
+  const RunResult printed = run(boston({"--printer", "46", "--port", "LPT1"}), onPath);
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_TRUE(readFile(bin / "job") == expectedStream(52));
+
+  const fs::path fifo = dir_ / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Not inherited by the program, which would otherwise read its own printout's pipe.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::thread hundredBytes([reader] {
+    char buffer[100];
+    std::size_t have = 0;
+    while (have < sizeof buffer) {
+      pollfd entry{reader, POLLIN, 0};
+      poll(&entry, 1, 100);
+      const long n = read(reader, buffer + have, sizeof buffer - have);
+      if (n > 0) have += static_cast<std::size_t>(n);
+    }
+    close(reader);
+  });
+  const RunResult r =
+      run(boston({"--printer", "46", "--port", "COM2"}), {{"BITELINE_COM2", fifo.string()}});
+  hundredBytes.join();
+  EXPECT_EQ(r.status, 2);
+  // Gone after the last write, or (rarely) before it.
+  EXPECT_TRUE(r.err.rfind("biteline: printing failed: the printout was not read to the end: ", 0) ==
+                  0 ||
+              r.err == "biteline: printing failed: write failed: Broken pipe\n")
+      << r.err;
 }
 
 }  // namespace

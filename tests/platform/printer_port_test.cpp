@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/device_nodes.h"
@@ -554,6 +557,144 @@ TEST(PrinterPort, AbandonedJobIsNotQueued) {
   EXPECT_FALSE(printout.ok);
   EXPECT_EQ(printout.error, "given up midway");
   EXPECT_FALSE(fs::exists(lp / "queued"));
+}
+
+// Printouts that fit in the pipe's buffer are taken by the write whether anybody reads them or
+// not: only a reader that took every byte (and an lp that then ended well) has printed them.
+TEST(PrinterPort, ReaderThatLeavesBytesUnreadFailsThePrintout) {
+  const std::vector<std::uint8_t> bytes = everyByte();  // 10 KiB, well inside a pipe's buffer
+  // Each lp is still there while the printout is written into its pipe.
+  struct Case {
+    const char* lp;
+    std::chrono::milliseconds stallLimit;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"sleep 0.2; exit 0", 2000ms,
+       "the printout was not read to the end: 10240 bytes left unread"},
+      {"dd bs=100 count=1 of=/dev/null 2> /dev/null; sleep 0.2; exit 0", 2000ms,
+       "the printout was not read to the end: 10140 bytes left unread"},
+      {"dd bs=100 count=1 of=/dev/null 2> /dev/null; echo 'lp: job too large' >&2; exit 1", 2000ms,
+       "lp: job too large"},
+      {"exec sleep 5", 300ms, "the printer took no data for 1 second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lp);
+    const FakeLp lp(c.lp);
+    const Printout printout = printBytes("LPT1", bytes, queueOnLpt1("office"), c.stallLimit);
+    EXPECT_FALSE(printout.ok);
+    EXPECT_EQ(printout.error, c.error);
+  }
+
+  TempDirectory directory("printer-fifo");
+  const fs::path fifo = directory / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FakePrinterSystem system;
+  system.settings["BITELINE_COM2"] = fifo.string();
+  for (const std::size_t taken : {std::size_t{0}, std::size_t{100}, bytes.size() - 1}) {
+    SCOPED_TRACE(taken);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // The reader waits until the whole printout lies in the pipe, takes its bytes, and goes.
+    std::thread partial([&] {
+      int waiting = 0;
+      while (ioctl(reader, FIONREAD, &waiting) == 0 && waiting < static_cast<int>(bytes.size()))
+        std::this_thread::sleep_for(5ms);
+      std::vector<char> buffer(taken + 1);
+      std::size_t have = 0;
+      while (have < taken) {
+        const long n = read(reader, buffer.data() + have, taken - have);
+        if (n > 0) have += static_cast<std::size_t>(n);
+      }
+      close(reader);
+    });
+    const Printout printout = printBytes("COM2", bytes, system, 2000ms);
+    partial.join();
+    const std::size_t left = bytes.size() - taken;
+    EXPECT_FALSE(printout.ok);
+    EXPECT_EQ(printout.error, "the printout was not read to the end: " + std::to_string(left) +
+                                  (left == 1 ? " byte" : " bytes") + " left unread");
+  }
+}
+
+// A printout whose reader takes everything at its own pace is printed.
+TEST(PrinterPort, SlowReaderThatTakesEverythingPrints) {
+  TempDirectory directory("printer-slow");
+  const fs::path fifo = directory / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FakePrinterSystem system;
+  system.settings["BITELINE_COM2"] = fifo.string();
+  const std::vector<std::uint8_t> bytes = everyByte();
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string got;
+  std::thread slow([&] {
+    char buffer[1000];
+    while (got.size() < bytes.size()) {
+      std::this_thread::sleep_for(30ms);
+      const long n = read(reader, buffer, sizeof buffer);
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+  const Printout printout = printBytes("COM2", bytes, system, 2000ms);
+  slow.join();
+  close(reader);
+  EXPECT_TRUE(printout.ok) << printout.error;
+  EXPECT_EQ(got, std::string(bytes.begin(), bytes.end()));
+}
+
+// An lp that ignores SIGTERM is killed and reaped a bounded time after the printout gave up on it,
+// whether it never read or read everything and never ended. The printout runs in a child of the
+// test, so that a wait for ever fails the test instead of hanging it.
+TEST(PrinterPort, LpThatIgnoresTheEndIsKilledAndTheFailureTold) {
+  struct Case {
+    const char* lp;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"trap '' TERM; exec sleep 600", "the printer took no data for 1 second"},
+      {"trap '' TERM; cat > /dev/null; exec sleep 600", "lp did not finish"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lp);
+    const FakeLp lp(std::string("echo $$ > \"$(dirname \"$0\")/pid\"; ") + c.lp);
+    int report[2];
+    // Not inherited by lp, which would keep the report open after a failed run.
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(report[0]);
+      const Printout printout = printBytes("LPT1", everyByte(), queueOnLpt1("office"), 300ms);
+      const pid_t lpPid = std::atoi(readFile(lp / "pid").c_str());
+      // Reaped: not even a zombie is left of it.
+      const bool gone = lpPid > 0 && kill(lpPid, 0) != 0 && errno == ESRCH;
+      const std::string said = std::string(printout.ok ? "printed" : printout.error) + "|" +
+                               (gone ? "gone" : "still there");
+      if (write(report[1], said.data(), said.size()) < 0) _exit(2);
+      _exit(0);
+    }
+    close(report[1]);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - start < 20s)
+      std::this_thread::sleep_for(50ms);
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    if (const pid_t lpPid = std::atoi(readFile(lp / "pid").c_str()); lpPid > 0)
+      kill(lpPid, SIGKILL);  // whatever the program left
+    char buffer[256] = {};
+    const long n = read(report[0], buffer, sizeof buffer - 1);
+    close(report[0]);
+    ASSERT_NE(done, 0) << "the printout never ended";
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), c.error + "|gone");
+    // The limit, lp's grace after SIGTERM, and no more than a little beside.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms + 2000ms + 5s);
+  }
 }
 
 TEST(PrinterPort, QueueWithoutLpSaysSo) {
