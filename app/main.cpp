@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
   }
   const int status = app::runShell();
   platform::finish();
-  return status;
+  return platform::endStatus(status);
 }

@@ -11,6 +11,7 @@
 
 #include "places/place_database.h"
 #include "platform/file_replacement.h"
+#include "platform/printable.h"
 #include "print/printer_choice.h"
 #include "selection/selection_state.h"
 
@@ -89,6 +90,28 @@ std::string typeProblem(mode_t mode) {
   return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file";
 }
 
+// Makes the profile's directory and the configuration directory it lies in, each the user's
+// alone, inside a base that exists: a home that is not there is not the program's to make (root
+// could make anything). Empty, or the reason.
+std::string makeConfigDirectory(const ProfileLocation& location) {
+  const std::string base =
+      location.baseIsHome
+          ? "the home directory " + platform::printable(location.base)
+          : "the directory above XDG_CONFIG_HOME, " + platform::printable(location.base) + ",";
+  struct stat status {};
+  if (::stat(location.base.c_str(), &status) != 0)
+    return base + (errno == ENOENT ? std::string(" does not exist")
+                                   : ": " + std::string(std::strerror(errno)));
+  if (!S_ISDIR(status.st_mode)) return base + " is not a directory";
+  const fs::path directory = fs::path(location.path).parent_path();
+  for (const fs::path& each : {directory.parent_path(), directory}) {
+    std::error_code error;
+    if (fs::create_directory(each, error)) fs::permissions(each, fs::perms::owner_all, error);
+    if (error) return error.message();
+  }
+  return {};
+}
+
 }  // namespace
 
 ProfileEnvironment profileEnvironment() {
@@ -97,19 +120,25 @@ ProfileEnvironment profileEnvironment() {
 
 ProfileLocation profileLocation(const ProfileEnvironment& environment,
                                 const std::function<bool(const char* name)>& inCurrentDirectory) {
-  if (!environment.profile.empty()) return {environment.profile, false};
+  if (!environment.profile.empty()) return {environment.profile, false, {}, false};
   for (const char* name : {kProfileName, kDosProfileName})
-    if (inCurrentDirectory(name)) return {name, false};
+    if (inCurrentDirectory(name)) return {name, false, {}, false};
   // A relative configuration directory does not count.
-  fs::path config;
+  fs::path config, base;
+  bool baseIsHome = false;
   if (!environment.configHome.empty() && environment.configHome.front() == '/') {
     config = environment.configHome;
+    // "/a/b/" lies in /a as "/a/b" does.
+    const fs::path named = config.has_filename() ? config : config.parent_path();
+    base = named.parent_path();
   } else if (!environment.home.empty()) {
-    config = fs::path(environment.home) / ".config";
+    base = environment.home;
+    baseIsHome = true;
+    config = base / ".config";
   } else {
-    return {kProfileName, false};  // nowhere else to go
+    return {kProfileName, false, {}, false};  // nowhere else to go
   }
-  return {(config / "biteline" / kProfileName).string(), true};
+  return {(config / "biteline" / kProfileName).string(), true, base.string(), baseIsHome};
 }
 
 void applyProfile(const Profile& profile) {
@@ -158,11 +187,7 @@ const std::string& profilePath() { return runLocation.path; }
 std::string profileWriteProblem() {
   const std::string& path = runLocation.path;
   if (runLocation.inConfigDirectory) {
-    std::error_code error;
-    const fs::path directory = fs::path(path).parent_path();
-    if (fs::create_directories(directory, error))
-      fs::permissions(directory, fs::perms::owner_all, error);
-    if (error) return error.message();
+    if (std::string problem = makeConfigDirectory(runLocation); !problem.empty()) return problem;
   }
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))

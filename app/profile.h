@@ -20,7 +20,11 @@ ProfileEnvironment profileEnvironment();
 
 struct ProfileLocation {
   std::string path;
-  bool inConfigDirectory = false;  // its directory is made when missing
+  // In the configuration directory: biteline/ and the directory it lies in are made when missing,
+  // but only inside `base`, which must exist (the home, or the directory above XDG_CONFIG_HOME).
+  bool inConfigDirectory = false;
+  std::string base;
+  bool baseIsHome = false;
 };
 // BITELINE_PROFILE when set; else userpro.fil, or USERPRO.FIL as copied from a DOS disk, when
 // the current directory has one (`inCurrentDirectory` tells); else userpro.fil in biteline/ of
@@ -42,7 +46,8 @@ void readProfile();
 // The path found by readProfile.
 const std::string& profilePath();
 // Whether the profile can be written: it is opened for writing (created when missing, with its
-// configuration directory) without blocking. Empty, or the reason it cannot: a special file
+// configuration directory, never with a home or the directory above XDG_CONFIG_HOME) without
+// blocking. Empty, or the reason it cannot: a special file
 // cannot be.
 std::string profileWriteProblem();
 // Saves the program's values in the profile safely (the old file stays whole when it fails).

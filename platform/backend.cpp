@@ -27,6 +27,7 @@ std::unique_ptr<Backend> current;
 bool started = false;
 bool finished = false;
 bool quitting = false;
+bool dumpFailed = false;
 
 Backend& fallback() {
   if (!current) current = makeHeadlessBackend(nullptr);
@@ -96,15 +97,22 @@ void finish() {
   finished = true;
   if (const char* path = std::getenv("BITELINE_EXIT_DUMP"); path && *path) {
     std::string error;
-    if (!dumpScreen(path, &error)) std::fprintf(stderr, "biteline: %s\n", error.c_str());
+    if (!dumpScreen(path, &error)) {
+      std::fprintf(stderr, "biteline: %s\n", error.c_str());
+      dumpFailed = true;
+    }
   }
   if (started) backend().restore();
 }
 
+bool exitDumpFailed() { return dumpFailed; }
+
+int endStatus(int status) { return status == 0 && dumpFailed ? 1 : status; }
+
 void exitProgram(int status) {
   finish();
   std::fflush(stdout);
-  std::exit(status);
+  std::exit(endStatus(status));
 }
 
 void requestQuit() { quitting = true; }

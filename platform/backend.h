@@ -38,7 +38,12 @@ std::unique_ptr<Backend> installBackend(std::unique_ptr<Backend> backend);
 bool start(std::string* message);
 // Gives the display back and writes the exit dump (BITELINE_EXIT_DUMP). Safe to call twice.
 void finish();
-// finish(), then ends the program with `status`.
+// True once finish() could not write the exit dump.
+bool exitDumpFailed();
+// The status a run that would end with `status` ends with: a failed exit dump fails a run that
+// ended well, and leaves a failing one its own status.
+int endStatus(int status);
+// finish(), then ends the program with endStatus(status).
 [[noreturn]] void exitProgram(int status);
 
 // The user asked to end the program from outside it (the window was closed). From then on the

@@ -210,7 +210,7 @@ TEST_F(Profile, TheFileIsFoundInTheCurrentDirectoryOrTheConfigurationDirectory) 
        dir_ / "mine.fil",
        {"userpro.fil"}},
       {"a relative XDG_CONFIG_HOME",
-       [] {},
+       [&] { fs::create_directory(dir_ / "home"); },
        {{"XDG_CONFIG_HOME", "relative"}, {"HOME", (dir_ / "home").string()}},
        dir_ / "home" / ".config" / "biteline" / "userpro.fil",
        {}},
@@ -223,7 +223,7 @@ TEST_F(Profile, TheFileIsFoundInTheCurrentDirectoryOrTheConfigurationDirectory) 
       fs::remove_all(path, ignored);
     c.setUp();
     const RunResult r = run(std::string(kChooseGurnetPoint) + "Esc", c.environment);
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(readFile(c.written), saved);
     EXPECT_EQ(namesIn(work_), c.work);
     if (c.written.parent_path() == dir_ / "real") {
@@ -234,6 +234,53 @@ TEST_F(Profile, TheFileIsFoundInTheCurrentDirectoryOrTheConfigurationDirectory) 
   run("Esc");
   EXPECT_EQ(fs::status(dir_ / "config" / "biteline").permissions() & fs::perms::all,
             fs::perms::owner_all);
+}
+
+// The program makes its own configuration directory, and the one it lies in, but never a home or
+// anything above XDG_CONFIG_HOME: a home that is not there (root may create anything) ends the
+// start with the path the profile could not take.
+TEST_F(Profile, TheConfigurationDirectoryIsMadeOnlyUnderAHomeThatExists) {
+  const fs::path home = dir_ / "home";
+  std::ofstream(dir_ / "file") << "not a directory";
+  const auto noConfigHome = [] { unsetenv("XDG_CONFIG_HOME"); };
+  struct Case {
+    const char* what;
+    Environment environment;
+    std::function<void()> inChild;
+    std::string line;  // the second line of the message; empty: the start goes on
+  };
+  const Case cases[] = {
+      {"a missing home",
+       {{"HOME", home.string()}},
+       noConfigHome,
+       (home / ".config/biteline/userpro.fil").string() + ": the home directory " + home.string() +
+           " does not exist"},
+      {"a home that is a file",
+       {{"HOME", (dir_ / "file").string()}},
+       noConfigHome,
+       (dir_ / "file/.config/biteline/userpro.fil").string() + ": the home directory " +
+           (dir_ / "file").string() + " is not a directory"},
+      {"XDG_CONFIG_HOME in a missing directory",
+       {{"XDG_CONFIG_HOME", (home / "config").string()}, {"HOME", "/"}},
+       {},
+       (home / "config/biteline/userpro.fil").string() + ": the directory above XDG_CONFIG_HOME, " +
+           home.string() + ", does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult r = run("Esc", c.environment, c.inChild);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, kProfileMessage + c.line + "\n");
+    EXPECT_FALSE(fs::exists(home)) << "no home is made";
+  }
+  // A home without its .config gets both directories, the user's alone.
+  fs::create_directory(home);
+  const RunResult made = run("Esc", {{"HOME", home.string()}}, noConfigHome);
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  EXPECT_TRUE(fs::is_regular_file(home / ".config/biteline/userpro.fil"));
+  for (const fs::path& directory : {home / ".config", home / ".config/biteline"})
+    EXPECT_EQ(fs::status(directory).permissions() & fs::perms::all, fs::perms::owner_all)
+        << directory;
 }
 
 // A FIFO, a device or a directory cannot be the profile: the program says so at once, without
@@ -300,7 +347,7 @@ TEST_F(Profile, ClosedStandardStreamsDoNotWriteIntoTheProfile) {
                           {{"BITELINE_EXIT_DUMP", (dir_ / "missing" / "exit").string()}}, [] {
                             for (int fd = 0; fd <= 2; ++fd) close(fd);
                           });
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // the exit dump failed
   EXPECT_EQ(readFile(work_ / "userpro.fil"), firstLine("G E E") + "\n" + kCaption + "\n");
 }
 

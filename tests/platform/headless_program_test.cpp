@@ -76,6 +76,44 @@ TEST(HeadlessProgramTest, OnlyARegularFileOfAtMostSixteenMebibytesIsAScript) {
   }
 }
 
+// An exit dump that cannot be written says so and fails a run that would have ended well; a run
+// that fails by itself keeps its own status.
+TEST(HeadlessProgramTest, ExitDumpThatCannotBeWrittenFailsTheRun) {
+  const TempDirectory directory("headless-exit-dump");
+  ASSERT_TRUE(directory.created());
+  const std::string missing = (directory / "missing" / "exit").string();
+  const std::string reason =
+      "biteline: cannot write " + missing + ".txt: No such file or directory\n";
+  struct Case {
+    std::string script, dump;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"Esc", missing, 1, reason},
+      {"\"h\"", missing, 1, reason},
+      {"\"C\" Esc Esc", missing, 1, reason},
+      {"\"C\"", missing + "-chart", 3,
+       "script exhausted while waiting for a key\nbiteline: cannot create " + missing +
+           "-chart.png: No such file or directory\n"},
+      {"Esc", (directory / "exit").string(), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script + " " + c.dump);
+    writeFile(directory / "script.txt", c.script + "\n");
+    const auto result = runProgram({.directory = directory.path(),
+                                    .set = {{"BITELINE_DISPLAY", "headless"},
+                                            {"BITELINE_SCRIPT", "script.txt"},
+                                            {"BITELINE_EXIT_DUMP", c.dump},
+                                            {"BITELINE_TODAY", "06-04"}},
+                                    .inChild = [] { alarm(60); }});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_TRUE(std::filesystem::exists(directory / "exit.txt"));
+}
+
 // The information page reads keys without the mouse's motion, which adds up meanwhile: far
 // beyond what the counts hold. They stop at their end, so that the next move in the main
 // menu still goes down, from G to H.
