@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -312,6 +313,16 @@ class TerminalBackend final : public Backend {
   Clock::time_point lastBytes_{};
   bool haveMousePosition_ = false;
   int mouseColumn_ = 0, mouseRow_ = 0;
+  // Input handed out one event per wait while events before it wait: each text cell a mouse
+  // report crossed is a motion of its own, as the window gives them, so that a menu moves one
+  // row per row the pointer crossed however far one report took it.
+  struct Pending {
+    enum class Kind { key, extended, motion, button } kind;
+    int x = 0, y = 0;
+  };
+  std::deque<Pending> pending_;
+  int post(const Pending& event);
+  static void handOut(const Pending& event);
 
   int rows_ = 0, columns_ = 0;
   int cellWidth_ = kDefaultCellWidth, cellHeight_ = kDefaultCellHeight;
@@ -536,32 +547,59 @@ int TerminalBackend::deliver(const InputEvent& event) {
       return 0;
     case Kind::Key:
       if (tooSmall_) return 0;  // nothing to see what the keys would do
-      keyboard::pushKey(event.code);
-      return 1;
+      return post({Pending::Kind::key, event.code});
     case Kind::Extended:
       if (tooSmall_) return 0;
-      keyboard::pushExtended(event.code);
-      return 1;
+      return post({Pending::Kind::extended, event.code});
     case Kind::Mouse: {
-      const int dx = haveMousePosition_ ? event.column - mouseColumn_ : 0;
-      const int dy = haveMousePosition_ ? event.row - mouseRow_ : 0;
+      int dx = haveMousePosition_ ? event.column - mouseColumn_ : 0;
+      int dy = haveMousePosition_ ? event.row - mouseRow_ : 0;
       haveMousePosition_ = true;
       mouseColumn_ = event.column;
       mouseRow_ = event.row;
       if (tooSmall_) return 0;
       int count = 0;
-      if (dx != 0 || dy != 0) {
-        mouse::feedCellMotion(dx, dy);
-        ++count;
+      if (video::inGraphics()) {
+        // The chart follows the motion as a whole.
+        if (dx != 0 || dy != 0) count += post({Pending::Kind::motion, dx, dy});
+      } else {
+        // Handed out by the waits, one cell each.
+        for (; dx != 0; dx -= dx > 0 ? 1 : -1)
+          pending_.push_back({Pending::Kind::motion, dx > 0 ? 1 : -1, 0});
+        for (; dy != 0; dy -= dy > 0 ? 1 : -1)
+          pending_.push_back({Pending::Kind::motion, 0, dy > 0 ? 1 : -1});
       }
-      if (event.button >= 0) {
-        mouse::feedButtonRelease(event.button);
-        ++count;
-      }
+      if (event.button >= 0) count += post({Pending::Kind::button, event.button});
       return count;
     }
   }
   return 0;
+}
+
+int TerminalBackend::post(const Pending& event) {
+  if (!pending_.empty()) {
+    pending_.push_back(event);
+    return 0;
+  }
+  handOut(event);
+  return 1;
+}
+
+void TerminalBackend::handOut(const Pending& event) {
+  switch (event.kind) {
+    case Pending::Kind::key:
+      keyboard::pushKey(event.x);
+      break;
+    case Pending::Kind::extended:
+      keyboard::pushExtended(event.x);
+      break;
+    case Pending::Kind::motion:
+      mouse::feedCellMotion(event.x, event.y);
+      break;
+    case Pending::Kind::button:
+      mouse::feedButtonRelease(event.x);
+      break;
+  }
 }
 
 int TerminalBackend::handleSignals() {
@@ -592,7 +630,17 @@ void TerminalBackend::pump(bool wait) {
   if (!active_) return;
   if (wait) present();
   for (;;) {
-    const int delivered = gather();
+    int delivered = gather();
+    if (wait && delivered == 0 && !pending_.empty()) {
+      handOut(pending_.front());
+      pending_.pop_front();
+      delivered = 1;
+    }
+    // A check that does not wait still sees the keys, though no motion before them.
+    while (!wait && !pending_.empty() && pending_.front().kind != Pending::Kind::motion) {
+      handOut(pending_.front());
+      pending_.pop_front();
+    }
     if (!wait || delivered > 0 || quitRequested()) return;
     waitForBytes(parser_.partial() ? escapeWaitMs() : -1);
   }
@@ -619,6 +667,8 @@ void TerminalBackend::bell() {
 }
 
 void TerminalBackend::videoModeChanged() {
+  // Text cells crossed before the switch mean nothing to the new mode.
+  std::erase_if(pending_, [](const Pending& p) { return p.kind == Pending::Kind::motion; });
   shownValid_ = false;
   graphicsValid_ = false;
   imagesChosen_ = false;

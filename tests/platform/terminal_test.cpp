@@ -157,9 +157,10 @@ TEST_F(TerminalBackendTest, MouseMotionByCellsAndButtonReleases) {
   expectReport("shown");
   session.send("\x1b[<35;10;5M");  // the first report only tells where the pointer is
   session.send("\x1b[<35;12;5M");
-  expectReport("move 16 0");  // two cells at 8 mickeys each
+  // Each cell crossed is a motion of its own, at 8 mickeys, as the window gives its motions.
+  for (int cell = 0; cell < 2; ++cell) expectReport("move 8 0");
   session.send("\x1b[<35;12;8M");
-  expectReport("move 0 24");
+  for (int cell = 0; cell < 3; ++cell) expectReport("move 0 8");
   session.send("\x1b[<0;12;8M\x1b[<0;12;8m");
   expectReport("mouse 4");
   session.send("\x1b[<2;12;8m");
@@ -674,6 +675,45 @@ TEST_F(TerminalProgramTest, EightyByTwentyFourAsksForARowAndOtherwiseLeavesOutTh
         << session.screen().text();
     EXPECT_TRUE(session.sizeRequests().empty());
   }
+}
+
+// The main menu's highlighted row of the screen (its items lie on rows 8 to 15), -1 when none
+// shows.
+int highlightedRow(const VtScreen& screen) {
+  for (int row = 8; row <= 15; ++row)
+    if (screen.at(kTop + row, kLeft + 20).background == 124) return row;
+  return -1;
+}
+
+// A pointer that crossed several rows between two mouse reports moves the highlight as far as
+// the same way crossed one row a report does: each row crossed counts, however the terminal
+// grouped them.
+TEST_F(TerminalProgramTest, MouseReportsThatCrossSeveralRowsCountEachRow) {
+  PtySession session;
+  start(session, 100, 30, {});
+  const VtScreen& screen = session.screen();
+  ASSERT_TRUE(waitForMenu(session)) << screen.text();
+  session.waitForQuiet(100, kWaitMs);
+  const int first = highlightedRow(screen);
+  ASSERT_EQ(first, 10) << screen.text();
+  const auto rowAfter = [&](const std::vector<int>& rows) {
+    for (const int row : rows) session.send("\x1b[<35;30;" + std::to_string(row) + "M");
+    session.waitForQuiet(200, kWaitMs);
+    return highlightedRow(screen);
+  };
+  rowAfter({10});  // the first report only tells where the pointer is
+  // Down four rows in one report, then up the same four rows one report each.
+  const int down = rowAfter({14});
+  EXPECT_GE(down, first + 2) << "four rows crossed are more than one step";
+  EXPECT_EQ(rowAfter({13, 12, 11, 10}), first) << "back by as many steps";
+  // And the same after the other grouping: down one row a report, up four in one.
+  const int stepwise = rowAfter({11, 12, 13, 14});
+  EXPECT_EQ(stepwise, down);
+  EXPECT_EQ(rowAfter({10}), first);
+  session.send("\x1b");
+  const int status = session.waitForExit(kWaitMs);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
