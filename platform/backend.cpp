@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/printable.h"
+#include "platform/setting_words.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
+#include "platform/window_frame.h"
 
 // The sanitizer build's leak checker: the message bus library that SDL starts for the window
 // keeps some allocations for the life of the process by design.
@@ -58,17 +62,34 @@ bool start(std::string* message) {
   // The run's text mode is in effect before the program first looks at the screen.
   resetTextScreen(configuredTextMode());
   const char* choice = std::getenv("BITELINE_DISPLAY");
+  // Every setting with a bad value is named before any face starts, whichever is chosen, so that
+  // none is passed over for another face or another message.
+  std::vector<std::string> bad;
+  const bool known = !(choice && *choice) || isSettingWord(choice, "terminal") ||
+                     isSettingWord(choice, "window") || isSettingWord(choice, "headless");
+  if (!known)
+    bad.push_back("BITELINE_DISPLAY=" + printable(choice) +
+                  " is not one of terminal, window or headless");
+  window::Scaling scaling{};
+  if (const char* scale = std::getenv("BITELINE_WINDOW_SCALE");
+      !window::parseScaling(scale, &scaling))
+    bad.push_back("BITELINE_WINDOW_SCALE=" + printable(scale) + " is not one of fit or integer");
+  if (!bad.empty()) {
+    if (message) {
+      *message = bad.front();
+      for (std::size_t i = 1; i < bad.size(); ++i) *message += "\nbiteline: " + bad[i];
+    }
+    return false;
+  }
   std::string why;
   std::unique_ptr<Backend> chosen;
   if (choice && *choice) {
-    if (std::strcmp(choice, "terminal") == 0) {
+    if (isSettingWord(choice, "terminal")) {
       chosen = makeTerminalBackend(&why);
-    } else if (std::strcmp(choice, "window") == 0) {
+    } else if (isSettingWord(choice, "window")) {
       chosen = makeWindowBackend(&why);
-    } else if (std::strcmp(choice, "headless") == 0) {
-      chosen = makeHeadlessBackend(&why);
     } else {
-      why = "BITELINE_DISPLAY=" + printable(choice) + " is not one of terminal, window or headless";
+      chosen = makeHeadlessBackend(&why);
     }
   } else {
     chosen = makeWindowBackend(&why);

@@ -34,7 +34,9 @@ std::unique_ptr<Backend> installBackend(std::unique_ptr<Backend> backend);
 
 // Chooses the backend from BITELINE_DISPLAY (terminal, window or headless; by default the window
 // when built and a display is available, else the terminal when stdin and stdout are
-// terminals). Returns false with a message for the user when there is none.
+// terminals). Returns false with a message for the user when there is none, or when a setting
+// of the display (BITELINE_DISPLAY, BITELINE_WINDOW_SCALE) has a bad value, whatever the face:
+// then one line for each such setting, joined by "\nbiteline: ".
 bool start(std::string* message);
 // Gives the display back and writes the exit dump (BITELINE_EXIT_DUMP). Safe to call twice.
 void finish();

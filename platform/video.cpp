@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/printable.h"
+#include "platform/setting_words.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -81,9 +82,9 @@ Framebuffer& framebuffer() { return theFramebuffer; }
 
 int configuredGraphicsMode() {
   const char* setting = std::getenv("BITELINE_GRAPHICS");
-  if (!setting || !*setting || std::strcmp(setting, "vga") == 0) return kVgaMode;
-  if (std::strcmp(setting, "ega") == 0) return kEgaMode;
-  if (std::strcmp(setting, "cga") == 0) return kCgaMode;
+  if (!setting || !*setting || isSettingWord(setting, "vga")) return kVgaMode;
+  if (isSettingWord(setting, "ega")) return kEgaMode;
+  if (isSettingWord(setting, "cga")) return kCgaMode;
   return -1;
 }
 

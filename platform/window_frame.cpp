@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/fonts.h"
+#include "platform/setting_words.h"
 
 namespace platform::window {
 
@@ -101,9 +102,9 @@ void composeGraphics(const Framebuffer& framebuffer, Image& image) {
 }
 
 bool parseScaling(const char* text, Scaling* scaling) {
-  if (!text || !*text || std::strcmp(text, "fit") == 0) {
+  if (!text || !*text || isSettingWord(text, "fit")) {
     *scaling = Scaling::fit;
-  } else if (std::strcmp(text, "integer") == 0) {
+  } else if (isSettingWord(text, "integer")) {
     *scaling = Scaling::integer;
   } else {
     return false;

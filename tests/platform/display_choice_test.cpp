@@ -173,4 +173,78 @@ TEST(DisplayChoiceTest, AStaleDisplayInATerminalGivesTheTerminal) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A setting with a bad value is named in one line, whichever face would have been taken, and the
+// program does not start (status 2); each bad one has its line.
+TEST(DisplayChoiceTest, EveryBadDisplaySettingIsNamedWhateverTheFace) {
+  const TempDirectory directory("display-choice");
+  ASSERT_TRUE(directory.created());
+  std::ofstream(directory / "script.txt") << "Esc\n";
+  const std::string scale = "biteline: BITELINE_WINDOW_SCALE=Zoom is not one of fit or integer\n";
+  struct Case {
+    const char* what;
+    biteline::testing::Environment set;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no face chosen, none to be had", {{"BITELINE_WINDOW_SCALE", "Zoom"}}, scale},
+      {"a stale display", {{"BITELINE_WINDOW_SCALE", "Zoom"}, {"DISPLAY", deadDisplay()}}, scale},
+      {"headless", {{"BITELINE_WINDOW_SCALE", "Zoom"}, {"BITELINE_DISPLAY", "headless"}}, scale},
+      {"two at once",
+       {{"BITELINE_WINDOW_SCALE", "Zoom"}, {"BITELINE_DISPLAY", "tv"}},
+       "biteline: BITELINE_DISPLAY=tv is not one of terminal, window or headless\n" + scale},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run{.directory = directory.path(),
+                   .set = c.set,
+                   .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                   .inChild = [] {
+                     const int none = open("/dev/null", O_RDONLY);
+                     dup2(none, 0);
+                     alarm(20);
+                   }};
+    run.set.push_back({"BITELINE_SCRIPT", (directory / "script.txt").string()});
+    if (std::none_of(c.set.begin(), c.set.end(),
+                     [](const auto& v) { return v.first == "DISPLAY"; }))
+      run.unset.push_back("DISPLAY");
+    if (std::none_of(c.set.begin(), c.set.end(),
+                     [](const auto& v) { return v.first == "BITELINE_DISPLAY"; }))
+      run.unset.push_back("BITELINE_DISPLAY");
+    const auto result = runProgram(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// The settings' words are taken in any mix of cases, alike for every setting: a headless run
+// with Integer scaling and the EGA mode draws the chart 640 x 350.
+TEST(DisplayChoiceTest, SettingsWordsAreTakenInAnyCase) {
+  const TempDirectory directory("display-choice");
+  ASSERT_TRUE(directory.created());
+  std::ofstream(directory / "script.txt") << "\"C\" dump chart Esc Esc\n";
+  const auto result = runProgram({.directory = directory.path(),
+                                  .set = {{"BITELINE_DISPLAY", "Headless"},
+                                          {"BITELINE_WINDOW_SCALE", "Integer"},
+                                          {"BITELINE_GRAPHICS", "EGA"},
+                                          {"BITELINE_SCRIPT", "script.txt"},
+                                          {"BITELINE_TODAY", "06-04"}},
+                                  .inChild = [] { alarm(20); }});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  std::ifstream png(directory / "chart.png", std::ios::binary);
+  std::string header(24, '\0');
+  png.read(header.data(), 24);
+  ASSERT_TRUE(png) << "no chart dumped";
+  const auto word = [&](int at) {
+    return (static_cast<unsigned char>(header[at]) << 24) |
+           (static_cast<unsigned char>(header[at + 1]) << 16) |
+           (static_cast<unsigned char>(header[at + 2]) << 8) |
+           static_cast<unsigned char>(header[at + 3]);
+  };
+  EXPECT_EQ(word(16), 640);  // the framebuffer's own size
+  EXPECT_EQ(word(20), 350);
+}
+
 }  // namespace
