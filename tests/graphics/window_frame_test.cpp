@@ -142,7 +142,12 @@ TEST(WindowFrameTest, ThePictureKeepsFourToThreeFittedByDefaultOrInWholeMultiple
                              << " got " << v.x << "," << v.y << " " << v.width << "x" << v.height;
   }
   Scaling scaling = Scaling::fit;
-  for (const char* wrong : {"huge", "Fit", "2"}) EXPECT_FALSE(parseScaling(wrong, &scaling));
+  for (const char* wrong : {"huge", "fits", "2"}) EXPECT_FALSE(parseScaling(wrong, &scaling));
+  // The words in any case, as every setting's.
+  ASSERT_TRUE(parseScaling("Integer", &scaling));
+  EXPECT_EQ(scaling, Scaling::integer);
+  ASSERT_TRUE(parseScaling("FIT", &scaling));
+  EXPECT_EQ(scaling, Scaling::fit);
 }
 
 TEST(WindowFrameTest, PicturesAreEnlargedByWholeFactorsAndSmoothedOnlyBeyondThem) {
