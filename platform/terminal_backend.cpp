@@ -39,6 +39,7 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/setting_words.h"
 #include "platform/terminal_images.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_render.h"
@@ -263,6 +264,9 @@ class TerminalBackend final : public Backend {
   void chooseImages();
   void writeRaw(const std::string& bytes);
   void writeCentred(int row, const std::string& text);
+  std::vector<std::string> noteLines(const std::string& note) const;
+  int noteRows(const std::string& note) const;
+  void writeNote(const std::string& note);
   void writeImageSequence(const std::string& sequence);
   void writeImage(int row, int column, const std::string& image);
   void deleteKittyImages();
@@ -718,6 +722,51 @@ void TerminalBackend::writeRaw(const std::string& bytes) {
   writeAll(kOutputFd, bytes.data(), bytes.size());
 }
 
+// The note's lines, wrapped at its spaces to the terminal's width (a word wider than that is cut
+// into pieces); at most half the rows, so that the picture keeps the rest.
+std::vector<std::string> TerminalBackend::noteLines(const std::string& note) const {
+  std::vector<std::string> lines;
+  const std::size_t width = static_cast<std::size_t>(std::max(1, columns_));
+  std::string line;
+  std::size_t at = 0;
+  while (at < note.size()) {
+    std::size_t end = note.find(' ', at);
+    if (end == std::string::npos) end = note.size();
+    std::string word = note.substr(at, end - at);
+    at = end + 1;
+    while (!word.empty()) {
+      const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (word.size() <= room) {
+        line += (line.empty() ? "" : " ") + word;
+        break;
+      }
+      if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+        continue;
+      }
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  const std::size_t most = static_cast<std::size_t>(std::max(1, rows_ / 2));
+  if (lines.size() > most) lines.resize(most);
+  return lines;
+}
+
+// The rows the note takes at the bottom: one at least, which the chart leaves to it always.
+int TerminalBackend::noteRows(const std::string& note) const {
+  return std::max(1, static_cast<int>(noteLines(note).size()));
+}
+
+void TerminalBackend::writeNote(const std::string& note) {
+  const std::vector<std::string> lines = noteLines(note);
+  const int first = rows_ - static_cast<int>(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    writeCentred(first + static_cast<int>(i), lines[i]);
+}
+
 // A line of text in the middle of a row, cut at the terminal's width.
 void TerminalBackend::writeCentred(int row, const std::string& text) {
   const int width = static_cast<int>(text.size());
@@ -837,7 +886,9 @@ void TerminalBackend::chooseImages() {
   environment.term = variable("TERM");
   environment.inTmux = !variable("TMUX").empty() || answers_.version.rfind("tmux ", 0) == 0;
   environment.inScreen = !variable("STY").empty();
-  tmux_ = environment.inTmux && environment.forced != "blocks" ? askTmux() : terminal::TmuxState{};
+  tmux_ = environment.inTmux && !isSettingWord(environment.forced, "blocks")
+              ? askTmux()
+              : terminal::TmuxState{};
   images_ = terminal::chooseGraphics(environment, answers_, tmux_);
   const std::string& version = images_.throughTmux ? tmux_.outerVersion : answers_.version;
   frameEdits_ =
@@ -919,13 +970,13 @@ void TerminalBackend::deleteKittyImages() {
 // for a whole picture, the cursor at the image's corner either way. Nothing when no picture fits.
 std::optional<terminal::ChartPlacement> TerminalBackend::placeImage(bool full, bool wholeFactor) {
   const terminal::ChartPlacement place =
-      terminal::placeChart(columns_, rows_ - 1, cellWidth_, cellHeight_, wholeFactor);
+      terminal::placeChart(columns_, rows_ - noteRows(note_), cellWidth_, cellHeight_, wholeFactor);
   if (place.columns <= 0 || place.rows <= 0) return std::nullopt;
   if (full) {
     deleteKittyImages();
     ::erase();
     clearok(curscr, TRUE);
-    if (!note_.empty()) writeCentred(rows_ - 1, note_);
+    if (!note_.empty()) writeNote(note_);
   }
   move(place.row, place.column);
   setCursorVisible(false);
@@ -937,7 +988,8 @@ std::optional<terminal::ChartPlacement> TerminalBackend::placeImage(bool full, b
 // of its characters; it takes every row but the last, which carries a note.
 void TerminalBackend::drawBlocks(bool full) {
   const Framebuffer& fb = video::framebuffer();
-  const int rows = rows_ - 1;
+  const std::string note = note_.empty() ? kGraphicsNote : note_;
+  const int rows = rows_ - noteRows(note);
   const terminal::ChartPlacement fit =
       terminal::placeChart(columns_, rows, cellWidth_, cellHeight_);
   const int columns = std::min(columns_, std::max(kTextColumns, fit.columns));
@@ -945,7 +997,7 @@ void TerminalBackend::drawBlocks(bool full) {
   if (full) {
     ::erase();
     clearok(curscr, TRUE);
-    writeCentred(rows_ - 1, note_.empty() ? kGraphicsNote : note_);
+    writeNote(note);
   }
   if (blockColumns_ != columns || blockEdges_.size() != static_cast<std::size_t>(2 * rows + 1) ||
       !terminal::textsFitRows(fb, columns, blockEdges_)) {

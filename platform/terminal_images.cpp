@@ -69,6 +69,21 @@ std::string kittyCommand(std::string_view keys, std::span<const std::uint8_t> da
   return out;
 }
 
+constexpr const char* kPassthroughHint =
+    "For the full chart in tmux: tmux set -g allow-passthrough on, and open it again";
+constexpr const char* kOuterKindHint =
+    "Rough picture: if the terminal outside tmux shows images, set BITELINE_TERMINAL_GRAPHICS to "
+    "sixel, kitty or iterm";
+
+// Terminals that always show sixel images, by their XTVERSION name (tmux passes the name on but
+// not the sixel attribute).
+bool sixelByVersion(std::string_view version) {
+  const std::string name = lower(version);
+  for (std::string_view sixel : {"foot", "mlterm", "contour"})
+    if (name.starts_with(sixel)) return true;
+  return false;
+}
+
 }  // namespace
 
 const char* const kTmuxFormat =
@@ -132,6 +147,17 @@ GraphicsChoice chooseGraphics(const GraphicsEnvironment& environment,
       {"blocks", ImageProtocol::blocks}};
   for (const auto& [name, protocol] : kForced) {
     if (forced != name) continue;
+    // A tmux that passes nothing would show no picture at all: blocks, and how to allow it;
+    // tmux shows its own sixel images without passthrough.
+    if (environment.inTmux && protocol != ImageProtocol::blocks && tmux.known &&
+        !tmux.passthrough) {
+      if (protocol == ImageProtocol::sixel && answers.sixel) {
+        choice.protocol = protocol;
+      } else {
+        choice.note = kPassthroughHint;
+      }
+      return choice;
+    }
     choice.protocol = protocol;
     choice.throughTmux = environment.inTmux && protocol != ImageProtocol::blocks;
     return choice;
@@ -147,16 +173,17 @@ GraphicsChoice chooseGraphics(const GraphicsEnvironment& environment,
     }
     if (!tmux.known) return choice;
     if (!tmux.passthrough) {
-      if (choice.note.empty())
-        choice.note =
-            "For the full chart in tmux: tmux set -g allow-passthrough on, and open it again";
+      if (choice.note.empty()) choice.note = kPassthroughHint;
       return choice;
     }
     ImageProtocol outer = protocolByVersion(tmux.outerVersion);
-    if (outer == ImageProtocol::blocks && tmux.outerSixel) outer = ImageProtocol::sixel;
+    if (outer == ImageProtocol::blocks && (tmux.outerSixel || sixelByVersion(tmux.outerVersion)))
+      outer = ImageProtocol::sixel;
     if (outer == ImageProtocol::blocks) outer = protocolByNames("", tmux.outerTerm);
     choice.protocol = outer;
     choice.throughTmux = outer != ImageProtocol::blocks;
+    // The terminal outside may show images that tmux cannot tell of (an xterm set up for sixel).
+    if (outer == ImageProtocol::blocks && choice.note.empty()) choice.note = kOuterKindHint;
     return choice;
   }
   if (environment.inScreen) return choice;

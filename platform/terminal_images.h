@@ -60,9 +60,11 @@ struct GraphicsChoice {
   std::string note;          // for the chart's last row, once a run; "" for none
 };
 
-// The protocol, in this order: a forced one; inside tmux, the sixel images tmux shows itself, or
-// with passthrough the protocol of the terminal outside (its XTVERSION answer, tmux's sixel
-// feature, its TERM), and without passthrough blocks and a note on how to allow it; elsewhere
+// The protocol, in this order: a forced one (inside a tmux without passthrough only sixel when
+// tmux shows it itself, else blocks and the note on passthrough); inside tmux, the sixel images
+// tmux shows itself, or with passthrough the protocol of the terminal outside (its XTVERSION
+// answer, tmux's sixel feature, its TERM; blocks with a note naming the setting when none
+// tells), and without passthrough blocks and a note on how to allow it; elsewhere
 // the kitty query's "OK", the XTVERSION answer, the sixel attribute, then TERM_PROGRAM and TERM
 // (for the kitty protocol only when the terminal answered nothing, since a kitty terminal
 // answers the query).

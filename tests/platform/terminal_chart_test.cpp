@@ -190,13 +190,37 @@ TEST_F(DemoTerminal, BITELINE_TERMINAL_GRAPHICSForcesAProtocol) {
   EXPECT_TRUE(session.waitForReport("done", kWaitMs));
 }
 
+// The note on an unknown value is wrapped at the terminal's width, whole, over the last rows; the
+// picture takes the rows above it.
+TEST_F(DemoTerminal, ANoteWiderThanTheTerminalIsWrappedWhole) {
+  start({}, {"BITELINE_TERMINAL_GRAPHICS=pixels"});
+  key("g");
+  const std::pair<std::string, std::string> rows{session.screen().rowText(28),
+                                                 session.screen().rowText(29)};
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  EXPECT_EQ(trimmed(rows.first) + " " + trimmed(rows.second),
+            "BITELINE_TERMINAL_GRAPHICS=pixels is not sixel, kitty, iterm or blocks; the "
+            "terminal's own kind is used.");
+  EXPECT_NE(session.screen().at(27, 20).background, -1);  // the picture ends above the note
+  EXPECT_EQ(session.screen().at(28, 0).background, -1);
+  session.send("q");
+  EXPECT_TRUE(session.waitForReport("done", kWaitMs));
+}
+
 // tmux, as far as the program sees it: TMUX and TMUX_PANE set, tmux's own answers to the
 // queries, and a `tmux` command (first on PATH) that answers display-message with `answer` and
 // keeps its arguments.
 class TmuxTerminal : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(directory_.created()); }
-  void start(const std::string& answer) {
+  void start(const std::string& answer) { startIn(session, answer, {}); }
+  // Another session, with more settings, shown its chart.
+  void startIn(PtySession& session, const std::string& answer,
+               const std::vector<std::string>& environment) {
     const fs::path tmux = directory_ / "tmux";
     std::ofstream(tmux) << "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" << directory_.path().string()
                         << "/arguments'\n[ -n \"$FAKE_TMUX_ANSWER\" ] || exit 1\n"
@@ -206,13 +230,15 @@ class TmuxTerminal : public ::testing::Test {
     session.setQueryAnswers({{"\x1b[>0q", "\x1bP>|tmux 3.3a\x1b\\"}});
     const char* path = std::getenv("PATH");
     std::string error;
-    ASSERT_TRUE(
-        session.start({TERMINAL_DEMO_PATH, "3"}, 100, 30,
-                      {"BITELINE_DISPLAY=terminal", "TERM=tmux-256color",
-                       "TMUX=/tmp/tmux-1000/default,123,0", "TMUX_PANE=%3",
-                       "PATH=" + directory_.path().string() + ":" + (path ? path : "/usr/bin:/bin"),
-                       "FAKE_TMUX_ANSWER=" + answer},
-                      "\x1b[?1;2c", &error))
+    std::vector<std::string> env = {
+        "BITELINE_DISPLAY=terminal",
+        "TERM=tmux-256color",
+        "TMUX=/tmp/tmux-1000/default,123,0",
+        "TMUX_PANE=%3",
+        "PATH=" + directory_.path().string() + ":" + (path ? path : "/usr/bin:/bin"),
+        "FAKE_TMUX_ANSWER=" + answer};
+    env.insert(env.end(), environment.begin(), environment.end());
+    ASSERT_TRUE(session.start({TERMINAL_DEMO_PATH, "3"}, 100, 30, env, "\x1b[?1;2c", &error))
         << error;
     ASSERT_TRUE(session.waitForReport("shown", kWaitMs));
   }
@@ -274,6 +300,55 @@ TEST_F(TmuxTerminal, WithoutPassthroughBlocksAndOnceAHintOnTheLastRow) {
   EXPECT_NE(lastRow().find("Rough picture"), std::string::npos) << lastRow();
   session.send("q");
   EXPECT_TRUE(session.waitForReport("done", kWaitMs));
+}
+
+// A protocol forced in a tmux that passes nothing would leave the chart blank: blocks and the
+// hint on passthrough instead.
+TEST_F(TmuxTerminal, AForcedProtocolWithoutPassthroughGetsBlocksAndTheHint) {
+  for (const char* forced : {"kitty", "Sixel", "iterm"}) {
+    SCOPED_TRACE(forced);
+    PtySession run;
+    startIn(run, "3.3a|0|0|0|on|bottom|256,RGB|xterm-kitty|kitty(0.26.5)",
+            {std::string("BITELINE_TERMINAL_GRAPHICS=") + forced});
+    run.send("g");
+    ASSERT_TRUE(run.waitForReport("shown", kWaitMs));
+    EXPECT_TRUE(run.screen().images().empty());
+    EXPECT_EQ(run.screen().sixelImages(), 0);
+    EXPECT_EQ(run.screen().passedThrough(), 0u);
+    EXPECT_EQ(run.screen().at(20, 20).background, 19);  // the blue half, in blocks
+    EXPECT_NE(run.screen().rowText(29).find("tmux set -g allow-passthrough on"), std::string::npos)
+        << run.screen().rowText(29);
+    run.send("q");
+    EXPECT_TRUE(run.waitForReport("done", kWaitMs));
+  }
+}
+
+// With passthrough, a terminal outside that always shows sixel images is known by its name; one
+// that does not tell gets blocks and a note, over two rows, naming the setting that says it.
+TEST_F(TmuxTerminal, WithPassthroughASixelTerminalOutsideIsFoundOrTheSettingNamed) {
+  start("3.3a|1|0|0|on|bottom|256,RGB|foot|foot(1.16.2)");
+  key("g");
+  EXPECT_EQ(session.screen().sixelImages(), 1);
+  EXPECT_GT(session.screen().passedThrough(), 0u);
+  session.send("q");
+  EXPECT_TRUE(session.waitForReport("done", kWaitMs));
+
+  PtySession xterm;
+  startIn(xterm, "3.3a|1|0|0|on|bottom|256,RGB|xterm-256color|XTerm(388)", {});
+  xterm.send("g");
+  ASSERT_TRUE(xterm.waitForReport("shown", kWaitMs));
+  EXPECT_EQ(xterm.screen().sixelImages(), 0);
+  EXPECT_EQ(xterm.screen().at(20, 20).background, 19);
+  const std::string note = xterm.screen().rowText(28) + " " + xterm.screen().rowText(29);
+  std::string squeezed;
+  for (char c : note)
+    if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+  EXPECT_NE(squeezed.find("Rough picture: if the terminal outside tmux shows images, set "
+                          "BITELINE_TERMINAL_GRAPHICS to sixel, kitty or iterm"),
+            std::string::npos)
+      << note;
+  xterm.send("q");
+  EXPECT_TRUE(xterm.waitForReport("done", kWaitMs));
 }
 
 TEST_F(TmuxTerminal, ATmuxThatCannotBeAskedGetsBlocksWithoutAHint) {

@@ -106,7 +106,13 @@ TEST(TerminalImagesTest, TheTerminalsAnswersChooseTheProtocolAndItsNamesOnlyWher
       {"tmux showing sixel itself", inTmux, answered("tmux 3.4", true), closed,
        ImageProtocol::sixel},
       {"forced in tmux", GraphicsEnvironment{"kitty", "tmux", "screen", true, false}, answered(),
-       closed, ImageProtocol::kitty, true},
+       passing, ImageProtocol::kitty, true},
+      // A tmux that passes nothing would show nothing: blocks and the hint, but its own sixel.
+      {"forced in tmux not passing", GraphicsEnvironment{"kitty", "tmux", "screen", true, false},
+       answered(), closed, ImageProtocol::blocks, false, true},
+      {"forced sixel in tmux showing sixel itself",
+       GraphicsEnvironment{"sixel", "tmux", "screen", true, false}, answered("tmux 3.4", true),
+       closed, ImageProtocol::sixel},
   };
   for (const Case& c : cases) {
     const GraphicsChoice choice = chooseGraphics(c.environment, c.answers, c.tmux);
