@@ -127,6 +127,7 @@ class WindowBackend : public Backend {
     deliver([scanCode] { keyboard::pushExtended(scanCode); });
   }
   bool deliverPending();
+  void toggleFullScreen();
   void showPicture(const window::Viewport& picture);
   bool blinkVisible() const { return SDL_GetTicks() / kBlinkHalfPeriodMs % 2 == 0; }
   int waitTimeout() const;
@@ -142,6 +143,9 @@ class WindowBackend : public Backend {
   window::Image image_;
   window::Scaling scaling_ = window::Scaling::fit;
   bool dirty_ = true;
+  // Full screen made by hand (no window manager to do it), and the window's place before.
+  bool byHand_ = false;
+  SDL_Rect windowed_{};
   // What the window shows now, to skip presenting an unchanged screen.
   bool shownGraphics_ = false;
   std::vector<std::uint8_t> shownPixels_;
@@ -317,9 +321,7 @@ void WindowBackend::handleKey(const SDL_Keysym& pressed) {
   } else if (k >= SDLK_F1 && k <= SDLK_F10) {
     extended(scan::kF1 + static_cast<int>(k - SDLK_F1));
   } else if (k == SDLK_F11) {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    dirty_ = true;
+    toggleFullScreen();
   } else if (const int navigation = navigationScan(k, ctrl, (pressed.mod & KMOD_NUM) != 0)) {
     extended(navigation);
   } else if (alt && k >= SDLK_a && k <= SDLK_z) {
@@ -330,6 +332,37 @@ void WindowBackend::handleKey(const SDL_Keysym& pressed) {
     return;  // an ordinary character: it comes as text input
   }
   swallowText_ = true;
+}
+
+void WindowBackend::toggleFullScreen() {
+  SDL_Window* window = window_.get();
+  if (byHand_) {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    byHand_ = false;
+  } else if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window, 0);
+  } else {
+    // A window manager frames the window (X11 tells the frame's size) and carries out the full
+    // screen request. Without one nothing would: SDL would draw for the screen's size into the
+    // window as it is, so the window is made to cover the screen by hand.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+                        top + left + bottom + right > 0;
+    SDL_Rect screen{};
+    if (framed || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) {
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, screen.x, screen.y);
+      SDL_SetWindowSize(window, screen.w, screen.h);
+      byHand_ = true;
+    }
+  }
+  dirty_ = true;
 }
 
 void WindowBackend::handleText(const char* text) {

@@ -271,4 +271,46 @@ TEST_F(WindowProgramTest, AtNineHundredRowsTheChartIsSmoothedIntoTheWholeWidth) 
   EXPECT_GT(blended, 1000);
 }
 
+// F11 makes the window fill the screen and F11 again gives it back, also where no window manager
+// handles the requests: each time the picture fills the window as it is then, nothing of the
+// picture before stays shifted in it.
+TEST_F(WindowProgramTest, FullScreenAndBackShowThePictureFittedEachTime) {
+  startProgram();
+  display_.moveResize(window(), 0, 0, 800, 600);
+  Screenshot before;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        before = shotAtSize(800, 600);
+        return before.width == 800 && before.height == 600;
+      },
+      kWaitMs));
+  before = settled();
+  keep(before, "f11-before");
+  for (const char* step : {"full screen", "back"}) {
+    SCOPED_TRACE(step);
+    display_.pressKey(window(), XK_F11);
+    const bool full = std::string(step) == "full screen";
+    Screenshot now;
+    waitFor(
+        [&] {
+          now = shot();
+          return full ? now.width == 1280 && now.height == 1024 : now.width == 800;
+        },
+        kWaitMs);
+    now = settled();
+    keep(now, full ? "f11-full" : "f11-back");
+    if (full) {
+      ASSERT_EQ(now.width, 1280);
+      ASSERT_EQ(now.height, 1024);
+      // 4:3 over the whole width: black bands of 32 rows above and below, blue corners.
+      EXPECT_EQ(now.at(640, 31), 0x000000u);
+      EXPECT_EQ(now.at(640, 992), 0x000000u);
+      EXPECT_EQ(now.at(1, 33), platform::kPalette[1]);
+      EXPECT_EQ(now.at(1278, 990), platform::kPalette[1]);
+    } else {
+      EXPECT_TRUE(now == before) << now.width << " x " << now.height;
+    }
+  }
+}
+
 }  // namespace
