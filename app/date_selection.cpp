@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/current_selection.h"
 #include "app/status_lines.h"
+#include "calendar/calendar.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "selection/selection_state.h"
@@ -63,9 +65,10 @@ constexpr int kFieldColumn = 28;
 constexpr int kFieldWidth = 2;
 
 // The record the dialog writes.
-selection::SelectionState& chosen() { return selection::current(); }
+selection::SelectionState& chosen() { return currentSelection(); }
 
-int monthLength(int month) { return selection::monthLength(selection::predictionYear(), month); }
+// Days of `month` in the record's year.
+int monthLength(int month) { return calendar::monthLength(chosen().year, month); }
 
 void setMonth(int month) { selection::setMonth(chosen(), month); }
 
@@ -93,9 +96,9 @@ void drawDay(int day, int attribute) {
 
 // The month's name, with the year when it is not the one the program starts on.
 std::string monthLine(int month) {
-  std::string line = selection::monthNames[month];
-  const int year = selection::predictionYear();
-  if (year != selection::kDefaultYear) line += " " + std::to_string(year);
+  std::string line = calendar::monthNames[month];
+  const int year = chosen().year;
+  if (year != calendar::kDefaultYear) line += " " + std::to_string(year);
   return line;
 }
 
@@ -121,9 +124,10 @@ void showHighlight() { drawDay(chosen().day, kHighlightedDay); }
 // PgUp and PgDn: the year before or after, the month and day kept (29 February becoming the
 // 28th in a year without it); nothing at the ends of the range.
 void stepYear(int arrowCode) {
-  const int year = selection::predictionYear() + (arrowCode == scan::kPageUp ? -1 : 1);
-  if (!selection::setPredictionYear(year)) return;
-  drawDay(chosen().day, kNormalDay);
+  const int year = chosen().year + (arrowCode == scan::kPageUp ? -1 : 1);
+  if (!calendar::isPredictedYear(year)) return;
+  drawDay(chosen().day, kNormalDay);  // where the year before laid it out
+  selection::setYear(chosen(), year);
   chosen().day =
       static_cast<std::int16_t>(std::min<int>(chosen().day, monthLength(chosen().month)));
   drawCalendar();
@@ -136,7 +140,7 @@ void moveHighlight(int arrowCode) {
     return;
   }
   drawDay(chosen().day, kNormalDay);
-  const CalendarDate next = calendarStep({chosen().month, chosen().day}, arrowCode);
+  const CalendarDate next = calendarStep(chosen().year, {chosen().month, chosen().day}, arrowCode);
   const bool newMonth = next.month != chosen().month;
   chosen().month = static_cast<std::int16_t>(next.month);
   chosen().day = static_cast<std::int16_t>(next.day);
@@ -183,8 +187,8 @@ bool enterDay() {
 
 }  // namespace
 
-CalendarDate calendarStep(CalendarDate date, int arrowCode) {
-  const int length = monthLength(date.month);
+CalendarDate calendarStep(int year, CalendarDate date, int arrowCode) {
+  const int length = calendar::monthLength(year, date.month);
   switch (arrowCode) {
     case scan::kUp:
       if (date.day > 7) {
@@ -194,7 +198,7 @@ CalendarDate calendarStep(CalendarDate date, int arrowCode) {
       } else {
         // The same weekday one week earlier.
         --date.month;
-        date.day += monthLength(date.month) - 7;
+        date.day += calendar::monthLength(year, date.month) - 7;
       }
       break;
     case scan::kDown:
@@ -224,7 +228,7 @@ CalendarDate calendarStep(CalendarDate date, int arrowCode) {
         date.day = 1;
       } else {
         --date.month;
-        date.day = monthLength(date.month);
+        date.day = calendar::monthLength(year, date.month);
       }
       break;
     default:
@@ -244,16 +248,16 @@ void setDateToToday() {
 
 void pickDate() {
   const int menu =
-      textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, selection::monthNames, kMenuStyle);
+      textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, calendar::monthNames, kMenuStyle);
   const CalendarDate onEntry{chosen().month, chosen().day};
-  const int yearOnEntry = selection::predictionYear();
+  const int yearOnEntry = chosen().year;
   if (menu != -1) {
     // The first pass goes straight to the calendar of the current month.
     int start = textui::kSelfChoosing + chosen().month;
     for (;;) {
       const int month = textui::runMenu(menu, start);
       if (month < 0) {
-        selection::setPredictionYear(yearOnEntry);
+        selection::setYear(chosen(), yearOnEntry);
         setMonth(onEntry.month);
         chosen().day = static_cast<std::int16_t>(onEntry.day);
         break;
@@ -265,7 +269,7 @@ void pickDate() {
     }
     textui::closeMenu(menu);
   }
-  showSelectionStatus();
+  showSelectionStatus(chosen());
 }
 
 }  // namespace app

@@ -12,17 +12,17 @@ struct CalendarDate {
   int day = 1;
 };
 
-// One step of the calendar's highlight for the arrow code 72, 80, 77 or 75 (up, down, right,
-// left): a week or a day, into the neighbouring month at either end of a month, and held on
-// January 1 and December 31 at the ends of the year. Other codes leave the date as it is.
-CalendarDate calendarStep(CalendarDate date, int arrowCode);
+// One step of the calendar's highlight in `year` for the arrow code 72, 80, 77 or 75 (up, down,
+// right, left): a week or a day, into the neighbouring month at either end of a month, and held
+// on January 1 and December 31 at the ends of the year. Other codes leave the date as it is.
+CalendarDate calendarStep(int year, CalendarDate date, int arrowCode);
 
-// Today's month and day from the system clock become the selected date (with firstWeekday).
+// Today's month and day from the system clock become the date of the program's selection (with
+// firstWeekday), in the selection's year.
 void setDateToToday();
 
-// The dialog: writes month, day and firstWeekday of the selection and the prediction year, or
-// leaves them as they were when the month menu is left with Esc; then redraws the selection
-// status lines.
+// The dialog: writes year, month, day and firstWeekday of the program's selection, or leaves them
+// as they were when the month menu is left with Esc; then redraws the selection status lines.
 void pickDate();
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/current_selection.h"
 #include "places/place_database.h"
 #include "platform/file_replacement.h"
 #include "platform/printable.h"
@@ -155,15 +156,15 @@ void applyProfile(const Profile& profile) {
 
   const PlaceIndices indices =
       repaired({profile.regionIndex, profile.areaIndex, profile.placeIndex});
-  selection::SelectionState& chosen = selection::current();
+  selection::SelectionState& chosen = currentSelection();
   chosen.regionIndex = indices.region;
   chosen.areaIndex = indices.area;
   chosen.placeIndex = indices.place;
-  places::applySelection();
+  places::applySelection(chosen);
 }
 
 Profile currentProfile() {
-  const selection::SelectionState& chosen = selection::current();
+  const selection::SelectionState& chosen = currentSelection();
   Profile profile;
   profile.regionIndex = chosen.regionIndex;
   profile.areaIndex = chosen.areaIndex;

@@ -5,22 +5,23 @@
 #include <span>
 #include <vector>
 
+#include "app/current_selection.h"
 #include "app/date_selection.h"
 #include "app/information.h"
 #include "app/profile.h"
 #include "app/status_lines.h"
 #include "chart/chart_screen.h"
-#include "places/location_menus.h"
+#include "dialogs/location_menus.h"
+#include "dialogs/printer_dialog.h"
+#include "dialogs/search_dialog.h"
+#include "dialogs/special_places_editor.h"
 #include "places/place_database.h"
-#include "places/search_dialog.h"
-#include "places/special_places_editor.h"
 #include "platform/backend.h"
 #include "platform/printable.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
 #include "print/port_check.h"
 #include "print/printer_choice.h"
-#include "print/printer_dialog.h"
 #include "print/screen_dump.h"
 #include "selection/selection_state.h"
 #include "textui/input.h"
@@ -74,20 +75,30 @@ void runGuardedChart() {
       }};
   textui::saveScreen();
   try {
-    chart::showChart(printing);
+    chart::showChart(currentSelection(), printing);
   } catch (const chart::ChartAbandoned&) {
   }
   platform::delay(kChartSettleMilliseconds);
   textui::restoreScreen();
 }
 
-void searchByName() { places::searchPlaceByName(selection::current()); }
-void editOwnPlaces() { places::editSpecialPlaces(selection::current()); }
+void showSelection() { showSelectionStatus(currentSelection()); }
+void showPrinter() { showPrinterStatus(print::printerChoice()); }
+
+void pickLocation() { dialogs::pickLocation(currentSelection()); }
+void searchByName() { dialogs::searchPlaceByName(currentSelection()); }
+void editOwnPlaces() { dialogs::editSpecialPlaces(currentSelection()); }
 // The name search and the own places' editor set their own menu colours, and either may change
 // the selection (the editor when it deletes the selected place or moves it to another slot).
 void afterPlaceDialog() {
   resetMenuColors();
-  showSelectionStatus();
+  showSelection();
+}
+// The dialog edits a copy; the printer choice of the run takes what it leaves.
+void choosePrinter() {
+  print::PrinterChoice choice = print::printerChoice();
+  dialogs::choosePrinter(currentSelection(), choice);
+  print::setPrinterChoice(choice);
 }
 
 // What each main menu item runs, and what is redrawn after it: the status lines of what the
@@ -97,13 +108,13 @@ struct MenuAction {
   void (*afterwards)();
 };
 constexpr std::array<MenuAction, kQuitItem> kMenuActions = {{
-    {places::pickLocation, showSelectionStatus},  // pick a location; then the selection lines
-    {pickDate, showPrinterStatus},                // set the date; then the printer status line
-    {runGuardedChart, nullptr},                   // the chart
-    {searchByName, afterPlaceDialog},             // search by name
-    {editOwnPlaces, afterPlaceDialog},            // the special places editor
-    {print::choosePrinter, showPrinterStatus},    // printer and port; then the printer line
-    {showInformation, nullptr},                   // the information screen
+    {pickLocation, showSelection},      // pick a location; then the selection lines
+    {pickDate, showPrinter},            // set the date; then the printer status line
+    {runGuardedChart, nullptr},         // the chart
+    {searchByName, afterPlaceDialog},   // search by name
+    {editOwnPlaces, afterPlaceDialog},  // the special places editor
+    {choosePrinter, showPrinter},       // printer and port; then the printer line
+    {showInformation, nullptr},         // the information screen
 }};
 
 void runMainMenu(int menu) {
@@ -124,7 +135,8 @@ void runMainMenu(int menu) {
 
 }  // namespace
 
-int runShell() {
+int runShell(int year) {
+  selection::setYear(currentSelection(), year);
   constexpr int lastRow = platform::kTextRows - 1;
   constexpr int lastColumn = platform::kTextColumns - 1;
 
@@ -140,7 +152,7 @@ int runShell() {
   textui::drawBox(0, 0, lastRow, lastColumn, textui::kDoubleFrame);
 
   readProfile();
-  showPrinterStatus();
+  showPrinter();
 
   resetMenuColors();
   const int menu = textui::createMenu(kMenuRow, kMenuColumn, kMainMenuTitle, kMainMenuItems,
@@ -150,7 +162,7 @@ int runShell() {
   const std::string problem = profileWriteProblem();
   if (problem.empty()) {
     setDateToToday();
-    showSelectionStatus();
+    showSelection();
     runMainMenu(menu);
   }
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "calendar/calendar.h"
 #include "places/place_database.h"
 #include "platform/text_screen.h"
 #include "print/printer_choice.h"
 #include "print/printer_table.h"
-#include "selection/selection_state.h"
 #include "textui/screen.h"
 
 namespace app {
@@ -59,12 +59,11 @@ void drawStatusBox(std::string_view text, int row) {
   writeAt(row, column, text, kBoxText);
 }
 
-void showSelectionStatus() {
-  const selection::SelectionState& chosen = selection::current();
+void showSelectionStatus(const selection::SelectionState& chosen) {
   const std::string place = places::displayName(chosen.placeName);
   const int month = std::clamp<int>(chosen.month, 0, 11);
   drawStatusBox(format(" \x10 Predictions for %s on %s %d, %d \x11 ", place.c_str(),
-                       selection::monthNames[month], chosen.day, selection::predictionYear()),
+                       calendar::monthNames[month], chosen.day, chosen.year),
                 kSelectionRow);
   drawStatusBox(format(" %s, %s ", chosen.areaName ? chosen.areaName : "", places::stateName),
                 kAreaRow);
@@ -79,8 +78,7 @@ void showSelectionStatus() {
   writeAt(kLocatedRow + 1, 72, "'H'", kVersionText);
 }
 
-void showPrinterStatus() {
-  const print::PrinterChoice& choice = print::printerChoice();
+void showPrinterStatus(const print::PrinterChoice& choice) {
   const std::string name = textui::trimText(print::printerName(choice.printerIndex));
   drawStatusBox(format(" \x10 Printer output styled for %s \xaf %s \x11 ", name.c_str(),
                        choice.outputPort.c_str()),

@@ -5,6 +5,9 @@
 
 #include <string_view>
 
+#include "print/printer_choice.h"
+#include "selection/selection_state.h"
+
 namespace app {
 
 // Screen rows of the boxes.
@@ -17,10 +20,10 @@ inline constexpr int kLocatedRow = 22;
 // then the text is written white on brown inside a double-horizontal frame.
 void drawStatusBox(std::string_view text, int row);
 
-// The boxes of rows 2, 5 and 22 and the version block, from the selection state.
-void showSelectionStatus();
+// The boxes of rows 2, 5 and 22 and the version block, from the selection record.
+void showSelectionStatus(const selection::SelectionState& chosen);
 
 // The box of row 19, from the printer choice.
-void showPrinterStatus();
+void showPrinterStatus(const print::PrinterChoice& choice);
 
 }  // namespace app

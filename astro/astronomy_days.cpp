@@ -24,7 +24,7 @@ double placeDegrees(std::int16_t field) {
   return whole + (field / 100.0 - whole) / 0.6;
 }
 
-AstronomyDays computeAstronomyDays(const Observer& place, const selection::Date& date,
+AstronomyDays computeAstronomyDays(const Observer& place, const calendar::Date& date,
                                    std::int64_t chartStart, const Progress& progress) {
   AstronomyDays days{};
   ClockOffset offset = startClockOffset(place.timeZone);

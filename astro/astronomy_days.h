@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "astro/rise_set.h"
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 
 namespace astro {
 
@@ -39,7 +39,7 @@ struct Observer {
 // A body that neither rises nor sets on a day (never at the place database's latitudes: polar
 // day or night, or an observer at a pole) gets a rise of 0.0 and a set of 24.0, the values of
 // events that do not occur that day.
-AstronomyDays computeAstronomyDays(const Observer& place, const selection::Date& date,
+AstronomyDays computeAstronomyDays(const Observer& place, const calendar::Date& date,
                                    std::int64_t chartStart, const Progress& progress = {});
 
 // A place field of degrees x 100 + minutes (4221 is 42 deg 21') in degrees.

@@ -1,7 +1,7 @@
 // One chart's tide: prepareTide and a height for each of the 638 columns; a year's factors.
 #include <benchmark/benchmark.h>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 #include "tides/tide_prediction.h"
 #include "tides/tide_station.h"
 #include "tides/year_factors.h"
@@ -21,10 +21,10 @@ BENCHMARK(BM_ChartTide)->Unit(benchmark::kMicrosecond);
 
 // The node factors and equilibrium arguments of one year, computed once per chosen year.
 void BM_YearFactors(benchmark::State& state) {
-  int year = selection::kFirstYear;
+  int year = calendar::kFirstYear;
   for (auto _ : state) {
     benchmark::DoNotOptimize(tides::computeYearFactors(year));
-    year = year == selection::kLastYear ? selection::kFirstYear : year + 1;
+    year = year == calendar::kLastYear ? calendar::kFirstYear : year + 1;
   }
 }
 BENCHMARK(BM_YearFactors)->Unit(benchmark::kMicrosecond);

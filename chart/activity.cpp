@@ -155,12 +155,12 @@ ChartRequest chartRequest(const selection::SelectionState& state, ChartContent c
   return request;
 }
 
-std::int64_t chartStart(const selection::Date& date) {
-  const selection::Date clamped = {date.year, std::clamp(date.month, 0, 11),
-                                   std::clamp(date.day, 1, 31)};
-  const std::int64_t startOfYear = kSecondsPerDay * selection::daysSince1970({date.year, 0, 1});
+std::int64_t chartStart(const calendar::Date& date) {
+  const calendar::Date clamped = {date.year, std::clamp(date.month, 0, 11),
+                                  std::clamp(date.day, 1, 31)};
+  const std::int64_t startOfYear = kSecondsPerDay * calendar::daysSince1970({date.year, 0, 1});
   return startOfYear + platform::clock::standardOffsetSeconds() +
-         kSecondsPerDay * selection::dayOfYear(clamped) - kEightHours;
+         kSecondsPerDay * calendar::dayOfYear(clamped) - kEightHours;
 }
 
 ChartFrame chartFrameFor(const ChartRequest& request) {

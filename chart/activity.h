@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "astro/astronomy_days.h"
+#include "calendar/calendar.h"
 #include "chart/chart_state.h"
 #include "chart/layout.h"
 #include "chart/species.h"
@@ -39,7 +40,7 @@ struct ChartPlace {
 // Everything a chart is computed from.
 struct ChartRequest {
   ChartPlace place;
-  selection::Date date;
+  calendar::Date date;
   ChartContent content = ChartContent::inlandSpecies;
   ScreenValues screen;
   // The four days of an earlier pass, reused instead of computed (the redraw after T).
@@ -55,7 +56,7 @@ ChartRequest chartRequest(const selection::SelectionState& state, ChartContent c
 
 // The instant of column 1: 16:00 local standard time on the day before the date, in seconds
 // since 1970-01-01 00:00 UTC. Column x stands for chartStart + (x - 1) x 360 seconds.
-std::int64_t chartStart(const selection::Date& date);
+std::int64_t chartStart(const calendar::Date& date);
 inline constexpr int kColumnSeconds = 360;
 
 // The layout of the request's screen, the middle panel's scale, chart start, title and day

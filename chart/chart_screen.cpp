@@ -134,11 +134,10 @@ void onChartBreak() {
   throw ChartAbandoned{};
 }
 
-void showChart(const ChartPrinting& printing) {
+void showChart(const selection::SelectionState& chosen, const ChartPrinting& printing) {
   const ChartScreenSession session;
   try {
     const ScreenValues screen = startGraphics();
-    const selection::SelectionState& chosen = selection::current();
     runChartPass(chartRequest(chosen, firstChartContent(chosen), screen), printing);
   } catch (const std::bad_alloc&) {
     // No memory for a pass's time labels: the chart screen ends as after a key.

@@ -25,9 +25,9 @@ struct ChartPrinting {
   std::function<std::string()> printChartScreen;
 };
 
-// The chart screen for the program's selection; returns when the user leaves it normally.
-// Called by the main menu.
-void showChart(const ChartPrinting& printing = {});
+// The chart screen for the record's place and date; returns when the user leaves it normally.
+// Called by the main menu with the program's selection.
+void showChart(const selection::SelectionState& chosen, const ChartPrinting& printing = {});
 
 // Hands the graphics library the built-in drivers and fonts and starts the graphics mode:
 // `driver` and `mode` as initGraph takes them, kDetect for the adapter's best mode. On success

@@ -161,7 +161,7 @@ bool readPlace(const Options& options, Place* place, std::string* error, bool* u
   return found;
 }
 
-bool readPlaceAndDate(const Options& options, Place* place, selection::Date* date,
+bool readPlaceAndDate(const Options& options, Place* place, calendar::Date* date,
                       std::string* error, bool* usage) {
   if (options.has("--place") != options.has("--at") && !options.has("--date")) {
     *error = "give the date with --date MM-DD";
@@ -170,8 +170,6 @@ bool readPlaceAndDate(const Options& options, Place* place, selection::Date* dat
   }
   if (!readPlace(options, place, error, usage) || !parseDate(options.value("--date"), date, error))
     return false;
-  // The date's year is the year of the whole run: the record, the calendar and the chart read it.
-  selection::setPredictionYear(date->year);
   return true;
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/calendar.h"
 #include "chart/chart_state.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "cli/place_query.h"
-#include "selection/calendar.h"
 
 namespace cli {
 
@@ -56,14 +56,14 @@ void noteStandardTimeAllYear(const Place& place, int year);
 bool readPlace(const Options& options, Place* place, std::string* error, bool* usage);
 // The place and the --date of a day, chart or print command; the date's year becomes the
 // prediction year of the run.
-bool readPlaceAndDate(const Options& options, Place* place, selection::Date* date,
+bool readPlaceAndDate(const Options& options, Place* place, calendar::Date* date,
                       std::string* error, bool* usage);
 
 // What a chart or print command draws: the graphics mode, the place and date, the panel.
 struct ChartInput {
   std::string mode = "vga";
   Place place;
-  selection::Date date;
+  calendar::Date date;
   std::optional<chart::ChartContent> panel;  // none: the place's first panel
 };
 // Reads the chart's options; 0, or the status of the usage error it reported.

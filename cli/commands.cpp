@@ -11,7 +11,6 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "platform/printable.h"
-#include "selection/calendar.h"
 
 #ifndef BITELINE_VERSION
 #define BITELINE_VERSION "unknown"
@@ -46,15 +45,14 @@ bool startsInteractiveProgram(int argc, char** argv) {
   return false;
 }
 
-int applyInteractiveSettings(int argc, char** argv) {
+int readInteractiveSettings(int argc, char** argv, InteractiveSettings* settings) {
   Options options;
   std::string error;
   if (!parseOptions(wordsAfterProgram(argc, argv), interactiveOptions(), &options, &error))
     return usageError(error);
   if (options.has("--year")) {
-    int year = 0;
-    if (!parseYear(options.value("--year"), &year, &error)) return usageError(error, false);
-    selection::setPredictionYear(year);
+    if (!parseYear(options.value("--year"), &settings->year, &error))
+      return usageError(error, false);
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 // The non-interactive commands: place lookup, day reports and chart export.
 #pragma once
 
+#include "calendar/calendar.h"
+
 namespace cli {
 
 // Runs the command the arguments name; returns the exit status.
@@ -8,8 +10,12 @@ int run(int argc, char** argv);
 
 // Whether the arguments start the interactive program: none, or its settings (--year first).
 bool startsInteractiveProgram(int argc, char** argv);
-// Applies the interactive program's settings (--year YYYY|now); returns 0, or the exit status 2
-// after a one-line message.
-int applyInteractiveSettings(int argc, char** argv);
+// The interactive program's settings.
+struct InteractiveSettings {
+  int year = calendar::kDefaultYear;  // the prediction year it starts on
+};
+// Reads the interactive program's settings (--year YYYY|now) into `settings`; returns 0, or the
+// exit status 2 after a one-line message.
+int readInteractiveSettings(int argc, char** argv, InteractiveSettings* settings);
 
 }  // namespace cli

@@ -15,7 +15,7 @@ int runDay(std::span<char* const> words) {
   if (!readCommandOptions("day", words, &options) || !readOutputFormat(options, &output))
     return kUsageError;
   Place place;
-  selection::Date date;
+  calendar::Date date;
   std::string error;
   bool usage = false;
   if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);

@@ -2,7 +2,7 @@
 
 namespace cli {
 
-DayOutlook computeDay(const Place& place, const selection::Date& date) {
+DayOutlook computeDay(const Place& place, const calendar::Date& date) {
   DayOutlook day;
   day.date = date;
   const selection::SelectionState chosen = selectionFor(place, date);
@@ -18,7 +18,7 @@ DayOutlook computeDay(const Place& place, const selection::Date& date) {
 
 std::vector<DayOutlook> computeMonth(const Place& place, int year, int month) {
   std::vector<DayOutlook> days;
-  const int length = selection::monthLength(year, month);
+  const int length = calendar::monthLength(year, month);
   for (int d = 1; d <= length; ++d) days.push_back(computeDay(place, {year, month, d}));
   return days;
 }

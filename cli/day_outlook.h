@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
+#include "calendar/calendar.h"
 #include "chart/activity.h"
 #include "chart/best_times.h"
 #include "chart/species.h"
 #include "cli/place_query.h"
-#include "selection/calendar.h"
 
 namespace cli {
 
 struct DayOutlook {
-  selection::Date date;
+  calendar::Date date;
   std::unique_ptr<chart::ChartPass> pass;  // the place's first content
   // The ranked list of the place's species panel (the saltwater list for a coastal place, as the
   // chart shows it after T; the freshwater list inland).
@@ -23,7 +23,7 @@ struct DayOutlook {
   chart::DayRating rating;
 };
 
-DayOutlook computeDay(const Place& place, const selection::Date& date);
+DayOutlook computeDay(const Place& place, const calendar::Date& date);
 
 // Every day of `month` (0 = January) of `year`, in order, one after another (dayRecords computes
 // days side by side).

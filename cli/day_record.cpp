@@ -36,9 +36,9 @@ std::string clockText(const chart::TimeLabel& label) {
   return text.size() == 4 ? "0" + text : text;
 }
 
-std::string weekdayText(const selection::Date& date) {
+std::string weekdayText(const calendar::Date& date) {
   static constexpr const char* kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  return kWeekdays[selection::weekday(date)];
+  return kWeekdays[calendar::weekday(date)];
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
   return record;
 }
 
-std::vector<DayRecord> dayRecords(const Place& place, std::span<const selection::Date> dates,
+std::vector<DayRecord> dayRecords(const Place& place, std::span<const calendar::Date> dates,
                                   int threads) {
   std::vector<DayRecord> records(dates.size());
   std::atomic<std::size_t> next{0};

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar.h"
 #include "chart/chart_state.h"
 #include "chart/species.h"
 #include "cli/day_outlook.h"
 #include "cli/place_query.h"
-#include "selection/calendar.h"
 
 namespace cli {
 
@@ -58,7 +58,7 @@ struct PeriodRecord {
 };
 
 struct DayRecord {
-  selection::Date date;
+  calendar::Date date;
   std::string weekday;                       // "Tue", of the date
   std::int64_t chartStart = 0;               // column 1's instant, seconds since 1970
   std::string chartStartDate;                // "Mon Jun 20": column 1's local date
@@ -83,7 +83,7 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook);
 // The records of `dates` at `place`, in order, each made from its own chart pass, which is
 // dropped once its record is made. The days are computed side by side on up to `threads` threads
 // (the engines share no state between passes): the records are those of one day after another.
-std::vector<DayRecord> dayRecords(const Place& place, std::span<const selection::Date> dates,
+std::vector<DayRecord> dayRecords(const Place& place, std::span<const calendar::Date> dates,
                                   int threads);
 
 }  // namespace cli

@@ -152,10 +152,10 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day) {
 }
 
 std::string monthText(const Place& place, std::span<const DayRecord> days) {
-  const selection::Date& first = days.front().date;
+  const calendar::Date& first = days.front().date;
   std::string text = placeHeading(place);
   text += format("%s %d: each day's rating (0 to 100) and best periods, start-end (peak)\n\n",
-                 selection::monthNames[static_cast<std::size_t>(first.month)], first.year);
+                 calendar::monthNames[static_cast<std::size_t>(first.month)], first.year);
   constexpr int kTideSlots = 4, kTideSlot = 17;  // four high and low waters a day, mostly
   text += "Date       Day  Rating  Sunrise  Sunset  Moonrise  Moonset  Illuminated  ";
   if (place.coastal) text += format("%-*s", kTideSlots * kTideSlot, "High and low waters (feet)");

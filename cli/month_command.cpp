@@ -15,20 +15,19 @@ int runMonth(std::span<char* const> words) {
   if (!readCommandOptions("month", words, &options) || !readOutputFormat(options, &output))
     return kUsageError;
   Place place;
-  selection::Date month;
+  calendar::Date month;
   std::string error;
   bool usage = false;
   if (!readPlace(options, &place, &error, &usage)) return usageError(error, usage);
   if (!options.has("--date")) return usageError("give the month with --date YYYY-MM or MM");
   if (!parseMonth(options.value("--date"), &month, &error)) return usageError(error, false);
-  selection::setPredictionYear(month.year);  // the year of the whole run, as for a day
 
   int threads = 1;
   if (!readThreadCount(&threads)) return kUsageError;
 
   noteStandardTimeAllYear(place, month.year);
-  std::vector<selection::Date> dates;
-  for (int d = 1; d <= selection::monthLength(month.year, month.month); ++d)
+  std::vector<calendar::Date> dates;
+  for (int d = 1; d <= calendar::monthLength(month.year, month.month); ++d)
     dates.push_back({month.year, month.month, d});
   const std::vector<DayRecord> days = dayRecords(place, dates, threads);
   switch (output) {

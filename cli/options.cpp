@@ -74,12 +74,12 @@ int number(std::string_view text) {
 }
 
 std::string yearRange() {
-  return std::to_string(selection::kFirstYear) + "-" + std::to_string(selection::kLastYear);
+  return std::to_string(calendar::kFirstYear) + "-" + std::to_string(calendar::kLastYear);
 }
 
 }  // namespace
 
-bool parseDate(std::string_view text, selection::Date* out, std::string* error) {
+bool parseDate(std::string_view text, calendar::Date* out, std::string* error) {
   // MM-DD, or YYYY-MM-DD with the year before it.
   const bool withYear = text.size() == 10 && digits(text.substr(0, 4)) && text[4] == '-';
   const std::string_view monthDay = withYear ? text.substr(5) : text;
@@ -89,13 +89,13 @@ bool parseDate(std::string_view text, selection::Date* out, std::string* error) 
     *error = "the date '" + platform::printable(text) + "' is not of the form MM-DD or YYYY-MM-DD";
     return false;
   }
-  const int year = withYear ? number(text.substr(0, 4)) : selection::kDefaultYear;
-  if (year < selection::kFirstYear || year > selection::kLastYear) {
+  const int year = withYear ? number(text.substr(0, 4)) : calendar::kDefaultYear;
+  if (year < calendar::kFirstYear || year > calendar::kLastYear) {
     *error = "the date " + std::string(text) + " lies outside the years " + yearRange();
     return false;
   }
-  const selection::Date date{year, number(monthDay.substr(0, 2)) - 1, number(monthDay.substr(3))};
-  if (!selection::isValidDate(date)) {
+  const calendar::Date date{year, number(monthDay.substr(0, 2)) - 1, number(monthDay.substr(3))};
+  if (!calendar::isValidDate(date)) {
     *error = "the date " + std::string(text) + " does not exist in " + std::to_string(year);
     return false;
   }
@@ -113,7 +113,7 @@ bool parseYear(std::string_view text, int* out, std::string* error) {
     *error = "the year '" + platform::printable(text) + "' is not of the form YYYY or now";
     return false;
   }
-  if (year < selection::kFirstYear || year > selection::kLastYear) {
+  if (year < calendar::kFirstYear || year > calendar::kLastYear) {
     *error = "the year " + std::to_string(year) + " lies outside " + yearRange();
     return false;
   }
@@ -121,7 +121,7 @@ bool parseYear(std::string_view text, int* out, std::string* error) {
   return true;
 }
 
-bool parseMonth(std::string_view text, selection::Date* out, std::string* error) {
+bool parseMonth(std::string_view text, calendar::Date* out, std::string* error) {
   // MM, or YYYY-MM with the year before it.
   const bool withYear = text.size() == 7 && digits(text.substr(0, 4)) && text[4] == '-';
   const std::string_view month = withYear ? text.substr(5) : text;
@@ -129,13 +129,13 @@ bool parseMonth(std::string_view text, selection::Date* out, std::string* error)
     *error = "the month '" + platform::printable(text) + "' is not of the form MM or YYYY-MM";
     return false;
   }
-  const int year = withYear ? number(text.substr(0, 4)) : selection::kDefaultYear;
-  if (year < selection::kFirstYear || year > selection::kLastYear) {
+  const int year = withYear ? number(text.substr(0, 4)) : calendar::kDefaultYear;
+  if (year < calendar::kFirstYear || year > calendar::kLastYear) {
     *error = "the month " + std::string(text) + " lies outside the years " + yearRange();
     return false;
   }
-  const selection::Date first{year, number(month) - 1, 1};
-  if (!selection::isValidDate(first)) {
+  const calendar::Date first{year, number(month) - 1, 1};
+  if (!calendar::isValidDate(first)) {
     *error = "there is no month " + std::string(text);
     return false;
   }

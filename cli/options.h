@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 
 namespace cli {
 
@@ -47,11 +47,11 @@ bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition
 
 // "MM-DD", two digits each, a day of 1994; or "YYYY-MM-DD", a day of a year 1901 to 2099. The
 // day must exist in its year.
-bool parseDate(std::string_view text, selection::Date* out, std::string* error);
+bool parseDate(std::string_view text, calendar::Date* out, std::string* error);
 // "YYYY" or "now" (the clock's year), a year 1901 to 2099.
 bool parseYear(std::string_view text, int* out, std::string* error);
 
 // "MM", a month of 1994, or "YYYY-MM", a month of a year 1901 to 2099: the month's first day.
-bool parseMonth(std::string_view text, selection::Date* out, std::string* error);
+bool parseMonth(std::string_view text, calendar::Date* out, std::string* error);
 
 }  // namespace cli

@@ -317,7 +317,7 @@ bool parsePosition(std::string_view text, Place* out, std::string* error) {
   return true;
 }
 
-selection::SelectionState selectionFor(const Place& place, const selection::Date& date) {
+selection::SelectionState selectionFor(const Place& place, const calendar::Date& date) {
   selection::SelectionState s;
   if (place.fromDatabase) {
     s.regionIndex = static_cast<std::int16_t>(place.region);
@@ -335,8 +335,7 @@ selection::SelectionState selectionFor(const Place& place, const selection::Date
     s.longitude = static_cast<std::int16_t>(place.longitude);
     s.timeZone = static_cast<std::int16_t>(place.timeZone);
   }
-  selection::setMonth(s, date.month);
-  s.day = static_cast<std::int16_t>(date.day);
+  selection::setDate(s, date);
   return s;
 }
 

@@ -64,6 +64,6 @@ bool parsePosition(std::string_view text, Place* out, std::string* error);
 // the location menus choose it; a position as one of the user's own places (area "'Special'
 // Places", no tide), whose name points at the place's text (so the record is valid while the
 // place lives).
-selection::SelectionState selectionFor(const Place& place, const selection::Date& date);
+selection::SelectionState selectionFor(const Place& place, const calendar::Date& date);
 
 }  // namespace cli

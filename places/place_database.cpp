@@ -301,8 +301,6 @@ int applySelection(selection::SelectionState& s) {
   return 0;
 }
 
-int applySelection() { return applySelection(selection::current()); }
-
 bool isCoastalSelection(const selection::SelectionState& s) {
   return isCoastalRegion(s.regionIndex) && s.areaIndex != coastalAreaCount;
 }

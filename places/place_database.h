@@ -103,8 +103,6 @@ void clearSpecialPlaces();
 // fields as they were. Returns 0, or -1 (and changes nothing) when the indices name no place: out
 // of range, a heading, or an unused slot of the own places.
 int applySelection(selection::SelectionState& state);
-// The same for the program's selection.
-int applySelection();
 
 // True when the record names a coastal area (not the own places of the coastal list).
 bool isCoastalSelection(const selection::SelectionState& state);

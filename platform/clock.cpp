@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 
 namespace platform::clock {
 namespace {
@@ -62,11 +62,11 @@ std::int64_t dayOf(std::int64_t seconds) {
 
 int switchDay(int year, const SwitchDate& date) {
   if (date.sunday == 0) return date.day;
-  const int firstWeekday = selection::weekday({year, date.month, 1});
+  const int firstWeekday = calendar::weekday({year, date.month, 1});
   const int firstSunday = 1 + (7 - firstWeekday) % 7;
   if (date.sunday > 0) return firstSunday + 7 * (date.sunday - 1);
   int day = firstSunday;
-  while (day + 7 <= selection::monthLength(year, date.month)) day += 7;
+  while (day + 7 <= calendar::monthLength(year, date.month)) day += 7;
   return day;
 }
 
@@ -107,7 +107,7 @@ ZoneSource zoneSource() { return zone().source; }
 LocalTime breakDown(std::int64_t local, bool daylight) {
   const std::int64_t days = dayOf(local);
   const int secondOfDay = static_cast<int>(local - days * kDaySeconds);
-  const selection::Date date = selection::dateFromDaysSince1970(days);
+  const calendar::Date date = calendar::dateFromDaysSince1970(days);
   LocalTime result;
   result.year = date.year;
   result.month = date.month;
@@ -115,8 +115,8 @@ LocalTime breakDown(std::int64_t local, bool daylight) {
   result.hour = secondOfDay / 3600;
   result.minute = secondOfDay / 60 % 60;
   result.second = secondOfDay % 60;
-  result.yearDay = selection::dayOfYear(date);
-  result.weekday = selection::weekday(date);
+  result.yearDay = calendar::dayOfYear(date);
+  result.weekday = calendar::weekday(date);
   result.daylightSaving = daylight;
   return result;
 }
@@ -153,8 +153,8 @@ bool sameTime(const LocalTime& a, const LocalTime& b) {
 
 // The months whose tables localTime keeps: those of the calendar's years and the year on either
 // side (a chart of 1 January starts on the day before). Others go to the C library each time.
-constexpr int kFirstTableYear = selection::kFirstYear - 1;
-constexpr int kLastTableYear = selection::kLastYear + 1;
+constexpr int kFirstTableYear = calendar::kFirstYear - 1;
+constexpr int kLastTableYear = calendar::kLastYear + 1;
 constexpr int kTableMonths = (kLastTableYear - kFirstTableYear + 1) * 12;
 
 // Each month's table is read once, by the first conversion that needs it, and never changes
@@ -165,7 +165,7 @@ struct MonthTables {
 };
 
 const ZoneTable* monthTable(std::int64_t timeStamp) {
-  const selection::Date utc = selection::dateFromDaysSince1970(dayOf(timeStamp));
+  const calendar::Date utc = calendar::dateFromDaysSince1970(dayOf(timeStamp));
   if (utc.year < kFirstTableYear || utc.year > kLastTableYear) return nullptr;
   static MonthTables months;
   const auto index = static_cast<std::size_t>((utc.year - kFirstTableYear) * 12 + utc.month);
@@ -173,8 +173,8 @@ const ZoneTable* monthTable(std::int64_t timeStamp) {
     const int next = utc.month == 11 ? 0 : utc.month + 1;
     const int nextYear = utc.month == 11 ? utc.year + 1 : utc.year;
     months.tables[index] =
-        readZoneTable(selection::daysSince1970({utc.year, utc.month, 1}) * kDaySeconds,
-                      selection::daysSince1970({nextYear, next, 1}) * kDaySeconds);
+        readZoneTable(calendar::daysSince1970({utc.year, utc.month, 1}) * kDaySeconds,
+                      calendar::daysSince1970({nextYear, next, 1}) * kDaySeconds);
   });
   return &months.tables[index];
 }
@@ -257,18 +257,18 @@ LocalTime easternTimeByRule(std::int64_t timeStamp) {
   // The rule's dates are read in standard time: daylight time from 02:00 standard time on the
   // start date to 01:00 standard time (02:00 daylight time) on the end date.
   const std::int64_t standard = timeStamp - kEasternStandardOffset;
-  const int year = selection::dateFromDaysSince1970(dayOf(standard)).year;
+  const int year = calendar::dateFromDaysSince1970(dayOf(standard)).year;
   const DaylightSavingRule rule = usEasternRule(year);
   bool daylight = false;
   if (rule.observed) {
     const bool started =
         rule.fromYearStart ||
-        standard >= selection::daysSince1970({year, rule.startMonth, rule.startDay}) * kDaySeconds +
+        standard >= calendar::daysSince1970({year, rule.startMonth, rule.startDay}) * kDaySeconds +
                         2 * 3600;
     const bool ended =
         !rule.toYearEnd &&
         standard >=
-            selection::daysSince1970({year, rule.endMonth, rule.endDay}) * kDaySeconds + 1 * 3600;
+            calendar::daysSince1970({year, rule.endMonth, rule.endDay}) * kDaySeconds + 1 * 3600;
     daylight = started && !ended;
   }
   return breakDown(standard + (daylight ? 3600 : 0), daylight);
@@ -279,8 +279,8 @@ void ensureZone() { zoneSource(); }
 bool zoneFromEnvironment() { return zoneSource() == ZoneSource::environment; }
 
 bool daylightSavingInYear(int year) {
-  const std::int64_t first = selection::daysSince1970({year, 0, 1});
-  const std::int64_t next = selection::daysSince1970({year + 1, 0, 1});
+  const std::int64_t first = calendar::daysSince1970({year, 0, 1});
+  const std::int64_t next = calendar::daysSince1970({year + 1, 0, 1});
   for (std::int64_t day = first; day < next; ++day)
     if (localTime(day * kDaySeconds + 12 * 3600).daylightSaving) return true;
   return false;

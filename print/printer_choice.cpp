@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 
 namespace print {
 
@@ -22,7 +22,7 @@ bool isPortFileName(std::string_view name) {
   // Any day the month has in some year: a file chosen on 29 February of a leap year stays the
   // choice when the program next runs on another year.
   constexpr int kAnyLeapYear = 2000;
-  return selection::isValidDate({kAnyLeapYear, month - 1, day});
+  return calendar::isValidDate({kAnyLeapYear, month - 1, day});
 }
 
 }  // namespace

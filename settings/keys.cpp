@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "calendar/calendar.h"
 #include "platform/printable.h"
 #include "platform/printer_port.h"
-#include "selection/calendar.h"
 
 namespace settings {
 
@@ -40,7 +40,7 @@ std::optional<std::string> yearValue(std::string_view value) {
     return std::nullopt;
   int year = 0;
   for (char c : value) year = year * 10 + (c - '0');
-  if (year < selection::kFirstYear || year > selection::kLastYear) return std::nullopt;
+  if (year < calendar::kFirstYear || year > calendar::kLastYear) return std::nullopt;
   return std::string(value);
 }
 
@@ -129,8 +129,8 @@ std::string acceptedValues(Key key) {
     case Key::tides:
       return "classic or noaa";
     case Key::year:
-      return "a year " + std::to_string(selection::kFirstYear) + " to " +
-             std::to_string(selection::kLastYear);
+      return "a year " + std::to_string(calendar::kFirstYear) + " to " +
+             std::to_string(calendar::kLastYear);
     case Key::calendar:
       return "ratings or plain";
     case Key::printout:

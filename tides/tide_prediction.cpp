@@ -33,14 +33,14 @@ float timeDifferenceHours(std::int16_t tideTimeDifference) {
   return hours + (hundreds - hours) / 0.6f;
 }
 
-float firstSampleHours(const selection::Date& date, std::int16_t tideTimeDifference) {
-  return 24.0f * static_cast<float>(selection::dayOfYear(date)) - 8.0f -
+float firstSampleHours(const calendar::Date& date, std::int16_t tideTimeDifference) {
+  return 24.0f * static_cast<float>(calendar::dayOfYear(date)) - 8.0f -
          timeDifferenceHours(tideTimeDifference);
 }
 
 float turnCosine(float phase) { return lookUp(quarterWaveCosine(), phase); }
 
-TidePrediction prepareTide(const TideReferenceRecord& station, const selection::Date& date,
+TidePrediction prepareTide(const TideReferenceRecord& station, const calendar::Date& date,
                            std::int16_t timeDifference) {
   TidePrediction prediction;
   prediction.meanLevel = stationMeanLevel(station);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 #include "tides/tide_station.h"
 
 namespace tides {
@@ -40,7 +40,7 @@ float timeDifferenceHours(std::int16_t tideTimeDifference);
 // Hours from January 1, 00:00 standard time, of the date's year to the chart's first column
 // (16:00 on the day before the date), less the time difference: the reference station's time of
 // the place's first sample.
-float firstSampleHours(const selection::Date& date, std::int16_t tideTimeDifference);
+float firstSampleHours(const calendar::Date& date, std::int16_t tideTimeDifference);
 
 // cos(phase) for 0 <= phase < 8192 turn units, read from the quarter-wave table with the phase
 // rounded to the nearest entry.
@@ -49,7 +49,7 @@ float turnCosine(float phase);
 // The prediction for the station's constituents at the chart of `date`, with the node factors and
 // equilibrium arguments of the date's year (yearFactors), shifted by the place's time difference.
 // The first nextTideHeight gives column 1.
-TidePrediction prepareTide(const TideReferenceRecord& station, const selection::Date& date,
+TidePrediction prepareTide(const TideReferenceRecord& station, const calendar::Date& date,
                            std::int16_t timeDifference);
 // The height in feet at the current column, then advances to the next one.
 float nextTideHeight(TidePrediction& prediction);

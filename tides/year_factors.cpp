@@ -28,7 +28,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 
 namespace tides {
 namespace {
@@ -43,7 +43,7 @@ struct MeanLongitudes {
 // Days since 1899 December 31 12:00 UT (Julian Date - 2415020) of 00:00 on 1 January of `year`:
 // 1970-01-01 00:00 is day 25567.5.
 double dayNumberOfNewYear(int year) {
-  return static_cast<double>(selection::daysSince1970({year, 0, 1})) + 25567.5;
+  return static_cast<double>(calendar::daysSince1970({year, 0, 1})) + 25567.5;
 }
 
 // Newcomb's and Brown's mean longitudes as the manual tabulates them, in Julian centuries from
@@ -222,7 +222,7 @@ std::array<NodalFactor, kConstituentCount> nodalFactors(int year) {
   const double newYear = dayNumberOfNewYear(year);
   const MeanLongitudes start = meanLongitudes(newYear);
   const NodalAngles middle =
-      nodalAngles(meanLongitudes(newYear + selection::daysBeforeMonth(year, 12) / 2.0));
+      nodalAngles(meanLongitudes(newYear + calendar::daysBeforeMonth(year, 12) / 2.0));
   std::array<NodalFactor, kBasicCount> basics{};
   for (int b = 0; b < kBasicCount; ++b) basics[b] = basicFactor(static_cast<Basic>(b), middle);
 

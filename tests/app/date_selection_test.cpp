@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/current_selection.h"
 #include "app/status_lines.h"
+#include "calendar/calendar.h"
 #include "places/place_database.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
@@ -25,9 +27,9 @@ constexpr int kHighlight = 0x4E;
 const std::string kRekey = " Out of Range, Rekey ";
 
 // Day of 1994 counted from 1 for January 1.
-int dayOfYear(int month, int day) { return selection::dayOfYear({1994, month, day}) + 1; }
-int monthLength(int month) { return selection::monthLength(1994, month); }
-int weekdayOfFirst(int month) { return selection::weekday({1994, month, 1}); }
+int dayOfYear(int month, int day) { return calendar::dayOfYear({1994, month, day}) + 1; }
+int monthLength(int month) { return calendar::monthLength(1994, month); }
+int weekdayOfFirst(int month) { return calendar::weekday({1994, month, 1}); }
 
 TEST(Calendar, ChoosingAMonthSetsTheWeekdayOfItsFirst) {
   const int expected[12] = {6, 2, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
@@ -38,10 +40,10 @@ TEST(Calendar, ChoosingAMonthSetsTheWeekdayOfItsFirst) {
     state.firstWeekday = 9;
     selection::setMonth(state, month);
     EXPECT_EQ(state.month, month);
-    EXPECT_EQ(state.firstWeekday, expected[month]) << selection::monthNames[month];
+    EXPECT_EQ(state.firstWeekday, expected[month]) << calendar::monthNames[month];
     const std::int64_t first = kNewYearNoon + (dayOfYear(month, 1) - 1) * 86400LL;
     EXPECT_EQ(platform::clock::localTime(first).weekday, expected[month])
-        << selection::monthNames[month];
+        << calendar::monthNames[month];
   }
 }
 
@@ -60,7 +62,17 @@ TEST(Calendar, StepsAtTheEdgesOfMonthsAndOfTheYear) {
       {kRight, {5, 14}, {5, 15}},  {0x1C, {5, 14}, {5, 14}},
   };
   for (const StepCase& c : cases) {
-    const CalendarDate to = calendarStep(c.from, c.arrow);
+    const CalendarDate to = calendarStep(1994, c.from, c.arrow);
+    EXPECT_EQ(to.month, c.to.month) << c.arrow << " from " << c.from.month << "/" << c.from.day;
+    EXPECT_EQ(to.day, c.to.day) << c.arrow << " from " << c.from.month << "/" << c.from.day;
+  }
+  // The months' lengths are those of the year given: 1996 has 29 February.
+  const StepCase leapCases[] = {
+      {kRight, {1, 28}, {1, 29}}, {kRight, {1, 29}, {2, 1}}, {kLeft, {2, 1}, {1, 29}},
+      {kDown, {1, 22}, {1, 29}},  {kUp, {2, 7}, {1, 29}},    {kDown, {1, 23}, {2, 1}},
+  };
+  for (const StepCase& c : leapCases) {
+    const CalendarDate to = calendarStep(1996, c.from, c.arrow);
     EXPECT_EQ(to.month, c.to.month) << c.arrow << " from " << c.from.month << "/" << c.from.day;
     EXPECT_EQ(to.day, c.to.day) << c.arrow << " from " << c.from.month << "/" << c.from.day;
   }
@@ -79,7 +91,7 @@ TEST(Calendar, StepsWalkTheWholeYearAndNeverLeaveIt) {
                    {kRight, std::min(from + 1, lastDay)},
                    {kLeft, std::max(from - 1, 1)}};
       for (const auto& move : moves) {
-        const CalendarDate to = calendarStep({month, day}, move.arrow);
+        const CalendarDate to = calendarStep(1994, {month, day}, move.arrow);
         ASSERT_GE(to.month, 0);
         ASSERT_LE(to.month, 11);
         ASSERT_GE(to.day, 1);
@@ -101,11 +113,11 @@ TEST(Calendar, TodayIsKeptInsideTheMonthsOfThePredictionYear) {
       {"02-29", 1, 28}, {"04-31", 3, 30}, {"02-28", 1, 28}, {"12-31", 11, 31}, {"03-01", 2, 1}};
   for (const TodayCase& c : cases) {
     setenv("BITELINE_TODAY", c.today, 1);
-    selection::current() = selection::SelectionState{};
+    currentSelection() = selection::SelectionState{};
     setDateToToday();
-    EXPECT_EQ(selection::current().month, c.month) << c.today;
-    EXPECT_EQ(selection::current().day, c.day) << c.today;
-    EXPECT_EQ(selection::current().firstWeekday, weekdayOfFirst(c.month)) << c.today;
+    EXPECT_EQ(currentSelection().month, c.month) << c.today;
+    EXPECT_EQ(currentSelection().day, c.day) << c.today;
+    EXPECT_EQ(currentSelection().firstWeekday, weekdayOfFirst(c.month)) << c.today;
   }
   unsetenv("BITELINE_TODAY");
 }
@@ -129,17 +141,17 @@ class DateDialog : public ::testing::Test {
     textui::testing::resetToolkit();
     textui::clearScreen(textui::setTextColor(0x1E));
     textui::setMenuColors(0x70, 0x6E, kHighlight);
-    selection::current() = selection::SelectionState{};
-    ASSERT_EQ(places::applySelection(), 0);
+    currentSelection() = selection::SelectionState{};
+    ASSERT_EQ(places::applySelection(currentSelection()), 0);
   }
   void TearDown() override {
     textui::testing::resetToolkit();
-    selection::setPredictionYear(selection::kDefaultYear);
+    selection::setYear(currentSelection(), calendar::kDefaultYear);
   }
 
   void start(int month, int day) {
-    selection::setMonth(selection::current(), month);
-    selection::current().day = static_cast<std::int16_t>(day);
+    selection::setMonth(currentSelection(), month);
+    currentSelection().day = static_cast<std::int16_t>(day);
   }
   // Runs the dialog on the keys; `dump NAME` in them dumps into the test's directory.
   void run(std::string keys) {
@@ -170,19 +182,19 @@ class DateDialog : public ::testing::Test {
   // Runs the keys of a case from its date in 1994, dumps the calendar and takes the day.
   void expectMove(const MoveCase& c) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(selection::setPredictionYear(1994));
+    ASSERT_TRUE(selection::setYear(currentSelection(), 1994));
     start(c.from.month, c.from.day);
     run(std::string(c.keys) + " dump moved Enter");
     const ScreenDump screen = dump("moved");
-    EXPECT_EQ(selection::predictionYear(), c.year);
+    EXPECT_EQ(currentSelection().year, c.year);
     EXPECT_EQ(screen.text(12, 49, 70), c.monthLine);
     EXPECT_EQ(highlighted(screen),
               (std::vector<std::pair<int, int>>{{c.row, c.column}, {c.row, c.column + 1}}));
     EXPECT_EQ(screen.text(12, 41, 42), c.field);
     EXPECT_EQ(screen.cursorColumn, 41);
-    EXPECT_EQ(selection::current().month, c.chosen.month);
-    EXPECT_EQ(selection::current().day, c.chosen.day);
-    EXPECT_EQ(selection::current().firstWeekday, selection::weekday({c.year, c.chosen.month, 1}));
+    EXPECT_EQ(currentSelection().month, c.chosen.month);
+    EXPECT_EQ(currentSelection().day, c.chosen.day);
+    EXPECT_EQ(currentSelection().firstWeekday, calendar::weekday({c.year, c.chosen.month, 1}));
   }
 
   DumpDirectory dumps_;
@@ -209,7 +221,7 @@ TEST_F(DateDialog, CalendarsOfJanuaryFebruaryAndMay) {
         " 29 30 31             ", "                      "}},
   };
   for (const CalendarCase& c : cases) {
-    SCOPED_TRACE(selection::monthNames[c.month]);
+    SCOPED_TRACE(calendar::monthNames[c.month]);
     start(c.month, 9);
     run("dump calendar Esc Esc");
     const ScreenDump screen = dump("calendar");
@@ -347,23 +359,23 @@ TEST_F(DateDialog, PageKeysStepTheYear) {
   for (const MoveCase& c : cases) expectMove(c);
 
   // Held at the ends of the range.
-  ASSERT_TRUE(selection::setPredictionYear(2099));
+  ASSERT_TRUE(selection::setYear(currentSelection(), 2099));
   start(11, 31);
   run("PgDn dump last Enter");
-  EXPECT_EQ(selection::predictionYear(), 2099);
+  EXPECT_EQ(currentSelection().year, 2099);
   EXPECT_EQ(dump("last").text(12, 49, 70), "    December 2099     ");
-  ASSERT_TRUE(selection::setPredictionYear(1901));
+  ASSERT_TRUE(selection::setYear(currentSelection(), 1901));
   start(0, 1);
   run("PgUp Enter");
-  EXPECT_EQ(selection::predictionYear(), 1901);
+  EXPECT_EQ(currentSelection().year, 1901);
 
   // Esc in the month menu puts the year back too.
-  ASSERT_TRUE(selection::setPredictionYear(1994));
+  ASSERT_TRUE(selection::setYear(currentSelection(), 1994));
   start(5, 15);
   run("PgDn PgDn Esc Esc");
-  EXPECT_EQ(selection::predictionYear(), 1994);
-  EXPECT_EQ(selection::current().month, 5);
-  EXPECT_EQ(selection::current().day, 15);
+  EXPECT_EQ(currentSelection().year, 1994);
+  EXPECT_EQ(currentSelection().month, 5);
+  EXPECT_EQ(currentSelection().day, 15);
 }
 
 TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {
@@ -377,14 +389,14 @@ TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {
     EXPECT_EQ(screen.text(12, 41, 42), "12") << "the field starts again from the day";
     EXPECT_EQ(screen.text(12, 49, 70), "        April         ");
   }
-  EXPECT_EQ(selection::current().month, 3);
-  EXPECT_EQ(selection::current().day, 30);
+  EXPECT_EQ(currentSelection().month, 3);
+  EXPECT_EQ(currentSelection().day, 30);
 
   start(0, 30);
   run("Right Right \"31\" Enter dump february \"28\" Enter");
   EXPECT_EQ(dump("february").text(13, 18, 38), kRekey) << "31 is checked against February";
-  EXPECT_EQ(selection::current().month, 1);
-  EXPECT_EQ(selection::current().day, 28);
+  EXPECT_EQ(currentSelection().month, 1);
+  EXPECT_EQ(currentSelection().day, 28);
 }
 
 TEST_F(DateDialog, AfterARekeyTheFieldShowsTheHighlightedDayAndEnterTakesIt) {
@@ -397,8 +409,8 @@ TEST_F(DateDialog, AfterARekeyTheFieldShowsTheHighlightedDayAndEnterTakesIt) {
   EXPECT_EQ(highlighted(screen), (std::vector<std::pair<int, int>>{{15, 59}, {15, 60}}));
   EXPECT_EQ(screen.text(12, 41, 42), "6 ") << "the field shows the highlighted day";
   EXPECT_EQ(screen.cursorColumn, 41);
-  EXPECT_EQ(selection::current().month, 6);
-  EXPECT_EQ(selection::current().day, 6) << "Enter takes the day shown";
+  EXPECT_EQ(currentSelection().month, 6);
+  EXPECT_EQ(currentSelection().day, 6) << "Enter takes the day shown";
 }
 
 TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
@@ -408,9 +420,9 @@ TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
   EXPECT_EQ(menu.attribute(7, 10), kHighlight) << "February, where the calendar was";
   EXPECT_NE(menu.attribute(6, 10), kHighlight);
   EXPECT_NE(menu.text(13, 49, 70), " Su Mo Tu We Th Fr Sa ") << "the calendar is closed";
-  EXPECT_EQ(selection::current().month, 0) << "Esc in the menu puts back the date of the start";
-  EXPECT_EQ(selection::current().day, 31);
-  EXPECT_EQ(selection::current().firstWeekday, 6);
+  EXPECT_EQ(currentSelection().month, 0) << "Esc in the menu puts back the date of the start";
+  EXPECT_EQ(currentSelection().day, 31);
+  EXPECT_EQ(currentSelection().firstWeekday, 6);
 
   // Another month from the menu: the day is cut to its length.
   start(0, 31);
@@ -419,15 +431,15 @@ TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
   EXPECT_EQ(april.text(12, 49, 70), "        April         ");
   EXPECT_EQ(april.text(12, 41, 42), "30");
   EXPECT_EQ(highlighted(april), (std::vector<std::pair<int, int>>{{18, 68}, {18, 69}}));
-  EXPECT_EQ(selection::current().month, 3);
-  EXPECT_EQ(selection::current().day, 30);
-  EXPECT_EQ(selection::current().firstWeekday, 5);
+  EXPECT_EQ(currentSelection().month, 3);
+  EXPECT_EQ(currentSelection().day, 30);
+  EXPECT_EQ(currentSelection().firstWeekday, 5);
 
   // A month menu chosen twice keeps the day the highlight moved to.
   start(4, 20);
   run("Down Esc Enter Enter");
-  EXPECT_EQ(selection::current().month, 4);
-  EXPECT_EQ(selection::current().day, 27);
+  EXPECT_EQ(currentSelection().month, 4);
+  EXPECT_EQ(currentSelection().day, 27);
 }
 
 TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
@@ -445,12 +457,12 @@ TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
   for (const char* keys : scripts) {
     SCOPED_TRACE(keys);
     start(3, 30);
-    showSelectionStatus();
+    showSelectionStatus(currentSelection());
     const auto before = platform::textScreen().cells;
     const int windows = textui::openWindowCount();
     run(keys);
-    EXPECT_EQ(selection::current().month, 3);
-    EXPECT_EQ(selection::current().day, 30);
+    EXPECT_EQ(currentSelection().month, 3);
+    EXPECT_EQ(currentSelection().day, 30);
     EXPECT_EQ(textui::openWindowCount(), windows);
     EXPECT_EQ(textui::currentWindow(), textui::menuRecord(mainMenu).window);
     EXPECT_EQ(textui::menuRecord(mainMenu + 1).itemCount, 0) << "the month menu is closed";
@@ -460,7 +472,7 @@ TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
 
 TEST_F(DateDialog, EndsByShowingTheNewDateInTheStatusLine) {
   start(5, 15);
-  showSelectionStatus();
+  showSelectionStatus(currentSelection());
   run("Down Down Enter");
   const platform::TextScreen& screen = platform::textScreen();
   std::string row;

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/information.h"
-#include "places/location_menus.h"
-#include "selection/selection_state.h"
+#include "dialogs/location_menus.h"
+#include "dialogs/printer_dialog.h"
+#include "dialogs/search_dialog.h"
+#include "dialogs/special_places_editor.h"
 #include "tests/app/screen_snapshots.h"
 #include "textui/menu.h"
 
@@ -89,6 +91,7 @@ TEST_F(Dialogs, AnyKeyOrButtonClosesTheInformationScreenButMovementDoesNot) {
 
 // Every dialog closes what it opened: the toolkit's window stack and the screen are as before.
 TEST_F(Dialogs, EveryDialogLeavesTheWindowsAndTheScreenAsTheyWere) {
+  const std::function<void()> pickLocation = [this] { dialogs::pickLocation(selection_); };
   struct Case {
     const char* name;
     std::function<void()> dialog;
@@ -96,9 +99,16 @@ TEST_F(Dialogs, EveryDialogLeavesTheWindowsAndTheScreenAsTheyWere) {
   };
   const Case cases[] = {
       {"information", showInformation, "\"x\""},
-      {"locations, Esc", places::pickLocation, "Esc"},
-      {"locations, the same place again", places::pickLocation, "Left Left Right Right Enter"},
-      {"locations, Esc from the region menu", places::pickLocation, "Left Left Down Right Esc"},
+      {"locations, Esc", pickLocation, "Esc"},
+      {"locations, the same place again", pickLocation, "Left Left Right Right Enter"},
+      {"locations, Esc from the region menu", pickLocation, "Left Left Down Right Esc"},
+      {"name search, Esc", [this] { dialogs::searchPlaceByName(selection_); }, "Esc"},
+      {"name search, Esc from the matches", [this] { dialogs::searchPlaceByName(selection_); },
+       "\"Gurnet\" Enter Esc"},
+      {"own places, none added", [this] { dialogs::editSpecialPlaces(selection_); }, "\"x\""},
+      {"printer, Esc", [this] { dialogs::choosePrinter(selection_, choice_); }, "Esc"},
+      {"printer and port chosen", [this] { dialogs::choosePrinter(selection_, choice_); },
+       "Down Enter Enter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,7 +120,7 @@ TEST_F(Dialogs, EveryDialogLeavesTheWindowsAndTheScreenAsTheyWere) {
     EXPECT_EQ(textui::openWindowCount(), before.windows);
     EXPECT_EQ(textui::currentWindow(), current);
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
-    EXPECT_EQ(selection::current().placeIndex, 4);
+    EXPECT_EQ(selection_.placeIndex, 4);
   }
 }
 

@@ -122,15 +122,14 @@ inline SnapshotBackend& playScript(const std::string& script) {
 }
 
 // The main screen as the shell shows it between dialogs, without the main menu: the background in
-// its frame, the menu colours and the status lines. The selection, the own places and the printer
-// choice are given back afterwards.
+// its frame, the menu colours and the status lines of the fixture's own selection record and
+// printer choice, which the tests hand to the dialogs. The own places are emptied afterwards.
 class MainScreenTest : public ::testing::Test {
  protected:
   static constexpr int kHighlight = 0x4E;
 
   void SetUp() override {
     textui::testing::resetToolkit();
-    savedSelection_ = selection::current();
     textui::clearScreen(textui::setTextColor(0x1E));
     textui::drawBox(0, 0, platform::kTextRows - 1, platform::kTextColumns - 1,
                     textui::kDoubleFrame);
@@ -138,23 +137,21 @@ class MainScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     textui::testing::resetToolkit();
-    selection::current() = savedSelection_;
     places::clearSpecialPlaces();
-    print::setPrinterChoice({});
   }
 
   // Chooses a place as the dialogs do, and shows the status lines for it.
-  static void select(int region, int area, int place) {
-    selection::current().regionIndex = static_cast<std::int16_t>(region);
-    selection::current().areaIndex = static_cast<std::int16_t>(area);
-    selection::current().placeIndex = static_cast<std::int16_t>(place);
-    ASSERT_EQ(places::applySelection(), 0) << region << "/" << area << "/" << place;
-    showSelectionStatus();
-    showPrinterStatus();
+  void select(int region, int area, int place) {
+    selection_.regionIndex = static_cast<std::int16_t>(region);
+    selection_.areaIndex = static_cast<std::int16_t>(area);
+    selection_.placeIndex = static_cast<std::int16_t>(place);
+    ASSERT_EQ(places::applySelection(selection_), 0) << region << "/" << area << "/" << place;
+    showSelectionStatus(selection_);
+    showPrinterStatus(choice_);
   }
 
- private:
-  selection::SelectionState savedSelection_;
+  selection::SelectionState selection_;
+  print::PrinterChoice choice_;
 };
 
 }  // namespace app::testing

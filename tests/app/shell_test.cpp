@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/current_selection.h"
+#include "calendar/calendar.h"
 #include "places/place_database.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/mouse.h"
 #include "platform/text_screen.h"
+#include "print/printer_choice.h"
 #include "selection/selection_state.h"
 #include "tests/temp_directory.h"
 #include "textui/input.h"
@@ -68,7 +71,7 @@ TEST_F(Shell, QuitGivesBackTheScreenCursorAndMouseAsTheyWere) {
   platform::bios::setCursorShape(platform::kCursorOffLine, 0);
 
   script("Down \"h\"");
-  EXPECT_EQ(runShell(), 0);
+  EXPECT_EQ(runShell(calendar::kDefaultYear), 0);
 
   EXPECT_EQ(screen.cells, before);
   EXPECT_EQ(screen.cursorRow, 5);
@@ -82,22 +85,41 @@ TEST_F(Shell, QuitGivesBackTheScreenCursorAndMouseAsTheyWere) {
   EXPECT_EQ(textui::lastMouseEvent().mask, 0) << "no events after the end";
 }
 
-TEST_F(Shell, StartUpSelectsTheFirstPlaceAndToday) {
-  script("Esc");
-  selection::current() = selection::SelectionState{};
-  EXPECT_EQ(runShell(), 0);
-  EXPECT_EQ(selection::current().regionIndex, 0);
-  EXPECT_EQ(selection::current().areaIndex, 0);
-  EXPECT_EQ(selection::current().placeIndex, 0);
-  EXPECT_EQ(selection::current().placeName, places::regions[0].areas[0].places[0].name);
-  EXPECT_EQ(selection::current().areaName, places::regions[0].areas[0].name);
-  EXPECT_EQ(selection::current().month, 5);
-  EXPECT_EQ(selection::current().day, 15);
+TEST_F(Shell, StartUpSelectsTheFirstPlaceAndTodayInTheYearGiven) {
+  for (const int year : {calendar::kDefaultYear, 2028}) {
+    SCOPED_TRACE(year);
+    script("Esc");
+    currentSelection() = selection::SelectionState{};
+    EXPECT_EQ(runShell(year), 0);
+    const selection::SelectionState& chosen = currentSelection();
+    EXPECT_EQ(chosen.regionIndex, 0);
+    EXPECT_EQ(chosen.areaIndex, 0);
+    EXPECT_EQ(chosen.placeIndex, 0);
+    EXPECT_EQ(chosen.placeName, places::regions[0].areas[0].places[0].name);
+    EXPECT_EQ(chosen.areaName, places::regions[0].areas[0].name);
+    EXPECT_EQ(chosen.year, year);
+    EXPECT_EQ(chosen.month, 5);
+    EXPECT_EQ(chosen.day, 15);
+    EXPECT_EQ(chosen.firstWeekday, calendar::weekday({year, 5, 1}));
+  }
+  currentSelection() = selection::SelectionState{};
+}
+
+// The printer dialog edits a copy of the run's printer choice: the shell keeps what it chose,
+// and the profile saves it; an escape keeps the choice before.
+TEST_F(Shell, ThePrinterDialogsChoiceBecomesTheRunsAndIsSaved) {
+  print::setPrinterChoice({});
+  script("\"f\" Right Down Enter Down Down Down Enter \"f\" Esc \"h\"");
+  EXPECT_EQ(runShell(calendar::kDefaultYear), 0);
+  EXPECT_EQ(print::printerChoice().printerIndex, 23);
+  EXPECT_EQ(print::printerChoice().outputPort, "COM1");
+  EXPECT_NE(readFile(profile()).find("COM1"), std::string::npos) << readFile(profile());
+  print::setPrinterChoice({});
 }
 
 TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {
   script("Esc");
-  EXPECT_EQ(runShell(), 0);
+  EXPECT_EQ(runShell(calendar::kDefaultYear), 0);
   ASSERT_TRUE(fs::is_regular_file(profile()));
   EXPECT_FALSE(fs::exists(dir_ / "userpro.fil"));
 
@@ -105,7 +127,7 @@ TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {
   fs::create_directory(dir_ / "userpro.fil");
   script("");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(runShell(), 1);
+  EXPECT_EQ(runShell(calendar::kDefaultYear), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Sorry, couldn't create a file named \"USERPRO.FIL\"!\nuserpro.fil: Is a directory\n");
   EXPECT_EQ(textui::openWindowCount(), 0);
@@ -119,7 +141,8 @@ TEST_F(Shell, AQuitRequestEndsTheRunAsQuitDoes) {
         script("");
         const auto before = platform::textScreen().cells;
         platform::requestQuit();
-        const bool ended = runShell() == 0 && platform::textScreen().cells == before &&
+        const bool ended = runShell(calendar::kDefaultYear) == 0 &&
+                           platform::textScreen().cells == before &&
                            readFile("config/biteline/userpro.fil").rfind("A A A  46 LPT1", 0) == 0;
         std::exit(ended ? 0 : 1);
       },

@@ -51,35 +51,41 @@ TEST_F(StatusLines, SelectionBoxesShowPlaceDateAreaAndPosition) {
   lake = {lake.name, 4205, 7301, 7};
   places::setSpecialPlaceCount(1);
   struct Case {
-    int region, area, place, month, day;
+    int region, area, place, year, month, day;
     std::string predictions, area_, located;
   };
   const Case cases[] = {
-      {6, 4, 4, 2, 15, " \x10 Predictions for Gurnet Point on March 15, 1994 \x11 ",
+      {6, 4, 4, 1994, 2, 15, " \x10 Predictions for Gurnet Point on March 15, 1994 \x11 ",
        " Cohasset Harbor, Massachusetts ",
        " Located 42\xF8"
        "00' N, 70\xF8"
        "36' W; Time Zone 5 "},
-      {0, 0, 0, 11, 31, " \x10 Predictions for Acapesket on December 31, 1994 \x11 ",
+      {0, 0, 0, 1994, 11, 31, " \x10 Predictions for Acapesket on December 31, 1994 \x11 ",
        " Barnstable A-C, Massachusetts ",
        " Located 41\xF8"
        "33' N, 70\xF8"
        "35' W; Time Zone 5 "},
-      {6, 11, 0, 0, 1, " \x10 Predictions for Lake Dennison on January 1, 1994 \x11 ",
+      {6, 11, 0, 1994, 0, 1, " \x10 Predictions for Lake Dennison on January 1, 1994 \x11 ",
        " 'Special' Places, Massachusetts ",
        " Located 42\xF8"
        "05' N, 73\xF8"
        "01' W; Time Zone 7 "},
+      // The year is the record's.
+      {0, 0, 0, 2028, 1, 29, " \x10 Predictions for Acapesket on February 29, 2028 \x11 ",
+       " Barnstable A-C, Massachusetts ",
+       " Located 41\xF8"
+       "33' N, 70\xF8"
+       "35' W; Time Zone 5 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.predictions);
-    selection::current().regionIndex = static_cast<std::int16_t>(c.region);
-    selection::current().areaIndex = static_cast<std::int16_t>(c.area);
-    selection::current().placeIndex = static_cast<std::int16_t>(c.place);
-    ASSERT_EQ(places::applySelection(), 0);
-    selection::current().month = static_cast<std::int16_t>(c.month);
-    selection::current().day = static_cast<std::int16_t>(c.day);
-    showSelectionStatus();
+    selection::SelectionState chosen;
+    chosen.regionIndex = static_cast<std::int16_t>(c.region);
+    chosen.areaIndex = static_cast<std::int16_t>(c.area);
+    chosen.placeIndex = static_cast<std::int16_t>(c.place);
+    ASSERT_EQ(places::applySelection(chosen), 0);
+    selection::setDate(chosen, {c.year, c.month, c.day});
+    showSelectionStatus(chosen);
     const Snapshot shot = snapshotNow();
     expectBox(shot, 2, c.predictions);
     expectBox(shot, 5, c.area_);
@@ -109,7 +115,7 @@ TEST_F(StatusLines, PrinterBoxFollowsThePrinterAndPortWithoutRemnants) {
     if (length < textui::trimText(print::printerName(shortest)).size()) shortest = i;
   }
   ASSERT_NE(longest, shortest);
-  showSelectionStatus();
+  showSelectionStatus(selection_);
   const Snapshot before = snapshotNow();
   struct Step {
     int printer;
@@ -117,8 +123,7 @@ TEST_F(StatusLines, PrinterBoxFollowsThePrinterAndPortWithoutRemnants) {
   };
   for (const Step step : {Step{print::kDefaultPrinterIndex, "LPT1"}, Step{longest, "F0315.DAT"},
                           Step{shortest, "COM2"}, Step{longest, "LPT3"}}) {
-    print::setPrinterChoice({static_cast<std::int16_t>(step.printer), step.port});
-    showPrinterStatus();
+    showPrinterStatus({static_cast<std::int16_t>(step.printer), step.port});
     const Snapshot shot = snapshotNow();
     const std::string name = textui::trimText(print::printerName(step.printer));
     SCOPED_TRACE(name);
@@ -129,8 +134,7 @@ TEST_F(StatusLines, PrinterBoxFollowsThePrinterAndPortWithoutRemnants) {
       EXPECT_EQ(shot.text(row, 0, 79), before.text(row, 0, 79)) << row;
     }
   }
-  print::setPrinterChoice({});
-  showPrinterStatus();
+  showPrinterStatus({});
   expectBox(snapshotNow(), 19, " \x10 Printer output styled for Epson MX-80 \xAF LPT1 \x11 ");
 }
 

@@ -49,19 +49,15 @@ std::vector<std::uint8_t> readoutShowing(const ChartFrame& frame, const std::str
   return box;
 }
 
-// The chart of Amherst on January 15; the chart screen reads the program's selection.
+// The chart of Amherst on January 15; the chart screen is handed its record.
 class ChartScreenTest : public ChartTest {
  protected:
   void SetUp() override {
     ChartTest::SetUp();
-    selection::current() = placeRecord(kAmherst, 0, 15);
+    record_ = placeRecord(kAmherst, 0, 15);
     request_ = chartOf(kAmherst, 0, 15, startMode("vga"));
     pass_ = drawChart(request_);
     chart_ = screenPixels();
-  }
-  void TearDown() override {
-    selection::current() = selection::SelectionState{};
-    ChartTest::TearDown();
   }
   KeyLoopEnd keyLoop(const std::string& keys, const ChartPrinting& printing = {}) {
     platform::video::framebuffer().pixels = chart_;
@@ -72,6 +68,7 @@ class ChartScreenTest : public ChartTest {
     return pass_->timeLabels[static_cast<std::size_t>(column - 1)].data();
   }
 
+  selection::SelectionState record_;
   ChartRequest request_;
   std::unique_ptr<ChartPass> pass_;
   std::vector<std::uint8_t> chart_;  // the chart as drawn, without the cursor
@@ -230,7 +227,7 @@ TEST_F(ChartScreenTest, CtrlBreakAbandonsTheChartFromAnywhere) {
     toggleWorking(pass_->frame);
     ASSERT_TRUE(workingShown());
     platform::installBackend(std::make_unique<BreakAtCheck>(c.keys, c.check));
-    EXPECT_THROW(showChart(), ChartAbandoned);
+    EXPECT_THROW(showChart(record_), ChartAbandoned);
     EXPECT_FALSE(platform::video::inGraphics());
     EXPECT_EQ(platform::keyboard::setBreakHandler(nullptr), sentinelBreakHandler);
     EXPECT_FALSE(workingShown());
@@ -241,7 +238,7 @@ TEST_F(ChartScreenTest, CtrlBreakAbandonsTheChartFromAnywhere) {
     SCOPED_TRACE(keys);
     platform::keyboard::setBreakHandler(sentinelBreakHandler);
     script(keys);
-    EXPECT_THROW(showChart(), ChartAbandoned);
+    EXPECT_THROW(showChart(record_), ChartAbandoned);
     EXPECT_FALSE(platform::video::inGraphics());
     EXPECT_EQ(platform::keyboard::setBreakHandler(nullptr), sentinelBreakHandler);
   }
@@ -251,7 +248,7 @@ TEST_F(ChartScreenTest, LeavingNormallyClosesTheScreen) {
   gfx::closeGraph();
   platform::keyboard::setBreakHandler(sentinelBreakHandler);
   script("\"T\" Left Esc");
-  showChart();
+  showChart(record_);
   EXPECT_FALSE(platform::video::inGraphics());
   EXPECT_EQ(platform::keyboard::setBreakHandler(nullptr), sentinelBreakHandler);
   EXPECT_EQ(cursorColumn(), 637);

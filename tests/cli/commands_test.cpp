@@ -541,7 +541,7 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
 
 // The place and date of a case, read as the command reads them.
 void readCase(const std::vector<std::string>& placeOptions, const char* text, Place* place,
-              selection::Date* date) {
+              calendar::Date* date) {
   std::string error;
   ASSERT_TRUE(placeOptions[0] == "--place" ? findPlace(placeOptions[1], place, &error)
                                            : parsePosition(placeOptions[1], place, &error))
@@ -557,7 +557,7 @@ TEST_F(Commands, DayJsonHoldsTheChartPassNumbers) {
     const JsonValue day = runJson(dayArgs(c, true));
 
     Place place;
-    selection::Date date;
+    calendar::Date date;
     ASSERT_NO_FATAL_FAILURE(readCase(c.place, c.date, &place, &date));
     // The chart screen's pass, drawn on the 640 x 480 mode.
     const selection::SelectionState record = selectionFor(place, date);
@@ -641,15 +641,13 @@ TEST_F(Commands, DayOfAnotherYearFollowsThatYear) {
     EXPECT_EQ(day["days"].items[3]["date"].text, c.lastDay);
 
     Place place;
-    selection::Date date;
+    calendar::Date date;
     ASSERT_NO_FATAL_FAILURE(readCase(c.place, c.date, &place, &date));
     EXPECT_EQ(day["chartStart"].text, std::to_string(chart::chartStart(date)));
-    ASSERT_TRUE(selection::setPredictionYear(date.year));
     const selection::SelectionState record = selectionFor(place, date);
     chart::ChartDrawing noDrawing;
     const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(
         chart::chartRequest(record, chart::firstChartContent(record)), noDrawing));
-    selection::setPredictionYear(selection::kDefaultYear);
     EXPECT_EQ(pass->frame.title.substr(pass->frame.title.size() - 8),
               "{ " + std::string(c.date).substr(0, 4) + " }");
     const bool coastal = pass->content == chart::ChartContent::tidePanel;

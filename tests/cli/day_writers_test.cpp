@@ -440,10 +440,10 @@ TEST(DayRecord, DaysSideBySideAreTheDaysOneAfterAnother) {
     Place place;
     std::string error;
     ASSERT_TRUE(findPlace(placeText, &place, &error)) << error;
-    std::vector<selection::Date> dates;
+    std::vector<calendar::Date> dates;
     for (int d = 1; d <= 30; ++d) dates.push_back({1994, 10, d});  // daylight time ends on the 30th
     std::vector<DayRecord> oneByOne;
-    for (const selection::Date& date : dates)
+    for (const calendar::Date& date : dates)
       oneByOne.push_back(dayRecord(place, computeDay(place, date)));
     const auto json = [&](const std::vector<DayRecord>& days) {
       JsonWriter writer;

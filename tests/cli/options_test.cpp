@@ -78,7 +78,7 @@ TEST(ParseDate, DaysOf1994) {
   const Case cases[] = {
       {"01-01", 0, 1}, {"02-28", 1, 28}, {"04-30", 3, 30}, {"06-21", 5, 21}, {"12-31", 11, 31}};
   for (const Case& c : cases) {
-    selection::Date date;
+    calendar::Date date;
     std::string error;
     ASSERT_TRUE(parseDate(c.text, &date, &error)) << c.text << ": " << error;
     EXPECT_EQ(date.year, 1994) << c.text;
@@ -91,7 +91,7 @@ TEST(ParseDate, DatesThatDoNotExistOrAreMisshapen) {
   const char* missing[] = {"02-29", "13-01", "04-31", "00-10", "06-00",
                            "06-31", "09-31", "12-32", "99-99"};
   for (const char* text : missing) {
-    selection::Date date{1994, 7, 7};
+    calendar::Date date{1994, 7, 7};
     std::string error;
     EXPECT_FALSE(parseDate(text, &date, &error)) << text;
     EXPECT_EQ(error, std::string("the date ") + text + " does not exist in 1994");
@@ -100,7 +100,7 @@ TEST(ParseDate, DatesThatDoNotExistOrAreMisshapen) {
   const char* misshapen[] = {"6-21",  "06/21", "06-211", "+6-21", " 6-21",
                              "06-2 ", "ab-cd", "",       "0621",  "06--1"};
   for (const char* text : misshapen) {
-    selection::Date date;
+    calendar::Date date;
     std::string error;
     EXPECT_FALSE(parseDate(text, &date, &error)) << text;
     EXPECT_EQ(error, std::string("the date '") + text + "' is not of the form MM-DD or YYYY-MM-DD");
@@ -116,10 +116,10 @@ TEST(ParseDate, DaysOfOtherYears) {
                         {"2028-02-29", 2028, 1, 29}, {"2000-02-29", 2000, 1, 29},
                         {"2026-06-21", 2026, 5, 21}, {"1994-06-21", 1994, 5, 21}};
   for (const Case& c : cases) {
-    selection::Date date;
+    calendar::Date date;
     std::string error;
     ASSERT_TRUE(parseDate(c.text, &date, &error)) << c.text << ": " << error;
-    EXPECT_EQ(date, (selection::Date{c.year, c.month, c.day})) << c.text;
+    EXPECT_EQ(date, (calendar::Date{c.year, c.month, c.day})) << c.text;
   }
   struct Bad {
     const char* text;
@@ -138,11 +138,11 @@ TEST(ParseDate, DaysOfOtherYears) {
       {"2026/06/21", "the date '2026/06/21' is not of the form MM-DD or YYYY-MM-DD"},
   };
   for (const Bad& b : bad) {
-    selection::Date date{1994, 7, 7};
+    calendar::Date date{1994, 7, 7};
     std::string error;
     EXPECT_FALSE(parseDate(b.text, &date, &error)) << b.text;
     EXPECT_EQ(error, b.message);
-    EXPECT_EQ(date, (selection::Date{1994, 7, 7}));  // untouched
+    EXPECT_EQ(date, (calendar::Date{1994, 7, 7}));  // untouched
   }
 }
 

@@ -29,7 +29,7 @@ struct Extreme {
 
 // The turning points of the chart's curve, each refined by the parabola through its column and
 // the two beside it.
-std::vector<Extreme> curveExtremes(const selection::Date& date) {
+std::vector<Extreme> curveExtremes(const calendar::Date& date) {
   const tides::TideReferenceRecord& station = tides::referenceStations[kBostonStation];
   tides::TidePrediction prediction = tides::prepareTide(station, date, 0);
   std::vector<double> h(kColumns);
@@ -51,7 +51,7 @@ TEST(BostonExtremesTest, HighAndLowWatersAgreeWithAnIndependentPrediction) {
   for (const ReferenceExtreme& r : kBostonExtremes) {
     // The reference's first and last turns may lie just outside the curve's inner columns.
     if (r.hours < kFirstColumnHours + 0.3 || r.hours > kFirstColumnHours + 63.4) continue;
-    const selection::Date date{r.year, r.month - 1, r.day};
+    const calendar::Date date{r.year, r.month - 1, r.day};
     SCOPED_TRACE(testing::Message()
                  << r.year << '-' << r.month << '-' << r.day << " at " << r.hours << " h");
     const std::vector<Extreme> ours = curveExtremes(date);

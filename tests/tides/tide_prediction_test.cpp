@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 #include "tides/tide_station.h"
 
 namespace {
@@ -47,7 +47,7 @@ class TidePredictionTest : public ::testing::Test {
 
   // Hours from the start of the year to 16:00 on the day before the date.
   static double chartStartHours(int month, int day) {
-    return 24.0 * selection::dayOfYear({1994, month, day}) - 8.0;
+    return 24.0 * calendar::dayOfYear({1994, month, day}) - 8.0;
   }
 
   static double exactHours(std::int16_t timeDifference) {

@@ -4,7 +4,7 @@
 
 #include "selection/selection_state.h"
 
-namespace places {
+namespace dialogs {
 
 // Asks for a name, finds the places whose names sound alike, narrows them to what one menu holds
 // (" More! " on its frame says that the list was cut) and makes the chosen one the selection's
@@ -12,4 +12,4 @@ namespace places {
 // status lines are the caller's to redraw.
 void searchPlaceByName(selection::SelectionState& selection);
 
-}  // namespace places
+}  // namespace dialogs

@@ -1,6 +1,6 @@
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 
-namespace selection {
+namespace calendar {
 
 namespace {
 
@@ -12,8 +12,6 @@ constexpr std::array<int, 12> kDaysBeforeMonth = [] {
     before[month] = before[month - 1] + kMonthLengths[month - 1];
   return before;
 }();
-
-int theYear = kDefaultYear;
 
 // Days from 1970-01-01 to the first of March of the year (counted from March, so that the leap
 // day ends the counted year); valid for every year of the Gregorian calendar.
@@ -29,14 +27,6 @@ constexpr std::int64_t daysToMarchFirst(std::int64_t year) {
 const std::array<const char*, 12> monthNames = {"January",   "February", "March",    "April",
                                                 "May",       "June",     "July",     "August",
                                                 "September", "October",  "November", "December"};
-
-int predictionYear() { return theYear; }
-
-bool setPredictionYear(int year) {
-  if (year < kFirstYear || year > kLastYear) return false;
-  theYear = year;
-  return true;
-}
 
 int monthLength(int year, int month) {
   if (month < 0 || month > 11) return 0;
@@ -78,4 +68,4 @@ bool isValidDate(const Date& date) {
          date.day <= monthLength(date.year, date.month);
 }
 
-}  // namespace selection
+}  // namespace calendar

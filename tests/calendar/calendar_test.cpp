@@ -1,4 +1,4 @@
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,8 @@
 #include <utility>
 
 #include "platform/clock.h"
-#include "selection/selection_state.h"
 
-namespace selection {
+namespace calendar {
 namespace {
 
 constexpr std::int64_t kDay = 86400;
@@ -48,8 +47,8 @@ void expectYearFollowsTheClock(int year, std::int64_t daysToNewYear) {
   }
 }
 
-TEST(Calendar, EveryDayOfThePredictionYearAgreesWithTheClock) {
-  ASSERT_EQ(predictionYear(), 1994);
+TEST(Calendar, EveryDayOfTheDefaultYearAgreesWithTheClock) {
+  ASSERT_EQ(kDefaultYear, 1994);
   expectYearFollowsTheClock(1994, 8766);
 }
 
@@ -84,22 +83,9 @@ TEST(Calendar, DayCountsAndDatesGoBothWays) {
   EXPECT_EQ(dateFromDaysSince1970(8766 + 243), (Date{1994, 8, 1}));
 }
 
-TEST(Calendar, ThePredictionYearIsASettingWithinItsRange) {
-  for (const int year : {1901, 2026, 2099, 1994}) {
-    EXPECT_TRUE(setPredictionYear(year)) << year;
-    EXPECT_EQ(predictionYear(), year);
-  }
-  for (const int year : {1900, 2100, 0, -1994}) {
-    EXPECT_FALSE(setPredictionYear(year)) << year;
-    EXPECT_EQ(predictionYear(), 1994) << "unchanged";
-  }
-  ASSERT_TRUE(setPredictionYear(2028));
-  SelectionState state;
-  setMonth(state, 1);
-  state.day = 29;
-  EXPECT_EQ(dateOf(state), (Date{2028, 1, 29}));
-  EXPECT_EQ(state.firstWeekday, 2);  // 2028-02-01 is a Tuesday
-  ASSERT_TRUE(setPredictionYear(kDefaultYear));
+TEST(Calendar, ThePredictedYearsAreARange) {
+  for (const int year : {1901, 1994, 2026, 2099}) EXPECT_TRUE(isPredictedYear(year)) << year;
+  for (const int year : {1900, 2100, 0, -1994}) EXPECT_FALSE(isPredictedYear(year)) << year;
 }
 
 TEST(Calendar, LeapRuleAndMonthTables) {
@@ -128,16 +114,5 @@ TEST(Calendar, LeapRuleAndMonthTables) {
   EXPECT_EQ(weekday({1969, 11, 31}), 3);  // a Wednesday
 }
 
-TEST(SelectionRecord, DateOfTheRecordLiesInThePredictionYear) {
-  SelectionState state;
-  setMonth(state, 8);
-  state.day = 30;
-  EXPECT_EQ(dateOf(state), (Date{1994, 8, 30}));
-  EXPECT_EQ(state.firstWeekday, 4);  // 1994-09-01 was a Thursday
-  current() = state;
-  EXPECT_EQ(selectedDate(), (Date{1994, 8, 30}));
-  current() = SelectionState{};
-}
-
 }  // namespace
-}  // namespace selection
+}  // namespace calendar

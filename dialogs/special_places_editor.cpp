@@ -1,6 +1,5 @@
-#include "places/special_places_editor.h"
+#include "dialogs/special_places_editor.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -8,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "places/location_menus.h"
+#include "dialogs/location_menus.h"
+#include "places/coordinates.h"
 #include "places/place_database.h"
 #include "platform/keyboard.h"
 #include "textui/input.h"
@@ -18,11 +18,9 @@
 #include "textui/text_field.h"
 #include "textui/window.h"
 
-namespace places {
+namespace dialogs {
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // The entry window: rows 11 to 13, columns 10 to 70, one inner line.
 constexpr int kWindowTop = 11, kWindowLeft = 10, kWindowBottom = 13, kWindowRight = 70;
@@ -148,14 +146,14 @@ std::optional<int> askDistance(int window, const std::string& name, const std::s
 }
 
 bool askByDistance(int window, NewPlace& place, const selection::SelectionState& from) {
-  const std::string fromName = displayName(from.placeName);
+  const std::string fromName = places::displayName(from.placeName);
   const std::optional<int> north = askDistance(window, place.name, fromName, "N/S", 'N', 'S');
   if (!north) return false;
-  place.latitude = movedLatitude(from.latitude, *north < 0 ? -1 : 1, std::abs(*north));
+  place.latitude = places::movedLatitude(from.latitude, *north < 0 ? -1 : 1, std::abs(*north));
   const std::optional<int> west = askDistance(window, place.name, fromName, "E/W", 'W', 'E');
   if (!west) return false;
   place.longitude =
-      movedLongitude(from.longitude, place.latitude, *west < 0 ? -1 : 1, std::abs(*west));
+      places::movedLongitude(from.longitude, place.latitude, *west < 0 ? -1 : 1, std::abs(*west));
   place.timeZone = from.timeZone;
   return true;
 }
@@ -167,11 +165,11 @@ bool askByDegrees(int window, NewPlace& place) {
   };
   const Field fields[] = {
       {"Please input the Time Zone for this area :            ", 2, 5, 10, 5},
-      {"Please input the whole number DEGREES of Latitude :   ", 2, latitudeMin / 100,
-       latitudeMax / 100, (latitudeMin + latitudeMax) / 200},
+      {"Please input the whole number DEGREES of Latitude :   ", 2, places::latitudeMin / 100,
+       places::latitudeMax / 100, (places::latitudeMin + places::latitudeMax) / 200},
       {"Please input the whole number MINUTES of Latitude :   ", 2, 0, 59, 30},
-      {"Please input the whole number DEGREES of Longitude :   ", 3, longitudeMin / 100,
-       longitudeMax / 100, (longitudeMin + longitudeMax) / 200},
+      {"Please input the whole number DEGREES of Longitude :   ", 3, places::longitudeMin / 100,
+       places::longitudeMax / 100, (places::longitudeMin + places::longitudeMax) / 200},
       {"Please input the whole number MINUTES of Longitude :   ", 2, 0, 59, 30},
   };
   int values[std::size(fields)] = {};
@@ -203,11 +201,11 @@ std::optional<NewPlace> askNewPlace(const selection::SelectionState& from) {
 
   char question[120];
   std::snprintf(question, sizeof question, "Will input be in miles from %s [Y/n]?",
-                displayName(from.placeName).c_str());
+                places::displayName(from.placeName).c_str());
   const bool byDegrees = answerLetter(textui::showMessageBox(question)) == 'N';
   if (!(byDegrees ? askByDegrees(w, place) : askByDistance(w, place, from))) return std::nullopt;
 
-  if (isOutOfState(place.latitude, place.longitude)) {
+  if (places::isOutOfState(place.latitude, place.longitude)) {
     textui::windowFooter(w, kOutOfState, textui::kTitleCentred);
     int key = 0;
     textui::readKey(key, false);
@@ -218,26 +216,26 @@ std::optional<NewPlace> askNewPlace(const selection::SelectionState& from) {
 
 // The selection names an own place: `index` of its region's own places.
 bool namesOwnPlace(const selection::SelectionState& s, int index) {
-  return isSpecialSelection(s.regionIndex, s.areaIndex) && s.placeIndex == index;
+  return places::isSpecialSelection(s.regionIndex, s.areaIndex) && s.placeIndex == index;
 }
 
 void addSpecialPlaces(selection::SelectionState& selection, LocationsList& list) {
-  while (specialPlaceCount() < kMaxSpecialPlaces) {
+  while (places::specialPlaceCount() < places::kMaxSpecialPlaces) {
     const std::optional<NewPlace> place = askNewPlace(selection);
     if (!place) return;
     list.close();
-    const int index = specialPlaceCount();
-    SpecialPlaceRecord& slot = *specialPlaceSlot(index);
+    const int index = places::specialPlaceCount();
+    places::SpecialPlaceRecord& slot = *places::specialPlaceSlot(index);
     slot.name = {};
     place->name.copy(slot.name.data(), slot.name.size() - 1);
     slot.latitude = static_cast<std::int16_t>(place->latitude);
     slot.longitude = static_cast<std::int16_t>(place->longitude);
     slot.timeZone = static_cast<std::int16_t>(place->timeZone);
-    setSpecialPlaceCount(index + 1);
+    places::setSpecialPlaceCount(index + 1);
     // A selection still pointing at the reused slot shows its new name: it becomes that place.
-    if (namesOwnPlace(selection, index)) applySelection(selection);
+    if (namesOwnPlace(selection, index)) places::applySelection(selection);
     list.show();
-    if (specialPlaceCount() == kMaxSpecialPlaces) return;
+    if (places::specialPlaceCount() == places::kMaxSpecialPlaces) return;
     if (answerLetter(textui::showMessageBox(kAddAnother)) == 'N') return;
   }
 }
@@ -246,24 +244,24 @@ void addSpecialPlaces(selection::SelectionState& selection, LocationsList& list)
 // slot and the selection with it; the removed place itself gives way to the first place of the
 // region's first area.
 void followRemoval(selection::SelectionState& s, int removed) {
-  if (!isSpecialSelection(s.regionIndex, s.areaIndex) || s.placeIndex < removed) return;
+  if (!places::isSpecialSelection(s.regionIndex, s.areaIndex) || s.placeIndex < removed) return;
   if (s.placeIndex == removed) {
     s.areaIndex = 0;
     s.placeIndex = 0;
   } else {
     --s.placeIndex;
   }
-  applySelection(s);
+  places::applySelection(s);
 }
 
 void deleteSpecialPlaces(selection::SelectionState& selection, LocationsList& list) {
-  while (specialPlaceCount() > 0) {
+  while (places::specialPlaceCount() > 0) {
     const int chosen = textui::runMenu(list.slot(), 0);
     if (chosen < 0) return;
-    removeSpecialPlace(chosen);
+    places::removeSpecialPlace(chosen);
     followRemoval(selection, chosen);
     list.close();
-    if (specialPlaceCount() == 0) return;
+    if (places::specialPlaceCount() == 0) return;
     list.show();
     if (answerLetter(textui::showMessageBox(kDeleteAnother)) != 'Y') return;
   }
@@ -275,7 +273,7 @@ void editSpecialPlaces(selection::SelectionState& selection) {
   textui::setMenuColors(0x70, 0x3F, 0x4E);
   textui::setWindowColors(0x70, 0x3F);
   LocationsList list;
-  if (specialPlaceCount() > 0) {
+  if (places::specialPlaceCount() > 0) {
     list.show();
   } else {
     if (answerLetter(textui::showMessageBox(kFirstQuestion)) != 'A') return;
@@ -288,12 +286,12 @@ void editSpecialPlaces(selection::SelectionState& selection) {
                            : answerLetter(key);
     if (letter == 'Q') break;
     if (letter == 'A') {
-      if (specialPlaceCount() >= kMaxSpecialPlaces)
+      if (places::specialPlaceCount() >= places::kMaxSpecialPlaces)
         textui::showMessageBox(kLimitMessage);
       else
         addSpecialPlaces(selection, list);
     } else if (letter == 'D') {
-      if (specialPlaceCount() > 0)
+      if (places::specialPlaceCount() > 0)
         deleteSpecialPlaces(selection, list);
       else
         textui::showMessageBox(kNothingToRemove);
@@ -301,23 +299,4 @@ void editSpecialPlaces(selection::SelectionState& selection) {
   }
 }
 
-int addMinutes(int coordinate, int sign, double minutes) {
-  int k = coordinate;
-  int m = static_cast<int>(std::floor(minutes + 0.5));
-  for (; m > 59; m -= 60) k += sign * 100;
-  if (sign < 0 && k % 100 < m) k -= 40;       // a degree borrowed as 60 minutes
-  if (sign > 0 && k % 100 + m > 59) k += 40;  // 60 minutes carried into a degree
-  return k + sign * m;
-}
-
-int movedLatitude(int latitude, int sign, int miles) {
-  return addMinutes(latitude, sign, miles * kMinutesPerMile);
-}
-
-int movedLongitude(int longitude, int latitude, int sign, int miles) {
-  const double degrees = latitude / 100 + latitude % 100 / 60.0;
-  return addMinutes(longitude, sign,
-                    miles * kMinutesPerMile / std::cos(degrees * kRadiansPerDegree));
-}
-
-}  // namespace places
+}  // namespace dialogs

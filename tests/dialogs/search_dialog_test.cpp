@@ -1,4 +1,4 @@
-#include "places/search_dialog.h"
+#include "dialogs/search_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,14 @@
 #include "places/place_database.h"
 #include "tests/app/screen_snapshots.h"
 
-namespace places {
+namespace dialogs {
 namespace {
 
 using app::testing::MainScreenTest;
 using app::testing::playScript;
 using app::testing::Snapshot;
 using app::testing::snapshotNow;
+using places::regionCount;
 
 const std::string kNoneSimilar = " Sorry, none of the databased selections are similar. ";
 
@@ -28,7 +29,7 @@ class SearchDialog : public MainScreenTest {
   app::testing::SnapshotBackend& search(const std::string& keys) {
     const Snapshot before = snapshotNow();
     auto& script = playScript(keys);
-    searchPlaceByName(selection::current());
+    searchPlaceByName(selection_);
     EXPECT_TRUE(script.exhausted()) << "left before its last key";
     EXPECT_EQ(snapshotNow().windows, before.windows);
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
@@ -48,11 +49,11 @@ class SearchDialog : public MainScreenTest {
   static bool showsNoneSimilar(const Snapshot& shot) {
     return shot.text(12, 12, 65) == kNoneSimilar && shot.character(11, 11) == 0xDA;
   }
-  static void expectSelection(int region, int area, int place, const char* name) {
-    EXPECT_EQ(selection::current().regionIndex, region);
-    EXPECT_EQ(selection::current().areaIndex, area);
-    EXPECT_EQ(selection::current().placeIndex, place);
-    EXPECT_STREQ(selection::current().placeName, name);
+  void expectSelection(int region, int area, int place, const char* name) {
+    EXPECT_EQ(selection_.regionIndex, region);
+    EXPECT_EQ(selection_.areaIndex, area);
+    EXPECT_EQ(selection_.placeIndex, place);
+    EXPECT_STREQ(selection_.placeName, name);
   }
 };
 
@@ -85,9 +86,9 @@ TEST_F(SearchDialog, BostonOffersThreeAndTheChoiceBecomesTheSelection) {
     EXPECT_EQ(list.text(1, 21, 24), " A. ");
     EXPECT_EQ(list.attribute(1, 25), 0x4E) << "the first entry highlighted";
     expectSelection(regionCount, 2, 0, "Boston Light");
-    EXPECT_EQ(selection::current().latitude, 4220);
-    EXPECT_EQ(selection::current().longitude, 7053);
-    EXPECT_EQ(selection::current().tideHeightPercent, 94);
+    EXPECT_EQ(selection_.latitude, 4220);
+    EXPECT_EQ(selection_.longitude, 7053);
+    EXPECT_EQ(selection_.tideHeightPercent, 94);
   }
 }
 
@@ -100,7 +101,7 @@ TEST_F(SearchDialog, ChathamShowsTheCoastalSubItemsWithTheirPrefix) {
   EXPECT_EQ(list[7], ".   Chatham (inside), Cohasset Harbor");
   EXPECT_EQ(list[8], "Cuttyhunk Pond entrance, Vineyard Sound");
   expectSelection(regionCount, 4, 17, ".   Chatham (inside)");
-  EXPECT_EQ(selection::current().tideTimeDifference, 211);
+  EXPECT_EQ(selection_.tideTimeDifference, 211);
 }
 
 TEST_F(SearchDialog, WoodIsNarrowedWithItsHeadingShownButNotChoosable) {
@@ -152,9 +153,9 @@ TEST_F(SearchDialog, EscChangesNothing) {
     SCOPED_TRACE(keys);
     search(keys);
     expectSelection(0, 0, 0, "Acapesket");
-    EXPECT_EQ(selection::current().latitude, 4133);
+    EXPECT_EQ(selection_.latitude, 4133);
   }
 }
 
 }  // namespace
-}  // namespace places
+}  // namespace dialogs

@@ -1,23 +1,21 @@
-#include "print/printer_dialog.h"
+#include "dialogs/printer_dialog.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "print/printer_choice.h"
 #include "print/printer_table.h"
-#include "selection/selection_state.h"
 #include "textui/cascade_menu.h"
 #include "textui/menu.h"
 #include "textui/window.h"
 
-namespace print {
+namespace dialogs {
 
 namespace {
 
 constexpr int kPageSize = 22;
-constexpr int kLastPage = (kPrinterCount - 1) / kPageSize;  // page 5 holds the last 14
-constexpr int kPageStep = 9;                                // columns between the pages
+constexpr int kLastPage = (print::kPrinterCount - 1) / kPageSize;  // page 5 holds the last 14
+constexpr int kPageStep = 9;                                       // columns between the pages
 
 constexpr const char* kListTitle = "\xB4 'Enter' Keeps 'ESC' Exits \xC3";
 constexpr const char* kPortTitle =
@@ -32,8 +30,8 @@ constexpr int kPortColumn = 23;
 // The printer names of page `page`, as the menu shows them (padded to 24 characters).
 std::vector<std::string> pageNames(int page) {
   std::vector<std::string> names;
-  for (int i = page * kPageSize; i < kPrinterCount && i < (page + 1) * kPageSize; ++i)
-    names.emplace_back(printerName(i));
+  for (int i = page * kPageSize; i < print::kPrinterCount && i < (page + 1) * kPageSize; ++i)
+    names.emplace_back(print::printerName(i));
   return names;
 }
 
@@ -44,7 +42,7 @@ int levelOf(int page) {
 
 // Page `page` of the list, with the pages opened from it; true when the dialog is done (a port
 // was chosen, or the user escaped), false when the user went back to the page before.
-bool runPage(int page) {
+bool runPage(int page, const selection::SelectionState& selection, print::PrinterChoice& choice) {
   const std::vector<std::string> names = pageNames(page);
   textui::CascadeMenu menu({kPageStep * page, kListTitle, levelOf(page)},
                            textui::itemPointers(names));
@@ -56,7 +54,7 @@ bool runPage(int page) {
     if (result == textui::kMenuRightArrow) {
       if (page == kLastPage) continue;
       textui::drawHighlightPlain(menu.slot());
-      if (runPage(page + 1)) return true;
+      if (runPage(page + 1, selection, choice)) return true;
       continue;
     }
     if (result == textui::kMenuLeftArrow) {
@@ -64,17 +62,19 @@ bool runPage(int page) {
       return false;
     }
     // A port choice closes every page; an escape from the port menu comes back to this one.
-    if (choosePort(page * kPageSize + result) != 0) return true;
+    if (choosePort(page * kPageSize + result, selection, choice) != 0) return true;
   }
 }
 
 }  // namespace
 
-void choosePrinter() { runPage(0); }
+void choosePrinter(const selection::SelectionState& selection, print::PrinterChoice& choice) {
+  runPage(0, selection, choice);
+}
 
-int choosePort(int printerIndex) {
-  const selection::SelectionState& chosen = selection::current();
-  const std::string file = portFileName(chosen.month, chosen.day);
+int choosePort(int printerIndex, const selection::SelectionState& selection,
+               print::PrinterChoice& choice) {
+  const std::string file = print::portFileName(selection.month, selection.day);
   const std::array<const char*, 10> entries = {"LPT1", "LPT2", "LPT3", "-", "COM1",
                                                "COM2", "COM3", "COM4", "-", file.c_str()};
   const int slot =
@@ -84,8 +84,8 @@ int choosePort(int printerIndex) {
   const int result = textui::runMenu(slot, 0);
   textui::closeMenu(slot);
   if (result < 0) return 0;
-  setPrinterChoice({static_cast<std::int16_t>(printerIndex), entries[result]});
+  choice = {static_cast<std::int16_t>(printerIndex), entries[result]};
   return result + 1;
 }
 
-}  // namespace print
+}  // namespace dialogs

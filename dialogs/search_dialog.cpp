@@ -1,4 +1,4 @@
-#include "places/search_dialog.h"
+#include "dialogs/search_dialog.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "textui/text_field.h"
 #include "textui/window.h"
 
-namespace places {
+namespace dialogs {
 
 namespace {
 
@@ -44,14 +44,15 @@ void searchPlaceByName(selection::SelectionState& selection) {
   textui::closeWindow(window);
   if (ended == textui::kTextFieldEscape) return;
 
-  const NarrowedMatches found = narrowMatches(findSoundAlikes(typed), typed, kMaxListLength);
+  const places::NarrowedMatches found =
+      places::narrowMatches(places::findSoundAlikes(typed), typed, places::kMaxListLength);
   if (found.matches.empty()) {
     textui::showMessageBox(kNoneSimilar);
     return;
   }
   // Each match with its area; a heading keeps its "#", so the menu shows it but offers no choice.
   std::vector<std::string> texts;
-  for (const SearchMatch& match : found.matches)
+  for (const places::SearchMatch& match : found.matches)
     texts.push_back(std::string(match.name) + ", " + match.areaName);
   const std::vector<const char*> items = textui::itemPointers(texts);
 
@@ -63,13 +64,13 @@ void searchPlaceByName(selection::SelectionState& selection) {
   textui::confineMouseToMenu(kMenuRow + 1, kMenuColumn + 1, items);
   const int chosen = textui::runMenu(menu, 0);
   if (chosen >= 0) {
-    const SearchMatch& match = found.matches[static_cast<std::size_t>(chosen)];
+    const places::SearchMatch& match = found.matches[static_cast<std::size_t>(chosen)];
     selection.regionIndex = static_cast<std::int16_t>(match.region);
     selection.areaIndex = static_cast<std::int16_t>(match.area);
     selection.placeIndex = static_cast<std::int16_t>(match.place);
-    applySelection(selection);
+    places::applySelection(selection);
   }
   textui::closeMenu(menu);
 }
 
-}  // namespace places
+}  // namespace dialogs

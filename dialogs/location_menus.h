@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
-namespace places {
+#include "selection/selection_state.h"
 
-// Lets the user choose a place; a choice is written into the selection state and applied. The
-// caller redraws what shows the selection.
-void pickLocation();
+namespace dialogs {
+
+// Lets the user choose a place, opening on the record's place; a choice is written into `selection`
+// and applied (places::applySelection), Esc leaves it as it was. The caller redraws what shows
+// the selection.
+void pickLocation(selection::SelectionState& selection);
 
 // The own places' names as menu entries, always plain entries that can be chosen: a name that
 // begins with "#" or "-" is shown as typed rather than as a heading or a separator.
 std::vector<std::string> specialPlaceEntries();
 
-}  // namespace places
+}  // namespace dialogs

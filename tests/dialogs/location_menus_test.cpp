@@ -1,4 +1,4 @@
-#include "places/location_menus.h"
+#include "dialogs/location_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,21 @@
 #include "tests/app/screen_snapshots.h"
 #include "textui/window.h"
 
-namespace places {
+namespace dialogs {
 namespace {
 
 using app::testing::MainScreenTest;
 using app::testing::playScript;
 using app::testing::Snapshot;
 using app::testing::snapshotNow;
+using places::coastalAreaCount;
+using places::coastalAreas;
+using places::regions;
+using places::setSpecialPlaceCount;
+using places::specialAreaName;
+using places::SpecialPlaceRecord;
+using places::specialPlaces;
+using places::specialPlaceSlot;
 
 // The menus' left frame columns.
 constexpr int kRegionColumn = 4;
@@ -47,11 +55,11 @@ TEST_F(LocationMenus, OpenOnTheStoredPlaceAndEnterKeepsIt) {
   select(6, 4, 4);
   const Snapshot before = snapshotNow();
   // Stale copied fields show whether Enter applied the place again.
-  selection::current().placeName = nullptr;
-  selection::current().latitude = 0;
+  selection_.placeName = nullptr;
+  selection_.latitude = 0;
 
   auto& script = playScript("dump open Enter");
-  pickLocation();
+  pickLocation(selection_);
   EXPECT_TRUE(script.exhausted());
 
   const Snapshot& open = script["open"];
@@ -63,11 +71,11 @@ TEST_F(LocationMenus, OpenOnTheStoredPlaceAndEnterKeepsIt) {
   EXPECT_EQ(open.text(5, 13, 19), " E. Coh");
   EXPECT_EQ(open.text(5, 21, 50), " E. .   Gurnet Point          ");
 
-  EXPECT_EQ(selection::current().regionIndex, 6);
-  EXPECT_EQ(selection::current().areaIndex, 4);
-  EXPECT_EQ(selection::current().placeIndex, 4);
-  EXPECT_EQ(selection::current().placeName, coastalAreas[4].places[4].name);
-  EXPECT_EQ(selection::current().latitude, 4200);
+  EXPECT_EQ(selection_.regionIndex, 6);
+  EXPECT_EQ(selection_.areaIndex, 4);
+  EXPECT_EQ(selection_.placeIndex, 4);
+  EXPECT_EQ(selection_.placeName, coastalAreas[4].places[4].name);
+  EXPECT_EQ(selection_.latitude, 4200);
   EXPECT_EQ(snapshotNow().windows, before.windows);
   EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
 }
@@ -75,7 +83,7 @@ TEST_F(LocationMenus, OpenOnTheStoredPlaceAndEnterKeepsIt) {
 TEST_F(LocationMenus, MenusStandSideBySideWithTitlesFootersAndArrows) {
   select(6, 4, 4);
   auto& script = playScript("dump place Left dump area Left dump region Esc");
-  pickLocation();
+  pickLocation(selection_);
 
   struct Menu {
     const char* snapshot;
@@ -121,16 +129,16 @@ TEST_F(LocationMenus, EscInAnyMenuClosesThemAllAndKeepsTheSelection) {
     SCOPED_TRACE(c.script);
     select(6, 4, 4);
     const Snapshot before = snapshotNow();
-    const selection::SelectionState kept = selection::current();
+    const selection::SelectionState kept = selection_;
 
     auto& script = playScript(c.script);
-    pickLocation();
+    pickLocation(selection_);
 
     EXPECT_EQ(script["last"].windows, before.windows + c.menusOpen);
-    EXPECT_EQ(selection::current().regionIndex, kept.regionIndex);
-    EXPECT_EQ(selection::current().areaIndex, kept.areaIndex);
-    EXPECT_EQ(selection::current().placeIndex, kept.placeIndex);
-    EXPECT_EQ(selection::current().placeName, kept.placeName);
+    EXPECT_EQ(selection_.regionIndex, kept.regionIndex);
+    EXPECT_EQ(selection_.areaIndex, kept.areaIndex);
+    EXPECT_EQ(selection_.placeIndex, kept.placeIndex);
+    EXPECT_EQ(selection_.placeName, kept.placeName);
     EXPECT_EQ(snapshotNow().windows, before.windows);
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
   }
@@ -141,7 +149,7 @@ TEST_F(LocationMenus, RightAndLeftStepBetweenTheMenusButNotPastTheEnds) {
   const int base = snapshotNow().windows;
   auto& script = playScript(
       "Right dump placeRight Left Left Left dump regionLeft Right dump area Right dump place Esc");
-  pickLocation();
+  pickLocation(selection_);
 
   const Snapshot& placeRight = script["placeRight"];
   EXPECT_EQ(placeRight.windows, base + 3);
@@ -156,13 +164,13 @@ TEST_F(LocationMenus, RightAndLeftStepBetweenTheMenusButNotPastTheEnds) {
   const Snapshot& place = script["place"];
   EXPECT_EQ(place.windows, base + 3);
   EXPECT_EQ(highlighted(place, kPlaceColumn), std::vector<int>{4});
-  EXPECT_EQ(selection::current().placeIndex, 4);
+  EXPECT_EQ(selection_.placeIndex, 4);
 }
 
 TEST_F(LocationMenus, HeadingsAreSteppedOverAndCannotBeChosen) {
   select(6, 4, 4);  // Gurnet Point, under the heading "Cape Cod Bay ..." at entry 3
   auto& script = playScript("Up dump up Down dump down \"d\" dump letter Up Enter");
-  pickLocation();
+  pickLocation(selection_);
 
   EXPECT_EQ(highlighted(script["up"], kPlaceColumn), std::vector<int>{2});
   EXPECT_EQ(highlighted(script["down"], kPlaceColumn), std::vector<int>{4});
@@ -170,8 +178,8 @@ TEST_F(LocationMenus, HeadingsAreSteppedOverAndCannotBeChosen) {
   EXPECT_EQ(letter.windows, script["down"].windows) << "the heading's letter chose nothing";
   EXPECT_EQ(highlighted(letter, kPlaceColumn), std::vector<int>{4});
   EXPECT_EQ(letter.text(4, 21, 40), " D. Cape Cod Bay ...");
-  EXPECT_EQ(selection::current().placeIndex, 2);
-  EXPECT_STREQ(selection::current().placeName, "Damons Point, North River");
+  EXPECT_EQ(selection_.placeIndex, 2);
+  EXPECT_STREQ(selection_.placeName, "Damons Point, North River");
 }
 
 TEST_F(LocationMenus, KeptHighlightsCarryOverOrFallBackToTheFirstEntry) {
@@ -212,7 +220,7 @@ TEST_F(LocationMenus, KeptHighlightsCarryOverOrFallBackToTheFirstEntry) {
     SCOPED_TRACE(c.name);
     select(c.region, c.area, c.place);
     auto& script = playScript(c.script);
-    pickLocation();
+    pickLocation(selection_);
     const Snapshot& last = script["last"];
     for (const Highlight h : c.expected)
       EXPECT_EQ(highlighted(last, h.column), std::vector<int>{h.entry}) << "menu at " << h.column;
@@ -220,7 +228,7 @@ TEST_F(LocationMenus, KeptHighlightsCarryOverOrFallBackToTheFirstEntry) {
   // The kept area of the first case, before it moved on.
   select(0, 8, 22);
   auto& script = playScript("Left Left Down Down Right dump area Esc");
-  pickLocation();
+  pickLocation(selection_);
   EXPECT_EQ(highlighted(script["area"], kAreaColumn), std::vector<int>{8});
   EXPECT_EQ(script["area"].text(9, 12, 35), "\xB3 I. Hampden L-O       \xB3");
 }
@@ -228,18 +236,18 @@ TEST_F(LocationMenus, KeptHighlightsCarryOverOrFallBackToTheFirstEntry) {
 TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
   // No own places: a stored choice of the entry opens the first area instead.
   select(6, 4, 4);
-  selection::current().areaIndex = coastalAreaCount;
-  selection::current().placeIndex = 0;
+  selection_.areaIndex = coastalAreaCount;
+  selection_.placeIndex = 0;
   {
     auto& script = playScript("dump open Left dump area Up dump up \"l\" dump letter Esc");
-    pickLocation();
+    pickLocation(selection_);
     EXPECT_EQ(script["open"].windows, script["area"].windows + 1);
     EXPECT_EQ(highlighted(script["open"], kAreaColumn), std::vector<int>{0});
     EXPECT_EQ(script["open"].text(1, 21, 43), " A. Merrimack River ent");
     EXPECT_EQ(script["area"].text(12, 13, 39), " L. 'Special' Places      \xB3");
     EXPECT_EQ(highlighted(script["up"], kAreaColumn), std::vector<int>{10}) << "wrapped over it";
     EXPECT_EQ(script["letter"].windows, script["area"].windows) << "its letter chose nothing";
-    EXPECT_EQ(selection::current().areaIndex, coastalAreaCount);
+    EXPECT_EQ(selection_.areaIndex, coastalAreaCount);
   }
 
   // Two own places: the entry leads to them.
@@ -252,17 +260,17 @@ TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
   setSpecialPlaceCount(2);
   select(0, 0, 0);
   auto& script = playScript("Left dump area \"o\" dump own Down Enter");
-  pickLocation();
+  pickLocation(selection_);
   EXPECT_EQ(script["area"].text(15, 13, 35), " O. 'Special' Places  \xB3");
   EXPECT_EQ(script["own"].windows, script["area"].windows + 1);
   EXPECT_EQ(script["own"].text(1, 21, 33), " A. Home Pond");
   EXPECT_EQ(script["own"].text(2, 21, 28), " B. Camp");
-  EXPECT_EQ(selection::current().regionIndex, 0);
-  EXPECT_EQ(selection::current().areaIndex, regions[0].areaCount);
-  EXPECT_EQ(selection::current().placeIndex, 1);
-  EXPECT_EQ(selection::current().placeName, specialPlaces()[1].name.data());
-  EXPECT_STREQ(selection::current().areaName, specialAreaName);
-  EXPECT_EQ(selection::current().latitude, 4215);
+  EXPECT_EQ(selection_.regionIndex, 0);
+  EXPECT_EQ(selection_.areaIndex, regions[0].areaCount);
+  EXPECT_EQ(selection_.placeIndex, 1);
+  EXPECT_EQ(selection_.placeName, specialPlaces()[1].name.data());
+  EXPECT_STREQ(selection_.areaName, specialAreaName);
+  EXPECT_EQ(selection_.latitude, 4215);
 }
 
 TEST_F(LocationMenus, OwnPlacesNamedLikeHeadingsOrSeparatorsCanBeChosen) {
@@ -283,14 +291,14 @@ TEST_F(LocationMenus, OwnPlacesNamedLikeHeadingsOrSeparatorsCanBeChosen) {
     SCOPED_TRACE(c.keys);
     select(0, 0, 0);
     auto& script = playScript(std::string("Left \"o\" dump own ") + c.keys);
-    pickLocation();
+    pickLocation(selection_);
     EXPECT_EQ(script["own"].text(1, 21, 31), " A. #1 Hole");
     EXPECT_EQ(script["own"].text(2, 21, 30), " B. -Pond-");
-    EXPECT_EQ(selection::current().areaIndex, regions[0].areaCount);
-    EXPECT_EQ(selection::current().placeIndex, c.chosen);
-    EXPECT_STREQ(selection::current().placeName, names[c.chosen]) << "the name as typed";
+    EXPECT_EQ(selection_.areaIndex, regions[0].areaCount);
+    EXPECT_EQ(selection_.placeIndex, c.chosen);
+    EXPECT_STREQ(selection_.placeName, names[c.chosen]) << "the name as typed";
   }
 }
 
 }  // namespace
-}  // namespace places
+}  // namespace dialogs

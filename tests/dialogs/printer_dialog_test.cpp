@@ -1,6 +1,6 @@
 // The printer and port dialog: the pages of the printer list as they step to the right and back,
 // the port menu with the day's file, and what a choice or an escape leaves.
-#include "print/printer_dialog.h"
+#include "dialogs/printer_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,16 @@
 #include "app/status_lines.h"
 #include "print/printer_choice.h"
 #include "print/printer_table.h"
-#include "selection/selection_state.h"
 #include "tests/app/screen_snapshots.h"
 #include "textui/window.h"
 
-namespace app {
+namespace dialogs {
 namespace {
 
-using testing::MainScreenTest;
-using testing::playScript;
-using testing::Snapshot;
-using testing::snapshotNow;
+using app::testing::MainScreenTest;
+using app::testing::playScript;
+using app::testing::Snapshot;
+using app::testing::snapshotNow;
 
 constexpr int kMenuText = 0x70;
 constexpr int kHighlight = 0x4E;
@@ -31,8 +30,8 @@ class PrinterDialog : public MainScreenTest {
   void SetUp() override {
     MainScreenTest::SetUp();
     select(6, 4, 4);
-    selection::setMonth(selection::current(), 2);  // 3 March
-    selection::current().day = 3;
+    selection::setMonth(selection_, 2);  // 3 March
+    selection_.day = 3;
   }
 
   // Page `page` as it shows: its left frame at column 9 x page, the entries' letters and names
@@ -63,7 +62,7 @@ TEST_F(PrinterDialog, PagesStepRightAndBack) {
       "dump page0 Right dump page1 Right Right Right dump page4 Right dump page5 Right dump "
       "stillPage5 Left dump backToPage4 Left Left Left Left dump backToPage0 Left dump "
       "stillPage0 Esc");
-  print::choosePrinter();
+  choosePrinter(selection_, choice_);
   EXPECT_TRUE(script.exhausted());
   expectPage(script["page0"], 0, 0, 22, kDeadArrow, kLiveArrow);
   expectPage(script["page1"], 1, 22, 22, kLiveArrow, kLiveArrow);
@@ -86,12 +85,12 @@ TEST_F(PrinterDialog, PagesStepRightAndBack) {
   EXPECT_EQ(script["page1"].attribute(2, 12), kMenuText);
   EXPECT_EQ(script["page1"].attribute(1, 3), kMenuText);
   EXPECT_EQ(script["page0"].attribute(1, 3), kHighlight);
-  EXPECT_EQ(print::printerChoice().printerIndex, print::kDefaultPrinterIndex);
+  EXPECT_EQ(choice_.printerIndex, print::kDefaultPrinterIndex);
 }
 
 TEST_F(PrinterDialog, PortMenuOffersThePortsAndTheDaysFile) {
   auto& script = playScript("Right Down Down Enter dump ports Esc Esc");
-  print::choosePrinter();
+  choosePrinter(selection_, choice_);
   const Snapshot& ports = script["ports"];
   const int left = 23;
   const std::string bar(20, '\xC4');
@@ -131,13 +130,13 @@ TEST_F(PrinterDialog, EscapeFromThePortsReturnsToTheSamePageAndEntry) {
     const Snapshot before = snapshotNow();
     auto& script =
         playScript(std::string(c.keys) + " dump list Enter dump ports Esc dump back Esc");
-    print::choosePrinter();
+    choosePrinter(selection_, choice_);
     EXPECT_TRUE(script.exhausted());
     EXPECT_EQ(script["ports"].windows, script["list"].windows + 1);
     EXPECT_EQ(script["back"].screen.cells, script["list"].screen.cells);
     EXPECT_EQ(script["back"].windows, c.page + 1 + before.windows);
-    EXPECT_EQ(print::printerChoice().printerIndex, print::kDefaultPrinterIndex);
-    EXPECT_EQ(print::printerChoice().outputPort, "LPT1");
+    EXPECT_EQ(choice_.printerIndex, print::kDefaultPrinterIndex);
+    EXPECT_EQ(choice_.outputPort, "LPT1");
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
   }
 }
@@ -158,19 +157,19 @@ TEST_F(PrinterDialog, AChoiceClosesEveryPageAndShowsOnThePrinterLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    print::setPrinterChoice({});
+    choice_ = {};
     const Snapshot before = snapshotNow();
     auto& script = playScript(c.keys);
-    print::choosePrinter();
+    choosePrinter(selection_, choice_);
     EXPECT_TRUE(script.exhausted());
     EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
     EXPECT_EQ(textui::openWindowCount(), before.windows);
-    EXPECT_EQ(print::printerChoice().printerIndex, c.printer);
-    EXPECT_EQ(print::printerChoice().outputPort, c.port);
-    EXPECT_EQ(print::checkedOutputPort(print::printerChoice().outputPort), c.port);
-    showPrinterStatus();
+    EXPECT_EQ(choice_.printerIndex, c.printer);
+    EXPECT_EQ(choice_.outputPort, c.port);
+    EXPECT_EQ(print::checkedOutputPort(choice_.outputPort), c.port);
+    app::showPrinterStatus(choice_);
     EXPECT_NE(snapshotNow()
-                  .text(kPrinterRow, 0, 79)
+                  .text(app::kPrinterRow, 0, 79)
                   .find(std::string("Printer output styled for ") + c.shown + " \xAF " + c.port),
               std::string::npos);
   }
@@ -184,17 +183,17 @@ TEST_F(PrinterDialog, PortMenuReturnsThePositionOfTheChoice) {
   } cases[] = {
       {"Enter", 1, "LPT1"}, {"Down Down Down Enter", 5, "COM1"},  // the line between is skipped
       {"\"H\"", 8, "COM4"}, {"Up Enter", 10, "F0303.DAT"},
-      {"Esc", 0, "LPT1"},   {"click-right", 0, "LPT1"},
+      {"Esc", 0, "COM3"},   {"click-right", 0, "COM3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    print::setPrinterChoice({});
+    choice_ = {12, "COM3"};  // an escape leaves it so
     playScript(c.keys);
-    EXPECT_EQ(print::choosePort(7), c.result);
-    EXPECT_EQ(print::printerChoice().outputPort, c.port);
-    EXPECT_EQ(print::printerChoice().printerIndex, c.result == 0 ? 46 : 7);
+    EXPECT_EQ(choosePort(7, selection_, choice_), c.result);
+    EXPECT_EQ(choice_.outputPort, c.port);
+    EXPECT_EQ(choice_.printerIndex, c.result == 0 ? 12 : 7);
   }
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace dialogs

@@ -1,15 +1,14 @@
-#include "places/location_menus.h"
+#include "dialogs/location_menus.h"
 
 #include <span>
 #include <string>
 #include <vector>
 
 #include "places/place_database.h"
-#include "selection/selection_state.h"
 #include "textui/cascade_menu.h"
 #include "textui/menu.h"
 
-namespace places {
+namespace dialogs {
 
 namespace {
 
@@ -23,32 +22,32 @@ constexpr const char* kSpecialEntry = " 'Special' Places";
 
 std::vector<const char*> regionEntries() {
   std::vector<const char*> entries;
-  for (const RegionRecord& region : regions) entries.push_back(region.name);
-  if (coastalAreaCount > 0) entries.push_back(kCoastalEntry);
+  for (const places::RegionRecord& region : places::regions) entries.push_back(region.name);
+  if (places::coastalAreaCount > 0) entries.push_back(kCoastalEntry);
   return entries;
 }
 
 std::vector<const char*> areaEntries(int region, std::string& specialEntry) {
   std::vector<const char*> entries;
-  if (region == regionCount) {
-    for (const CoastalAreaRecord& area : coastalAreas) entries.push_back(area.name);
+  if (region == places::regionCount) {
+    for (const places::CoastalAreaRecord& area : places::coastalAreas) entries.push_back(area.name);
   } else {
-    const RegionRecord& record = regions[region];
+    const places::RegionRecord& record = places::regions[region];
     for (int a = 0; a < record.areaCount; ++a) entries.push_back(record.areas[a].name);
   }
   specialEntry = kSpecialEntry;
-  specialEntry[0] = specialPlaceCount() > 0 ? ' ' : '#';
+  specialEntry[0] = places::specialPlaceCount() > 0 ? ' ' : '#';
   entries.push_back(specialEntry.c_str());
   return entries;
 }
 
 // The own places' entries are built apart (kept in `ownEntries`), so that they stay plain.
 std::vector<const char*> placeEntries(int region, int area, std::vector<std::string>& ownEntries) {
-  if (isSpecialSelection(region, area)) {
+  if (places::isSpecialSelection(region, area)) {
     ownEntries = specialPlaceEntries();
     return textui::itemPointers(ownEntries);
   }
-  const PlaceList list = placeListFor(region, area);
+  const places::PlaceList list = places::placeListFor(region, area);
   return {list.texts.begin(), list.texts.begin() + list.count};
 }
 
@@ -58,7 +57,7 @@ int fitted(int highlight, int count) { return highlight < 0 || highlight >= coun
 enum class Outcome { back, done };
 
 // The place menu of one region and area; done after a choice or Esc.
-Outcome runPlaceMenu(int region, int area, int& placeHighlight) {
+Outcome runPlaceMenu(selection::SelectionState& chosen, int region, int area, int& placeHighlight) {
   std::vector<std::string> ownEntries;
   textui::CascadeMenu menu(kPlaceMenu, placeEntries(region, area, ownEntries));
   if (!menu.isOpen()) return Outcome::back;
@@ -68,17 +67,17 @@ Outcome runPlaceMenu(int region, int area, int& placeHighlight) {
     if (result == textui::kMenuLeft) return Outcome::done;
     if (result == textui::kMenuLeftArrow) return Outcome::back;
     if (result == textui::kMenuRightArrow) continue;  // nothing further right
-    selection::SelectionState& chosen = selection::current();
     chosen.regionIndex = static_cast<std::int16_t>(region);
     chosen.areaIndex = static_cast<std::int16_t>(area);
     chosen.placeIndex = static_cast<std::int16_t>(result);
-    applySelection();
+    places::applySelection(chosen);
     return Outcome::done;
   }
 }
 
 // The area menu of one region, and the place menus opened from it.
-Outcome runAreaMenu(int region, int& areaHighlight, int& placeHighlight, bool& firstAreaRun) {
+Outcome runAreaMenu(selection::SelectionState& chosen, int region, int& areaHighlight,
+                    int& placeHighlight, bool& firstAreaRun) {
   std::string specialEntry;
   textui::CascadeMenu menu(kAreaMenu, areaEntries(region, specialEntry));
   if (!menu.isOpen()) return Outcome::back;
@@ -91,19 +90,19 @@ Outcome runAreaMenu(int region, int& areaHighlight, int& placeHighlight, bool& f
     const int result = menu.run(start, areaHighlight);
     if (result == textui::kMenuLeft) return Outcome::done;
     if (result == textui::kMenuLeftArrow) return Outcome::back;
-    if (runPlaceMenu(region, areaHighlight, placeHighlight) == Outcome::done) return Outcome::done;
+    if (runPlaceMenu(chosen, region, areaHighlight, placeHighlight) == Outcome::done)
+      return Outcome::done;
   }
 }
 
 }  // namespace
 
-void pickLocation() {
+void pickLocation(selection::SelectionState& selection) {
   textui::CascadeMenu menu(kRegionMenu, regionEntries());
   // The highlights of the three menus, kept for the whole call.
-  const selection::SelectionState& stored = selection::current();
-  int regionHighlight = fitted(stored.regionIndex, menu.count());
-  int areaHighlight = stored.areaIndex;
-  int placeHighlight = stored.placeIndex;
+  int regionHighlight = fitted(selection.regionIndex, menu.count());
+  int areaHighlight = selection.areaIndex;
+  int placeHighlight = selection.placeIndex;
   bool firstRegionRun = true;
   bool firstAreaRun = true;
   while (menu.isOpen()) {
@@ -114,7 +113,8 @@ void pickLocation() {
     const int result = menu.run(start, regionHighlight);
     if (result == textui::kMenuLeft) break;
     if (result == textui::kMenuLeftArrow) continue;  // nothing further left
-    if (runAreaMenu(regionHighlight, areaHighlight, placeHighlight, firstAreaRun) == Outcome::done)
+    if (runAreaMenu(selection, regionHighlight, areaHighlight, placeHighlight, firstAreaRun) ==
+        Outcome::done)
       break;
   }
 }
@@ -122,9 +122,9 @@ void pickLocation() {
 std::vector<std::string> specialPlaceEntries() {
   // The menus trim the blank in front, and only a "#" or "-" in the first place has a meaning.
   std::vector<std::string> entries;
-  for (const SpecialPlaceRecord& place : specialPlaces())
+  for (const places::SpecialPlaceRecord& place : places::specialPlaces())
     entries.push_back(" " + std::string(place.name.data()));
   return entries;
 }
 
-}  // namespace places
+}  // namespace dialogs

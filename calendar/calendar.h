@@ -1,11 +1,12 @@
-// The calendar every module uses: the prediction year, the months' names and lengths, the days
-// before a month, the day of the year, the weekday and the leap-year rule.
+// The calendar every module uses: the range of years the program predicts, the months' names and
+// lengths, the days before a month, the day of the year, the weekday and the leap-year rule. Pure
+// functions of their arguments: a date carries its own year.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace selection {
+namespace calendar {
 
 // A day of the civil (Gregorian) calendar. Months are counted 0 = January.
 struct Date {
@@ -20,12 +21,8 @@ inline constexpr int kFirstYear = 1901;
 inline constexpr int kLastYear = 2099;
 inline constexpr int kDefaultYear = 1994;
 
-// The one year of every date of the program, a setting of the run (kDefaultYear until set).
-// Everything that needs the year (calendar, status line, chart title, the time origin of the
-// tide and the astronomy) reads it here.
-int predictionYear();
-// Makes `year` the prediction year; false, and nothing changed, outside kFirstYear..kLastYear.
-bool setPredictionYear(int year);
+// True for kFirstYear..kLastYear.
+constexpr bool isPredictedYear(int year) { return year >= kFirstYear && year <= kLastYear; }
 
 extern const std::array<const char*, 12> monthNames;
 
@@ -48,4 +45,4 @@ int weekday(const Date& date);
 // Month 0..11 and a day the month has.
 bool isValidDate(const Date& date);
 
-}  // namespace selection
+}  // namespace calendar
