@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/current_selection.h"
 #include "app/status_lines.h"
 #include "calendar/calendar.h"
 #include "platform/clock.h"
@@ -64,13 +63,10 @@ constexpr const char* kPrompt = "Enter the beginning day: ";
 constexpr int kFieldColumn = 28;
 constexpr int kFieldWidth = 2;
 
-// The record the dialog writes.
-selection::SelectionState& chosen() { return currentSelection(); }
-
 // Days of `month` in the record's year.
-int monthLength(int month) { return calendar::monthLength(chosen().year, month); }
-
-void setMonth(int month) { selection::setMonth(chosen(), month); }
+int monthLength(const selection::SelectionState& chosen, int month) {
+  return calendar::monthLength(chosen.year, month);
+}
 
 // The two-character number of a day, a blank before a single digit.
 std::string dayNumber(int day) {
@@ -88,30 +84,30 @@ void writeAt(int row, int column, const std::string& text, int attribute) {
 // not overlap it, and bringing the calendar to the front would reorder the dialog's windows.
 int calendarTextAttribute = kNormalDay;
 
-void drawDay(int day, int attribute) {
-  const int cell = chosen().firstWeekday + day - 1;
+void drawDay(const selection::SelectionState& chosen, int day, int attribute) {
+  const int cell = chosen.firstWeekday + day - 1;
   writeAt(kFirstWeekRow + cell / 7, kFirstCellColumn + cell % 7 * kCellWidth, dayNumber(day),
           textui::monoAttribute(attribute));
 }
 
 // The month's name, with the year when it is not the one the program starts on.
-std::string monthLine(int month) {
+std::string monthLine(int year, int month) {
   std::string line = calendar::monthNames[month];
-  const int year = chosen().year;
   if (year != calendar::kDefaultYear) line += " " + std::to_string(year);
   return line;
 }
 
-void drawCalendar() {
-  setMonth(chosen().month);
-  writeAt(kMonthLineRow, kLineColumn, textui::centerText(monthLine(chosen().month), kCalendarWidth),
+void drawCalendar(selection::SelectionState& chosen) {
+  selection::setMonth(chosen, chosen.month);
+  writeAt(kMonthLineRow, kLineColumn,
+          textui::centerText(monthLine(chosen.year, chosen.month), kCalendarWidth),
           calendarTextAttribute);
   writeAt(kHeaderRow, kLineColumn, kHeader, calendarTextAttribute);
-  const int length = monthLength(chosen().month);
+  const int length = monthLength(chosen, chosen.month);
   for (int week = 0; week < kWeekRows; ++week) {
     std::string line = " ";
     for (int weekday = 0; weekday < 7; ++weekday) {
-      const int day = 7 * week + weekday - chosen().firstWeekday + 1;
+      const int day = 7 * week + weekday - chosen.firstWeekday + 1;
       line += day >= 1 && day <= length ? dayNumber(day) + " " : std::string(kCellWidth, ' ');
     }
     writeAt(kFirstWeekRow + week, kLineColumn, line, calendarTextAttribute);
@@ -119,44 +115,46 @@ void drawCalendar() {
 }
 
 // The calendar side of the day field.
-void showHighlight() { drawDay(chosen().day, kHighlightedDay); }
+void showHighlight(const selection::SelectionState& chosen) {
+  drawDay(chosen, chosen.day, kHighlightedDay);
+}
 
 // PgUp and PgDn: the year before or after, the month and day kept (29 February becoming the
 // 28th in a year without it); nothing at the ends of the range.
-void stepYear(int arrowCode) {
-  const int year = chosen().year + (arrowCode == scan::kPageUp ? -1 : 1);
+void stepYear(selection::SelectionState& chosen, int arrowCode) {
+  const int year = chosen.year + (arrowCode == scan::kPageUp ? -1 : 1);
   if (!calendar::isPredictedYear(year)) return;
-  drawDay(chosen().day, kNormalDay);  // where the year before laid it out
-  selection::setYear(chosen(), year);
-  chosen().day =
-      static_cast<std::int16_t>(std::min<int>(chosen().day, monthLength(chosen().month)));
-  drawCalendar();
-  showHighlight();
+  drawDay(chosen, chosen.day, kNormalDay);  // where the year before laid it out
+  selection::setYear(chosen, year);
+  chosen.day =
+      static_cast<std::int16_t>(std::min<int>(chosen.day, monthLength(chosen, chosen.month)));
+  drawCalendar(chosen);
+  showHighlight(chosen);
 }
 
-void moveHighlight(int arrowCode) {
+void moveHighlight(selection::SelectionState& chosen, int arrowCode) {
   if (arrowCode == scan::kPageUp || arrowCode == scan::kPageDown) {
-    stepYear(arrowCode);
+    stepYear(chosen, arrowCode);
     return;
   }
-  drawDay(chosen().day, kNormalDay);
-  const CalendarDate next = calendarStep(chosen().year, {chosen().month, chosen().day}, arrowCode);
-  const bool newMonth = next.month != chosen().month;
-  chosen().month = static_cast<std::int16_t>(next.month);
-  chosen().day = static_cast<std::int16_t>(next.day);
-  if (newMonth) drawCalendar();
-  showHighlight();
+  drawDay(chosen, chosen.day, kNormalDay);
+  const CalendarDate next = calendarStep(chosen.year, {chosen.month, chosen.day}, arrowCode);
+  const bool newMonth = next.month != chosen.month;
+  chosen.month = static_cast<std::int16_t>(next.month);
+  chosen.day = static_cast<std::int16_t>(next.day);
+  if (newMonth) drawCalendar(chosen);
+  showHighlight(chosen);
 }
-
-int highlightedDay() { return chosen().day; }
-int shownMonthLength() { return monthLength(chosen().month); }
-
-constexpr textui::CalendarLink kCalendarLink = {showHighlight, moveHighlight, highlightedDay,
-                                                shownMonthLength};
 
 // One pass of the calendar and the day field for the month chosen; false when the day entry was
 // left with Esc (the month and day then stay where the highlight left them).
-bool enterDay() {
+bool enterDay(selection::SelectionState& chosen) {
+  const textui::CalendarLink link = {
+      [&] { showHighlight(chosen); },
+      [&](int arrowCode) { moveHighlight(chosen, arrowCode); },
+      [&] { return static_cast<int>(chosen.day); },
+      [&] { return monthLength(chosen, chosen.month); },
+  };
   // The cells under the calendar, put back after both windows have closed.
   const std::vector<textui::TextCell> kept =
       textui::saveRegion(kCalendarTop, kCalendarLeft, kCalendarBottom, kCalendarRight);
@@ -164,19 +162,19 @@ bool enterDay() {
                                                   kCalendarRight, kCalendarStyle);
   if (calendar == -1) return false;
   calendarTextAttribute = textui::windowTable()[calendar].textAttribute;
-  drawCalendar();
+  drawCalendar(chosen);
 
   const int prompt = textui::openShadowedWindow(kPromptTop, kPromptLeft, kPromptBottom,
                                                 kPromptRight, kPromptStyle);
   std::optional<int> entered;
   if (prompt != -1) {
     textui::windowWriteAt(prompt, kPromptRow, kPromptColumn, kPrompt);
-    const int length = monthLength(chosen().month);
-    if (chosen().day > length) chosen().day = static_cast<std::int16_t>(length);
-    int day = chosen().day;
+    const int length = monthLength(chosen, chosen.month);
+    if (chosen.day > length) chosen.day = static_cast<std::int16_t>(length);
+    int day = chosen.day;
     entered = textui::enterNumberInRange(prompt, kPromptRow, kFieldColumn, kFieldWidth, day, 1,
-                                         length, chosen().day, &kCalendarLink);
-    if (entered) chosen().day = static_cast<std::int16_t>(*entered);
+                                         length, chosen.day, &link);
+    if (entered) chosen.day = static_cast<std::int16_t>(*entered);
   }
 
   textui::closeShadowedWindow(calendar);
@@ -237,39 +235,39 @@ CalendarDate calendarStep(int year, CalendarDate date, int arrowCode) {
   return date;
 }
 
-void setDateToToday() {
+void setDateToToday(selection::SelectionState& chosen) {
   const platform::clock::MonthDay today = platform::clock::today();
-  setMonth(today.month);
+  selection::setMonth(chosen, today.month);
   // Limited to the month's length in the prediction year: on a 29 February the clock names a
   // day the year may not have, and the status line and a chart drawn before the date dialog is
   // used would otherwise show it.
-  chosen().day = static_cast<std::int16_t>(std::min(today.day, monthLength(today.month)));
+  chosen.day = static_cast<std::int16_t>(std::min(today.day, monthLength(chosen, today.month)));
 }
 
-void pickDate() {
+void pickDate(selection::SelectionState& chosen) {
   const int menu =
       textui::createMenu(kMenuRow, kMenuColumn, kMenuTitle, calendar::monthNames, kMenuStyle);
-  const CalendarDate onEntry{chosen().month, chosen().day};
-  const int yearOnEntry = chosen().year;
+  const CalendarDate onEntry{chosen.month, chosen.day};
+  const int yearOnEntry = chosen.year;
   if (menu != -1) {
     // The first pass goes straight to the calendar of the current month.
-    int start = textui::kSelfChoosing + chosen().month;
+    int start = textui::kSelfChoosing + chosen.month;
     for (;;) {
       const int month = textui::runMenu(menu, start);
       if (month < 0) {
-        selection::setYear(chosen(), yearOnEntry);
-        setMonth(onEntry.month);
-        chosen().day = static_cast<std::int16_t>(onEntry.day);
+        selection::setYear(chosen, yearOnEntry);
+        selection::setMonth(chosen, onEntry.month);
+        chosen.day = static_cast<std::int16_t>(onEntry.day);
         break;
       }
-      setMonth(month);
-      if (enterDay()) break;
+      selection::setMonth(chosen, month);
+      if (enterDay(chosen)) break;
       // Esc in the day entry: back to the month menu, on the month the calendar showed last.
-      start = chosen().month;
+      start = chosen.month;
     }
     textui::closeMenu(menu);
   }
-  showSelectionStatus(chosen());
+  showSelectionStatus(chosen);
 }
 
 }  // namespace app

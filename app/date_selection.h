@@ -1,8 +1,10 @@
-// The date dialog of the main menu: a month menu, then the month's calendar of the prediction
-// year beside a day field. Arrow keys (or the mouse) walk a highlighted day through the calendar,
+// The date dialog of the main menu: a month menu, then the month's calendar of the record's year
+// beside a day field. Arrow keys (or the mouse) walk a highlighted day through the calendar,
 // across months but never out of the year; PgUp and PgDn step the year itself. A typed day is
 // checked against the month shown.
 #pragma once
+
+#include "selection/selection_state.h"
 
 namespace app {
 
@@ -17,12 +19,12 @@ struct CalendarDate {
 // on January 1 and December 31 at the ends of the year. Other codes leave the date as it is.
 CalendarDate calendarStep(int year, CalendarDate date, int arrowCode);
 
-// Today's month and day from the system clock become the date of the program's selection (with
-// firstWeekday), in the selection's year.
-void setDateToToday();
+// Today's month and day from the system clock become the record's date (with firstWeekday), in
+// the record's year.
+void setDateToToday(selection::SelectionState& chosen);
 
-// The dialog: writes year, month, day and firstWeekday of the program's selection, or leaves them
-// as they were when the month menu is left with Esc; then redraws the selection status lines.
-void pickDate();
+// The dialog: writes year, month, day and firstWeekday of the record, or leaves them as they were
+// when the month menu is left with Esc; then redraws the selection status lines from it.
+void pickDate(selection::SelectionState& chosen);
 
 }  // namespace app

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/current_selection.h"
 #include "places/place_database.h"
 #include "platform/file_replacement.h"
 #include "platform/printable.h"
@@ -142,7 +141,7 @@ ProfileLocation profileLocation(const ProfileEnvironment& environment,
   return {(config / "biteline" / kProfileName).string(), true, base.string(), baseIsHome};
 }
 
-void applyProfile(const Profile& profile) {
+void applyProfile(const Profile& profile, selection::SelectionState& chosen) {
   places::clearSpecialPlaces();
   int count = 0;
   for (const places::SpecialPlaceRecord& place : profile.specialPlaces) {
@@ -156,15 +155,13 @@ void applyProfile(const Profile& profile) {
 
   const PlaceIndices indices =
       repaired({profile.regionIndex, profile.areaIndex, profile.placeIndex});
-  selection::SelectionState& chosen = currentSelection();
   chosen.regionIndex = indices.region;
   chosen.areaIndex = indices.area;
   chosen.placeIndex = indices.place;
   places::applySelection(chosen);
 }
 
-Profile currentProfile() {
-  const selection::SelectionState& chosen = currentSelection();
+Profile currentProfile(const selection::SelectionState& chosen) {
   Profile profile;
   profile.regionIndex = chosen.regionIndex;
   profile.areaIndex = chosen.areaIndex;
@@ -175,12 +172,12 @@ Profile currentProfile() {
   return profile;
 }
 
-void readProfile() {
+void readProfile(selection::SelectionState& selection) {
   runLocation = profileLocation(profileEnvironment(), [](const char* name) {
     struct stat status {};
     return ::lstat(name, &status) == 0;
   });
-  applyProfile(parseProfile(readRegularFile(runLocation.path)));
+  applyProfile(parseProfile(readRegularFile(runLocation.path)), selection);
 }
 
 const std::string& profilePath() { return runLocation.path; }
@@ -206,8 +203,8 @@ std::string profileWriteProblem() {
   return problem;
 }
 
-std::string writeProfile() {
-  return platform::replaceFile(runLocation.path, profileText(currentProfile())).reason;
+std::string writeProfile(const selection::SelectionState& selection) {
+  return platform::replaceFile(runLocation.path, profileText(currentProfile(selection))).reason;
 }
 
 }  // namespace app

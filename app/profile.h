@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/profile_format.h"
+#include "selection/selection_state.h"
 
 namespace app {
 
@@ -35,14 +36,14 @@ ProfileLocation profileLocation(const ProfileEnvironment& environment,
 // The values a profile holds put into the program: the own places, the printer choice and the
 // place, whose indices are first repaired so that they name an entry that can be chosen (an
 // index out of range becomes 0, a heading or separator gives way to the next entry); then
-// places::applySelection.
-void applyProfile(const Profile& profile);
-// The program's values as a profile.
-Profile currentProfile();
+// places::applySelection on `selection`.
+void applyProfile(const Profile& profile, selection::SelectionState& selection);
+// The program's values as a profile, the place that of `selection`.
+Profile currentProfile(const selection::SelectionState& selection);
 
 // Finds the profile of this run and applies what it holds; a missing, unreadable or special
 // file (a FIFO, a device) gives the defaults. Never blocks and never fails.
-void readProfile();
+void readProfile(selection::SelectionState& selection);
 // The path found by readProfile.
 const std::string& profilePath();
 // Whether the profile can be written: it is opened for writing (created when missing, with its
@@ -52,6 +53,6 @@ const std::string& profilePath();
 std::string profileWriteProblem();
 // Saves the program's values in the profile safely (the old file stays whole when it fails).
 // Empty, or the reason of the failure.
-std::string writeProfile();
+std::string writeProfile(const selection::SelectionState& selection);
 
 }  // namespace app

@@ -86,6 +86,7 @@ void showSelection() { showSelectionStatus(currentSelection()); }
 void showPrinter() { showPrinterStatus(print::printerChoice()); }
 
 void pickLocation() { dialogs::pickLocation(currentSelection()); }
+void setDate() { pickDate(currentSelection()); }
 void searchByName() { dialogs::searchPlaceByName(currentSelection()); }
 void editOwnPlaces() { dialogs::editSpecialPlaces(currentSelection()); }
 // The name search and the own places' editor set their own menu colours, and either may change
@@ -109,7 +110,7 @@ struct MenuAction {
 };
 constexpr std::array<MenuAction, kQuitItem> kMenuActions = {{
     {pickLocation, showSelection},      // pick a location; then the selection lines
-    {pickDate, showPrinter},            // set the date; then the printer status line
+    {setDate, showPrinter},             // set the date; then the printer status line
     {runGuardedChart, nullptr},         // the chart
     {searchByName, afterPlaceDialog},   // search by name
     {editOwnPlaces, afterPlaceDialog},  // the special places editor
@@ -151,7 +152,7 @@ int runShell(int year) {
   textui::clearScreen(textui::setTextColor(kBackground));
   textui::drawBox(0, 0, lastRow, lastColumn, textui::kDoubleFrame);
 
-  readProfile();
+  readProfile(currentSelection());
   showPrinter();
 
   resetMenuColors();
@@ -161,7 +162,7 @@ int runShell(int year) {
   // Known before the user changes anything: a profile that cannot be saved ends the run here.
   const std::string problem = profileWriteProblem();
   if (problem.empty()) {
-    setDateToToday();
+    setDateToToday(currentSelection());
     showSelection();
     runMainMenu(menu);
   }
@@ -173,7 +174,8 @@ int runShell(int year) {
   textui::setCursorPosition(userCursor / 256, userCursor % 256);
   textui::showCursor();
 
-  const std::string saveProblem = problem.empty() ? writeProfile() : std::string();
+  const std::string saveProblem =
+      problem.empty() ? writeProfile(currentSelection()) : std::string();
   platform::finish();  // the messages go to the user's own screen
   if (!problem.empty()) {
     std::fputs(kProfileMessage, stdout);

@@ -3,6 +3,7 @@
 // calendar in, so that arrow keys (or the mouse) move a highlighted day instead of typing one.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 namespace textui {
@@ -14,10 +15,10 @@ inline constexpr int kFieldBlank = ' ';
 // field only forwards the arrow codes 72, 80, 77 and 75 (up, down, right, left) to it, and the
 // extended codes 73 and 81 of PgUp and PgDn.
 struct CalendarLink {
-  void (*showHighlight)();      // draws the selected day highlighted
-  void (*move)(int arrowCode);  // moves the highlight one step (a year for PgUp and PgDn)
-  int (*highlightedDay)();      // the day the highlight is on
-  int (*monthLength)();         // the days of the month the calendar shows now
+  std::function<void()> showHighlight;      // draws the selected day highlighted
+  std::function<void(int arrowCode)> move;  // moves the highlight one step (a year for PgUp, PgDn)
+  std::function<int()> highlightedDay;      // the day the highlight is on
+  std::function<int()> monthLength;         // the days of the month the calendar shows now
 };
 
 // Results of enterNumber.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/current_selection.h"
 #include "app/status_lines.h"
 #include "calendar/calendar.h"
 #include "places/place_database.h"
@@ -105,19 +104,24 @@ TEST(Calendar, StepsWalkTheWholeYearAndNeverLeaveIt) {
 
 struct TodayCase {
   const char* today;
-  int month, day;
+  int year, month, day;
 };
 
-TEST(Calendar, TodayIsKeptInsideTheMonthsOfThePredictionYear) {
+TEST(Calendar, TodayIsKeptInsideTheMonthsOfTheRecordsYear) {
   const TodayCase cases[] = {
-      {"02-29", 1, 28}, {"04-31", 3, 30}, {"02-28", 1, 28}, {"12-31", 11, 31}, {"03-01", 2, 1}};
+      {"02-29", 1994, 1, 28},  {"04-31", 1994, 3, 30}, {"02-28", 1994, 1, 28},
+      {"12-31", 1994, 11, 31}, {"03-01", 1994, 2, 1},  {"02-29", 2028, 1, 29},
+  };
   for (const TodayCase& c : cases) {
+    SCOPED_TRACE(std::string(c.today) + " in " + std::to_string(c.year));
     setenv("BITELINE_TODAY", c.today, 1);
-    currentSelection() = selection::SelectionState{};
-    setDateToToday();
-    EXPECT_EQ(currentSelection().month, c.month) << c.today;
-    EXPECT_EQ(currentSelection().day, c.day) << c.today;
-    EXPECT_EQ(currentSelection().firstWeekday, weekdayOfFirst(c.month)) << c.today;
+    selection::SelectionState chosen;
+    ASSERT_TRUE(selection::setYear(chosen, c.year));
+    setDateToToday(chosen);
+    EXPECT_EQ(chosen.year, c.year);
+    EXPECT_EQ(chosen.month, c.month);
+    EXPECT_EQ(chosen.day, c.day);
+    EXPECT_EQ(chosen.firstWeekday, calendar::weekday({c.year, c.month, 1}));
   }
   unsetenv("BITELINE_TODAY");
 }
@@ -141,17 +145,13 @@ class DateDialog : public ::testing::Test {
     textui::testing::resetToolkit();
     textui::clearScreen(textui::setTextColor(0x1E));
     textui::setMenuColors(0x70, 0x6E, kHighlight);
-    currentSelection() = selection::SelectionState{};
-    ASSERT_EQ(places::applySelection(currentSelection()), 0);
+    ASSERT_EQ(places::applySelection(chosen_), 0);
   }
-  void TearDown() override {
-    textui::testing::resetToolkit();
-    selection::setYear(currentSelection(), calendar::kDefaultYear);
-  }
+  void TearDown() override { textui::testing::resetToolkit(); }
 
   void start(int month, int day) {
-    selection::setMonth(currentSelection(), month);
-    currentSelection().day = static_cast<std::int16_t>(day);
+    selection::setMonth(chosen_, month);
+    chosen_.day = static_cast<std::int16_t>(day);
   }
   // Runs the dialog on the keys; `dump NAME` in them dumps into the test's directory.
   void run(std::string keys) {
@@ -162,7 +162,7 @@ class DateDialog : public ::testing::Test {
     ASSERT_NE(backend, nullptr) << keys;
     platform::HeadlessBackend* raw = backend.get();
     platform::installBackend(std::move(backend));
-    pickDate();
+    pickDate(chosen_);
     EXPECT_TRUE(raw->exhausted()) << "the dialog ended before its last key";
   }
   ScreenDump dump(const std::string& name) {
@@ -182,21 +182,23 @@ class DateDialog : public ::testing::Test {
   // Runs the keys of a case from its date in 1994, dumps the calendar and takes the day.
   void expectMove(const MoveCase& c) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(selection::setYear(currentSelection(), 1994));
+    ASSERT_TRUE(selection::setYear(chosen_, 1994));
     start(c.from.month, c.from.day);
     run(std::string(c.keys) + " dump moved Enter");
     const ScreenDump screen = dump("moved");
-    EXPECT_EQ(currentSelection().year, c.year);
+    EXPECT_EQ(chosen_.year, c.year);
     EXPECT_EQ(screen.text(12, 49, 70), c.monthLine);
     EXPECT_EQ(highlighted(screen),
               (std::vector<std::pair<int, int>>{{c.row, c.column}, {c.row, c.column + 1}}));
     EXPECT_EQ(screen.text(12, 41, 42), c.field);
     EXPECT_EQ(screen.cursorColumn, 41);
-    EXPECT_EQ(currentSelection().month, c.chosen.month);
-    EXPECT_EQ(currentSelection().day, c.chosen.day);
-    EXPECT_EQ(currentSelection().firstWeekday, calendar::weekday({c.year, c.chosen.month, 1}));
+    EXPECT_EQ(chosen_.month, c.chosen.month);
+    EXPECT_EQ(chosen_.day, c.chosen.day);
+    EXPECT_EQ(chosen_.firstWeekday, calendar::weekday({c.year, c.chosen.month, 1}));
   }
 
+  // The record the dialog is handed.
+  selection::SelectionState chosen_;
   DumpDirectory dumps_;
 };
 
@@ -359,23 +361,23 @@ TEST_F(DateDialog, PageKeysStepTheYear) {
   for (const MoveCase& c : cases) expectMove(c);
 
   // Held at the ends of the range.
-  ASSERT_TRUE(selection::setYear(currentSelection(), 2099));
+  ASSERT_TRUE(selection::setYear(chosen_, 2099));
   start(11, 31);
   run("PgDn dump last Enter");
-  EXPECT_EQ(currentSelection().year, 2099);
+  EXPECT_EQ(chosen_.year, 2099);
   EXPECT_EQ(dump("last").text(12, 49, 70), "    December 2099     ");
-  ASSERT_TRUE(selection::setYear(currentSelection(), 1901));
+  ASSERT_TRUE(selection::setYear(chosen_, 1901));
   start(0, 1);
   run("PgUp Enter");
-  EXPECT_EQ(currentSelection().year, 1901);
+  EXPECT_EQ(chosen_.year, 1901);
 
   // Esc in the month menu puts the year back too.
-  ASSERT_TRUE(selection::setYear(currentSelection(), 1994));
+  ASSERT_TRUE(selection::setYear(chosen_, 1994));
   start(5, 15);
   run("PgDn PgDn Esc Esc");
-  EXPECT_EQ(currentSelection().year, 1994);
-  EXPECT_EQ(currentSelection().month, 5);
-  EXPECT_EQ(currentSelection().day, 15);
+  EXPECT_EQ(chosen_.year, 1994);
+  EXPECT_EQ(chosen_.month, 5);
+  EXPECT_EQ(chosen_.day, 15);
 }
 
 TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {
@@ -389,14 +391,14 @@ TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {
     EXPECT_EQ(screen.text(12, 41, 42), "12") << "the field starts again from the day";
     EXPECT_EQ(screen.text(12, 49, 70), "        April         ");
   }
-  EXPECT_EQ(currentSelection().month, 3);
-  EXPECT_EQ(currentSelection().day, 30);
+  EXPECT_EQ(chosen_.month, 3);
+  EXPECT_EQ(chosen_.day, 30);
 
   start(0, 30);
   run("Right Right \"31\" Enter dump february \"28\" Enter");
   EXPECT_EQ(dump("february").text(13, 18, 38), kRekey) << "31 is checked against February";
-  EXPECT_EQ(currentSelection().month, 1);
-  EXPECT_EQ(currentSelection().day, 28);
+  EXPECT_EQ(chosen_.month, 1);
+  EXPECT_EQ(chosen_.day, 28);
 }
 
 TEST_F(DateDialog, AfterARekeyTheFieldShowsTheHighlightedDayAndEnterTakesIt) {
@@ -409,8 +411,8 @@ TEST_F(DateDialog, AfterARekeyTheFieldShowsTheHighlightedDayAndEnterTakesIt) {
   EXPECT_EQ(highlighted(screen), (std::vector<std::pair<int, int>>{{15, 59}, {15, 60}}));
   EXPECT_EQ(screen.text(12, 41, 42), "6 ") << "the field shows the highlighted day";
   EXPECT_EQ(screen.cursorColumn, 41);
-  EXPECT_EQ(currentSelection().month, 6);
-  EXPECT_EQ(currentSelection().day, 6) << "Enter takes the day shown";
+  EXPECT_EQ(chosen_.month, 6);
+  EXPECT_EQ(chosen_.day, 6) << "Enter takes the day shown";
 }
 
 TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
@@ -420,9 +422,9 @@ TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
   EXPECT_EQ(menu.attribute(7, 10), kHighlight) << "February, where the calendar was";
   EXPECT_NE(menu.attribute(6, 10), kHighlight);
   EXPECT_NE(menu.text(13, 49, 70), " Su Mo Tu We Th Fr Sa ") << "the calendar is closed";
-  EXPECT_EQ(currentSelection().month, 0) << "Esc in the menu puts back the date of the start";
-  EXPECT_EQ(currentSelection().day, 31);
-  EXPECT_EQ(currentSelection().firstWeekday, 6);
+  EXPECT_EQ(chosen_.month, 0) << "Esc in the menu puts back the date of the start";
+  EXPECT_EQ(chosen_.day, 31);
+  EXPECT_EQ(chosen_.firstWeekday, 6);
 
   // Another month from the menu: the day is cut to its length.
   start(0, 31);
@@ -431,15 +433,15 @@ TEST_F(DateDialog, EscInTheDayEntryGoesBackToTheMonthMenu) {
   EXPECT_EQ(april.text(12, 49, 70), "        April         ");
   EXPECT_EQ(april.text(12, 41, 42), "30");
   EXPECT_EQ(highlighted(april), (std::vector<std::pair<int, int>>{{18, 68}, {18, 69}}));
-  EXPECT_EQ(currentSelection().month, 3);
-  EXPECT_EQ(currentSelection().day, 30);
-  EXPECT_EQ(currentSelection().firstWeekday, 5);
+  EXPECT_EQ(chosen_.month, 3);
+  EXPECT_EQ(chosen_.day, 30);
+  EXPECT_EQ(chosen_.firstWeekday, 5);
 
   // A month menu chosen twice keeps the day the highlight moved to.
   start(4, 20);
   run("Down Esc Enter Enter");
-  EXPECT_EQ(currentSelection().month, 4);
-  EXPECT_EQ(currentSelection().day, 27);
+  EXPECT_EQ(chosen_.month, 4);
+  EXPECT_EQ(chosen_.day, 27);
 }
 
 TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
@@ -457,12 +459,12 @@ TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
   for (const char* keys : scripts) {
     SCOPED_TRACE(keys);
     start(3, 30);
-    showSelectionStatus(currentSelection());
+    showSelectionStatus(chosen_);
     const auto before = platform::textScreen().cells;
     const int windows = textui::openWindowCount();
     run(keys);
-    EXPECT_EQ(currentSelection().month, 3);
-    EXPECT_EQ(currentSelection().day, 30);
+    EXPECT_EQ(chosen_.month, 3);
+    EXPECT_EQ(chosen_.day, 30);
     EXPECT_EQ(textui::openWindowCount(), windows);
     EXPECT_EQ(textui::currentWindow(), textui::menuRecord(mainMenu).window);
     EXPECT_EQ(textui::menuRecord(mainMenu + 1).itemCount, 0) << "the month menu is closed";
@@ -472,7 +474,7 @@ TEST_F(DateDialog, LeavesTheScreenAndTheWindowsAsItFoundThem) {
 
 TEST_F(DateDialog, EndsByShowingTheNewDateInTheStatusLine) {
   start(5, 15);
-  showSelectionStatus(currentSelection());
+  showSelectionStatus(chosen_);
   run("Down Down Enter");
   const platform::TextScreen& screen = platform::textScreen();
   std::string row;

@@ -235,8 +235,8 @@ struct FakeCalendar {
   static int highlightedDay() { return day; }
   static int monthLength() { return length; }
 };
-constexpr CalendarLink kFake = {FakeCalendar::showHighlight, FakeCalendar::move,
-                                FakeCalendar::highlightedDay, FakeCalendar::monthLength};
+const CalendarLink kFake = {FakeCalendar::showHighlight, FakeCalendar::move,
+                            FakeCalendar::highlightedDay, FakeCalendar::monthLength};
 
 TEST_F(NumberEntry, CalendarTakesArrowsFromKeysMouseAndCapitals) {
   FakeCalendar::reset(15, 30);
