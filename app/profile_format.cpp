@@ -156,8 +156,8 @@ std::optional<places::SpecialPlaceRecord> readPlaceLine(std::string_view line) {
   // A text ends at a NUL byte.
   const std::string trimmed = textui::trimText(name->substr(0, name->find('\0')));
   trimmed.copy(place.name.data(), kNameLength);
-  place.latitude = static_cast<std::int16_t>(*latitude);
-  place.longitude = static_cast<std::int16_t>(*longitude);
+  place.latitude = {static_cast<std::int16_t>(*latitude)};
+  place.longitude = {static_cast<std::int16_t>(*longitude)};
   place.timeZone = static_cast<std::int16_t>(timeZone);
   return place;
 }
@@ -198,8 +198,8 @@ std::string profileText(const Profile& profile) {
   for (const places::SpecialPlaceRecord& place : profile.specialPlaces) {
     const std::string name(place.name.data(), strnlen(place.name.data(), kNameLength));
     std::snprintf(line, sizeof line, "%-20s %2d,%02d %3d,%02d %2d\n", name.c_str(),
-                  place.latitude / 100, place.latitude % 100, place.longitude / 100,
-                  place.longitude % 100, place.timeZone);
+                  place.latitude.degrees(), place.latitude.minutes(), place.longitude.degrees(),
+                  place.longitude.minutes(), place.timeZone);
     text += line;
   }
   return text;

@@ -68,8 +68,8 @@ void showSelectionStatus(const selection::SelectionState& chosen) {
   drawStatusBox(format(" %s, %s ", chosen.areaName ? chosen.areaName : "", places::stateName),
                 kAreaRow);
   drawStatusBox(format(" Located %d\xf8%02d' N, %d\xf8%02d' W; Time Zone %d ",
-                       chosen.latitude / 100, chosen.latitude % 100, chosen.longitude / 100,
-                       chosen.longitude % 100, chosen.timeZone),
+                       chosen.latitude.degrees(), chosen.latitude.minutes(),
+                       chosen.longitude.degrees(), chosen.longitude.minutes(), chosen.timeZone),
                 kLocatedRow);
   // The version block, in the corners of the row-22 box's rows.
   writeAt(kLocatedRow, 2, "Version:", kBackground);

@@ -19,17 +19,12 @@ double setTime(const RiseSetResult& result) {
 
 }  // namespace
 
-double placeDegrees(std::int16_t field) {
-  const int whole = field / 100;
-  return whole + (field / 100.0 - whole) / 0.6;
-}
-
 AstronomyDays computeAstronomyDays(const Observer& place, const calendar::Date& date,
                                    std::int64_t chartStart, const Progress& progress) {
   AstronomyDays days{};
   ClockOffset offset = startClockOffset(place.timeZone);
-  const double longitude = -placeDegrees(place.longitude) * kRadiansPerDegree;  // east positive
-  const double latitude = placeDegrees(place.latitude) * kRadiansPerDegree;
+  const double longitude = -place.longitude.classicDegrees() * kRadiansPerDegree;  // east positive
+  const double latitude = place.latitude.classicDegrees() * kRadiansPerDegree;
   // 14:24 UT of the day before the chosen date: with the offset removed it selects the right
   // calendar day for every offset between -9.6 and +14.4 hours.
   double dayNumber = dayNumberFromDate(date.month + 1, date.day, date.year) - 0.4;

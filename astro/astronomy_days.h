@@ -8,6 +8,7 @@
 
 #include "astro/rise_set.h"
 #include "calendar/calendar.h"
+#include "units/packed_units.h"
 
 namespace astro {
 
@@ -23,11 +24,11 @@ struct AstronomyDay {
 // Index 0 is the day before the chosen date, 1 the chosen date, 2 and 3 the two days after it.
 using AstronomyDays = std::array<AstronomyDay, 4>;
 
-// The place as the selection holds it: degrees x 100 + minutes, latitude north and longitude
-// west, and the standard time zone in whole hours west of Greenwich.
+// The place as the selection holds it: latitude north and longitude west, and the standard time
+// zone in whole hours west of Greenwich.
 struct Observer {
-  std::int16_t latitude = 0;
-  std::int16_t longitude = 0;
+  units::DegreesMinutes latitude;
+  units::DegreesMinutes longitude;
   std::int16_t timeZone = 0;
 };
 
@@ -41,8 +42,5 @@ struct Observer {
 // events that do not occur that day.
 AstronomyDays computeAstronomyDays(const Observer& place, const calendar::Date& date,
                                    std::int64_t chartStart, const Progress& progress = {});
-
-// A place field of degrees x 100 + minutes (4221 is 42 deg 21') in degrees.
-double placeDegrees(std::int16_t field);
 
 }  // namespace astro

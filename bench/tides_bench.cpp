@@ -11,7 +11,7 @@ namespace {
 void BM_ChartTide(benchmark::State& state) {
   const tides::TideReferenceRecord& station = tides::referenceStations[0];  // 30 constituents
   for (auto _ : state) {
-    tides::TidePrediction prediction = tides::prepareTide(station, {1994, 6, 4}, 211);
+    tides::TidePrediction prediction = tides::prepareTide(station, {1994, 6, 4}, {211});
     float sum = 0.0f;
     for (int column = 0; column < 638; ++column) sum += tides::nextTideHeight(prediction);
     benchmark::DoNotOptimize(sum);

@@ -29,11 +29,11 @@ namespace chart {
 // What a chart needs of its place, as the selection holds it.
 struct ChartPlace {
   const char* placeName = nullptr;  // the stored text, prefix included
-  std::int16_t latitude = 0;        // degrees x 100 + minutes, north
-  std::int16_t longitude = 0;       // degrees x 100 + minutes, west
+  units::DegreesMinutes latitude;   // north
+  units::DegreesMinutes longitude;  // west
   std::int16_t timeZone = 0;        // whole hours west of Greenwich
   const tides::TideReferenceRecord* tideReference = nullptr;
-  std::int16_t tideTimeDifference = 0;  // sign and hours x 100 + minutes
+  units::HoursMinutes tideTimeDifference;
   std::int16_t tideHeightPercent = 0;
 };
 

@@ -164,9 +164,7 @@ int degreesMinutes(double degrees) {
 }
 
 double fieldDegrees(int field) {
-  const int magnitude = std::abs(field);
-  const double degrees = magnitude / 100 + magnitude % 100 / 60.0;
-  return field < 0 ? -degrees : degrees;
+  return units::DegreesMinutes{static_cast<std::int16_t>(field)}.decimalDegrees();
 }
 
 bool parseDegrees(std::string_view text, double* value) {
@@ -310,8 +308,8 @@ bool parsePosition(std::string_view text, Place* out, std::string* error) {
   place.fromDatabase = false;
   place.text = label;
   place.areaName = places::specialAreaName;
-  place.latitude = lat;
-  place.longitude = lon;
+  place.latitude = {static_cast<std::int16_t>(lat)};
+  place.longitude = {static_cast<std::int16_t>(lon)};
   place.timeZone = zone;
   *out = std::move(place);
   return true;
@@ -331,8 +329,8 @@ selection::SelectionState selectionFor(const Place& place, const calendar::Date&
     s.placeIndex = 0;
     s.areaName = places::specialAreaName;
     s.placeName = place.text.c_str();
-    s.latitude = static_cast<std::int16_t>(place.latitude);
-    s.longitude = static_cast<std::int16_t>(place.longitude);
+    s.latitude = place.latitude;
+    s.longitude = place.longitude;
     s.timeZone = static_cast<std::int16_t>(place.timeZone);
   }
   selection::setDate(s, date);

@@ -18,10 +18,11 @@ struct Place {
   std::string areaName;
   bool heading = false;
   bool coastal = false;
-  // Degrees x 100 + minutes (latitude north, longitude west); whole hours west of Greenwich.
-  int latitude = 0, longitude = 0, timeZone = 0;
+  units::DegreesMinutes latitude, longitude;  // north, west
+  int timeZone = 0;                           // whole hours west of Greenwich
   // Coastal places only.
-  int tideTimeDifference = 0, tideHeightPercent = 0;
+  units::HoursMinutes tideTimeDifference;
+  int tideHeightPercent = 0;
   int tideStation = 0;  // 1 to 3
 
   // The form shown outside the menus.

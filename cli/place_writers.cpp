@@ -5,11 +5,13 @@
 
 namespace cli {
 
-std::string degreesText(int field) { return format("%d\xF8%02d'", field / 100, field % 100); }
+std::string degreesText(units::DegreesMinutes angle) {
+  return format("%d\xF8%02d'", angle.degrees(), angle.minutes());
+}
 
-std::string timeDifferenceText(int difference) {
-  const int magnitude = difference < 0 ? -difference : difference;
-  return format("%c%d:%02d", difference < 0 ? '-' : '+', magnitude / 100, magnitude % 100);
+std::string timeDifferenceText(units::HoursMinutes difference) {
+  return format("%c%d:%02d", difference.negative() ? '-' : '+', difference.hours(),
+                difference.minutes());
 }
 
 std::string placesHeader() {
@@ -59,11 +61,11 @@ void writePlaceJson(JsonWriter& json, const Place& place) {
   json.member("heading", place.heading);
   json.member("coastal", place.coastal);
   if (!place.heading) {
-    json.member("latitude", place.latitude);
-    json.member("longitude", place.longitude);
+    json.member("latitude", int{place.latitude.packed});
+    json.member("longitude", int{place.longitude.packed});
     json.member("timeZone", place.timeZone);
     if (place.coastal) {
-      json.member("tideTimeDifference", place.tideTimeDifference);
+      json.member("tideTimeDifference", int{place.tideTimeDifference.packed});
       json.member("tideHeightPercent", place.tideHeightPercent);
       json.member("tideStation", place.tideStation);
     }

@@ -9,10 +9,10 @@
 
 namespace cli {
 
-// 4221 as 42°21' (code page 437's degree sign).
-std::string degreesText(int field);
-// A tide time difference of sign and hours x 100 + minutes as +2:11 or -1:07.
-std::string timeDifferenceText(int difference);
+// 42°21' (code page 437's degree sign).
+std::string degreesText(units::DegreesMinutes angle);
+// A tide time difference as +2:11 or -1:07.
+std::string timeDifferenceText(units::HoursMinutes difference);
 
 // The column heads of `places` and one line of an entry (code page 437, with its line end).
 std::string placesHeader();

@@ -149,11 +149,12 @@ bool askByDistance(int window, NewPlace& place, const selection::SelectionState&
   const std::string fromName = places::displayName(from.placeName);
   const std::optional<int> north = askDistance(window, place.name, fromName, "N/S", 'N', 'S');
   if (!north) return false;
-  place.latitude = places::movedLatitude(from.latitude, *north < 0 ? -1 : 1, std::abs(*north));
+  place.latitude =
+      places::movedLatitude(from.latitude.packed, *north < 0 ? -1 : 1, std::abs(*north));
   const std::optional<int> west = askDistance(window, place.name, fromName, "E/W", 'W', 'E');
   if (!west) return false;
-  place.longitude =
-      places::movedLongitude(from.longitude, place.latitude, *west < 0 ? -1 : 1, std::abs(*west));
+  place.longitude = places::movedLongitude(from.longitude.packed, place.latitude,
+                                           *west < 0 ? -1 : 1, std::abs(*west));
   place.timeZone = from.timeZone;
   return true;
 }
@@ -228,8 +229,8 @@ void addSpecialPlaces(selection::SelectionState& selection, LocationsList& list)
     places::SpecialPlaceRecord& slot = *places::specialPlaceSlot(index);
     slot.name = {};
     place->name.copy(slot.name.data(), slot.name.size() - 1);
-    slot.latitude = static_cast<std::int16_t>(place->latitude);
-    slot.longitude = static_cast<std::int16_t>(place->longitude);
+    slot.latitude = {static_cast<std::int16_t>(place->latitude)};
+    slot.longitude = {static_cast<std::int16_t>(place->longitude)};
     slot.timeZone = static_cast<std::int16_t>(place->timeZone);
     places::setSpecialPlaceCount(index + 1);
     // A selection still pointing at the reused slot shows its new name: it becomes that place.

@@ -1,6 +1,9 @@
 #include "places/coordinates.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "units/packed_units.h"
 
 namespace places {
 
@@ -24,7 +27,8 @@ int movedLatitude(int latitude, int sign, int miles) {
 }
 
 int movedLongitude(int longitude, int latitude, int sign, int miles) {
-  const double degrees = latitude / 100 + latitude % 100 / 60.0;
+  const double degrees =
+      units::DegreesMinutes{static_cast<std::int16_t>(latitude)}.decimalDegrees();
   return addMinutes(longitude, sign,
                     miles * kMinutesPerMile / std::cos(degrees * kRadiansPerDegree));
 }

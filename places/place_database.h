@@ -14,14 +14,15 @@
 
 #include "selection/selection_state.h"
 #include "tides/tide_station.h"
+#include "units/packed_units.h"
 
 namespace places {
 
-// Coordinates are degrees x 100 + minutes, latitude north and longitude west.
+// Latitude north and longitude west.
 struct PlaceRecord {
   const char* name;  // at most 19 characters
-  std::int16_t latitude;
-  std::int16_t longitude;
+  units::DegreesMinutes latitude;
+  units::DegreesMinutes longitude;
 };
 
 struct AreaRecord {
@@ -41,10 +42,10 @@ struct RegionRecord {
 // three blanks is listed under the heading above it.
 struct CoastalPlaceRecord {
   const char* name;  // at most 25 characters, prefix included
-  std::int16_t latitude;
-  std::int16_t longitude;
-  std::int16_t tideTimeDifference;  // from the reference station: sign and hours x 100 + minutes
-  std::int16_t tideHeightPercent;   // of the reference station's heights
+  units::DegreesMinutes latitude;
+  units::DegreesMinutes longitude;
+  units::HoursMinutes tideTimeDifference;  // from the reference station
+  std::int16_t tideHeightPercent;          // of the reference station's heights
 };
 
 struct CoastalAreaRecord {
@@ -60,9 +61,9 @@ inline constexpr int kSpecialNameSize = 21;  // 20 characters and the terminatin
 // One of the user's own places. The selection points at `name`, so a rename shows through.
 struct SpecialPlaceRecord {
   std::array<char, kSpecialNameSize> name{};
-  std::int16_t latitude = 0;   // within the state's bounds
-  std::int16_t longitude = 0;  // within the state's bounds
-  std::int16_t timeZone = 0;   // 5..10
+  units::DegreesMinutes latitude;   // within the state's bounds
+  units::DegreesMinutes longitude;  // within the state's bounds
+  std::int16_t timeZone = 0;        // 5..10
 };
 
 inline constexpr const char* stateName = "Massachusetts";

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "calendar/calendar.h"
+#include "units/packed_units.h"
 
 namespace tides {
 struct TideReferenceRecord;
@@ -22,13 +23,13 @@ struct SelectionState {
   std::int16_t tideHeightPercent = 0;
   std::int16_t firstWeekday = 0;  // weekday of the 1st of `month` in `year`, 0 = Sunday
   const tides::TideReferenceRecord* tideReference = nullptr;
-  std::int16_t tideTimeDifference = 0;  // sign and hours x 100 + minutes
-  std::int16_t day = 0;                 // 1..31
-  const char* areaName = nullptr;       // the stored text, never a copy
-  std::int16_t latitude = 0;            // degrees x 100 + minutes, north
-  std::int16_t longitude = 0;           // degrees x 100 + minutes, west
-  const char* placeName = nullptr;      // the stored text, prefix included
-  std::int16_t timeZone = 0;            // whole hours west of Greenwich
+  units::HoursMinutes tideTimeDifference;
+  std::int16_t day = 0;             // 1..31
+  const char* areaName = nullptr;   // the stored text, never a copy
+  units::DegreesMinutes latitude;   // north
+  units::DegreesMinutes longitude;  // west
+  const char* placeName = nullptr;  // the stored text, prefix included
+  std::int16_t timeZone = 0;        // whole hours west of Greenwich
   // The prediction year: calendar::kFirstYear..kLastYear.
   std::int16_t year = calendar::kDefaultYear;
 };

@@ -27,21 +27,15 @@ inline float lookUp(const std::array<float, kQuarterWaveSize>& q, float phase) {
 
 float stationMeanLevel(const TideReferenceRecord& station) { return station.meanLevel / 10.0f; }
 
-float timeDifferenceHours(std::int16_t tideTimeDifference) {
-  const float hundreds = static_cast<float>(tideTimeDifference) / 100.0f;
-  const float hours = std::trunc(hundreds);
-  return hours + (hundreds - hours) / 0.6f;
-}
-
-float firstSampleHours(const calendar::Date& date, std::int16_t tideTimeDifference) {
+float firstSampleHours(const calendar::Date& date, units::HoursMinutes tideTimeDifference) {
   return 24.0f * static_cast<float>(calendar::dayOfYear(date)) - 8.0f -
-         timeDifferenceHours(tideTimeDifference);
+         tideTimeDifference.classicHours();
 }
 
 float turnCosine(float phase) { return lookUp(quarterWaveCosine(), phase); }
 
 TidePrediction prepareTide(const TideReferenceRecord& station, const calendar::Date& date,
-                           std::int16_t timeDifference) {
+                           units::HoursMinutes timeDifference) {
   TidePrediction prediction;
   prediction.meanLevel = stationMeanLevel(station);
   if (date.month < 0 || date.month > 11 || date.day < 1 || date.day > 31) return prediction;

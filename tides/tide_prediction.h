@@ -10,6 +10,7 @@
 
 #include "calendar/calendar.h"
 #include "tides/tide_station.h"
+#include "units/packed_units.h"
 
 namespace tides {
 
@@ -35,12 +36,10 @@ struct TidePrediction {
 
 // The reference station's mean sea level in feet (its meanLevel / 10).
 float stationMeanLevel(const TideReferenceRecord& station);
-// Hours of a tide time difference stored as sign and hours x 100 + minutes (211 -> 2.1833).
-float timeDifferenceHours(std::int16_t tideTimeDifference);
 // Hours from January 1, 00:00 standard time, of the date's year to the chart's first column
 // (16:00 on the day before the date), less the time difference: the reference station's time of
 // the place's first sample.
-float firstSampleHours(const calendar::Date& date, std::int16_t tideTimeDifference);
+float firstSampleHours(const calendar::Date& date, units::HoursMinutes tideTimeDifference);
 
 // cos(phase) for 0 <= phase < 8192 turn units, read from the quarter-wave table with the phase
 // rounded to the nearest entry.
@@ -50,7 +49,7 @@ float turnCosine(float phase);
 // equilibrium arguments of the date's year (yearFactors), shifted by the place's time difference.
 // The first nextTideHeight gives column 1.
 TidePrediction prepareTide(const TideReferenceRecord& station, const calendar::Date& date,
-                           std::int16_t timeDifference);
+                           units::HoursMinutes timeDifference);
 // The height in feet at the current column, then advances to the next one.
 float nextTideHeight(TidePrediction& prediction);
 

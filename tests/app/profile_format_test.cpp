@@ -16,8 +16,8 @@ places::SpecialPlaceRecord place(const char* name, std::int16_t latitude, std::i
                                  std::int16_t timeZone) {
   places::SpecialPlaceRecord record;
   std::string(name).copy(record.name.data(), record.name.size() - 1);
-  record.latitude = latitude;
-  record.longitude = longitude;
+  record.latitude = {static_cast<std::int16_t>(latitude)};
+  record.longitude = {static_cast<std::int16_t>(longitude)};
   record.timeZone = timeZone;
   return record;
 }
@@ -29,8 +29,8 @@ std::string describe(const Profile& profile) {
                      std::to_string(profile.printer.printerIndex) + " port '" +
                      profile.printer.outputPort + "'";
   for (const places::SpecialPlaceRecord& p : profile.specialPlaces)
-    text += " [" + std::string(p.name.data()) + " " + std::to_string(p.latitude) + " " +
-            std::to_string(p.longitude) + " " + std::to_string(p.timeZone) + "]";
+    text += " [" + std::string(p.name.data()) + " " + std::to_string(p.latitude.packed) + " " +
+            std::to_string(p.longitude.packed) + " " + std::to_string(p.timeZone) + "]";
   return text;
 }
 

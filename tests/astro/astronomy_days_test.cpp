@@ -37,15 +37,15 @@ class AstronomyDaysTest : public testing::Test {
 };
 
 TEST(PlaceDegreesTest, ConvertsDegreesAndMinutes) {
-  EXPECT_NEAR(placeDegrees(4221) * kRadiansPerDegree, 0.7391469, 5e-8);
-  EXPECT_NEAR(-placeDegrees(7104) * kRadiansPerDegree, -1.2403473, 5e-8);
+  EXPECT_NEAR(units::DegreesMinutes{4221}.classicDegrees() * kRadiansPerDegree, 0.7391469, 5e-8);
+  EXPECT_NEAR(-units::DegreesMinutes{7104}.classicDegrees() * kRadiansPerDegree, -1.2403473, 5e-8);
   struct Case {
     std::int16_t field;
     double degrees;
   };
   for (const Case& c : {Case{0, 0.0}, Case{30, 0.5}, Case{-4230, -42.5}, Case{9000, 90.0},
                         Case{-9000, -90.0}, Case{7159, 71.0 + 59.0 / 60.0}}) {
-    EXPECT_NEAR(placeDegrees(c.field), c.degrees, 1e-12) << c.field;
+    EXPECT_NEAR(units::DegreesMinutes{c.field}.classicDegrees(), c.degrees, 1e-12) << c.field;
   }
 }
 
@@ -93,8 +93,8 @@ TEST_F(AstronomyDaysTest, OverlappingWindowsAgree) {
 // saving time calls for.
 void expectDaysWithOffsets(const AstronomyDays& astronomyDays, int month, int day,
                            const double (&offsets)[4]) {
-  const double longitude = -placeDegrees(7104) * kRadiansPerDegree;
-  const double latitude = placeDegrees(4221) * kRadiansPerDegree;
+  const double longitude = -units::DegreesMinutes{7104}.classicDegrees() * kRadiansPerDegree;
+  const double latitude = units::DegreesMinutes{4221}.classicDegrees() * kRadiansPerDegree;
   const double first = dayNumberFromDate(month + 1, day, 1994) - 0.4;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "entry " << i);
@@ -130,8 +130,8 @@ TEST_F(AstronomyDaysTest, FollowsDaylightSavingTimeInAndOut) {
 
 TEST_F(AstronomyDaysTest, JanuaryFirstReachesIntoTheYearBefore) {
   compute(0, 1);
-  const double longitude = -placeDegrees(7104) * kRadiansPerDegree;
-  const double latitude = placeDegrees(4221) * kRadiansPerDegree;
+  const double longitude = -units::DegreesMinutes{7104}.classicDegrees() * kRadiansPerDegree;
+  const double latitude = units::DegreesMinutes{4221}.classicDegrees() * kRadiansPerDegree;
   const double december31 = dayNumberFromDate(12, 31, 1993) + 0.6;
   EXPECT_EQ(astronomyDays[0].sunrise,
             dayRiseSet(Body::sun, december31, 5.0, longitude, latitude).rise);

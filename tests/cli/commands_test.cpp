@@ -135,13 +135,13 @@ void expectPlaceEntry(const JsonValue& entry, int region, int area, int index) {
     const places::CoastalAreaRecord& a = places::coastalAreas[area];
     text = a.places[index].name;
     areaName = a.name;
-    latitude = a.places[index].latitude, longitude = a.places[index].longitude;
+    latitude = a.places[index].latitude.packed, longitude = a.places[index].longitude.packed;
     zone = a.timeZone;
   } else {
     const places::AreaRecord& a = places::regions[region].areas[area];
     text = a.places[index].name;
     areaName = a.name;
-    latitude = a.places[index].latitude, longitude = a.places[index].longitude;
+    latitude = a.places[index].latitude.packed, longitude = a.places[index].longitude.packed;
     zone = a.timeZone;
   }
   const bool heading = places::isHeading(text);
@@ -167,7 +167,7 @@ void expectPlaceEntry(const JsonValue& entry, int region, int area, int index) {
   EXPECT_EQ(entry["timeZone"].number, zone);
   if (!coastal) return;
   const places::CoastalAreaRecord& a = places::coastalAreas[area];
-  EXPECT_EQ(entry["tideTimeDifference"].number, a.places[index].tideTimeDifference);
+  EXPECT_EQ(entry["tideTimeDifference"].number, a.places[index].tideTimeDifference.packed);
   EXPECT_EQ(entry["tideHeightPercent"].number, a.places[index].tideHeightPercent);
   const int station = static_cast<int>(entry["tideStation"].number);
   ASSERT_GE(station, 1);

@@ -29,8 +29,8 @@ Place coastalPlace() {
   place.text = "Boston";
   place.areaName = "Boston Harbor";
   place.coastal = true;
-  place.latitude = 4221, place.longitude = 7103, place.timeZone = 5;
-  place.tideTimeDifference = -11, place.tideHeightPercent = 95, place.tideStation = 1;
+  place.latitude = {4221}, place.longitude = {7103}, place.timeZone = 5;
+  place.tideTimeDifference = {-11}, place.tideHeightPercent = 95, place.tideStation = 1;
   return place;
 }
 
@@ -39,7 +39,7 @@ Place inlandPlace() {
   place.fromDatabase = false;
   place.text = "42.35,-72.52";
   place.areaName = "'Special' Places";
-  place.latitude = 4221, place.longitude = 7231, place.timeZone = 5;
+  place.latitude = {4221}, place.longitude = {7231}, place.timeZone = 5;
   return place;
 }
 

@@ -68,10 +68,10 @@ TEST(FindPlace, CoastalEntriesCarryTheirTideData) {
     std::string error;
     ASSERT_TRUE(findPlace(c.given, &place, &error)) << error;
     EXPECT_TRUE(place.coastal) << c.given;
-    EXPECT_EQ(place.latitude, c.latitude) << c.given;
-    EXPECT_EQ(place.longitude, c.longitude) << c.given;
+    EXPECT_EQ(place.latitude.packed, c.latitude) << c.given;
+    EXPECT_EQ(place.longitude.packed, c.longitude) << c.given;
     EXPECT_EQ(place.timeZone, 5) << c.given;
-    EXPECT_EQ(place.tideTimeDifference, c.difference) << c.given;
+    EXPECT_EQ(place.tideTimeDifference.packed, c.difference) << c.given;
     EXPECT_EQ(place.tideHeightPercent, c.percent) << c.given;
     EXPECT_EQ(place.tideStation, c.station) << c.given;
   }
@@ -79,8 +79,8 @@ TEST(FindPlace, CoastalEntriesCarryTheirTideData) {
   std::string error;
   ASSERT_TRUE(findPlace("0/7/0", &inland, &error));  // Adams
   EXPECT_FALSE(inland.coastal);
-  EXPECT_EQ(inland.latitude, 4237);
-  EXPECT_EQ(inland.longitude, 7307);
+  EXPECT_EQ(inland.latitude.packed, 4237);
+  EXPECT_EQ(inland.longitude.packed, 7307);
   EXPECT_EQ(inland.tideStation, 0);
 }
 
@@ -249,8 +249,8 @@ TEST(ParsePosition, DecimalDegreesRoundedToTheMinute) {
     ASSERT_TRUE(parsePosition(c.text, &place, &error)) << c.text << ": " << error;
     EXPECT_FALSE(place.fromDatabase);
     EXPECT_FALSE(place.coastal);
-    EXPECT_EQ(place.latitude, c.latitude) << c.text;
-    EXPECT_EQ(place.longitude, c.longitude) << c.text;
+    EXPECT_EQ(place.latitude.packed, c.latitude) << c.text;
+    EXPECT_EQ(place.longitude.packed, c.longitude) << c.text;
     EXPECT_EQ(place.timeZone, c.timeZone) << c.text;
     EXPECT_EQ(place.text, c.label) << c.text;
     EXPECT_EQ(place.name(), c.label);
@@ -324,8 +324,8 @@ TEST(SelectionFor, APositionIsAnInlandPlaceOfItsOwn) {
   EXPECT_EQ(s.tideReference, nullptr);
   EXPECT_STREQ(s.placeName, "42.35,-71.07");
   EXPECT_STREQ(s.areaName, places::specialAreaName);
-  EXPECT_EQ(s.latitude, 4221);
-  EXPECT_EQ(s.longitude, 7104);
+  EXPECT_EQ(s.latitude.packed, 4221);
+  EXPECT_EQ(s.longitude.packed, 7104);
   EXPECT_EQ(s.timeZone, 7);
   EXPECT_EQ(s.month, 0);
   EXPECT_EQ(s.day, 1);

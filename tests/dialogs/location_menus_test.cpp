@@ -56,7 +56,7 @@ TEST_F(LocationMenus, OpenOnTheStoredPlaceAndEnterKeepsIt) {
   const Snapshot before = snapshotNow();
   // Stale copied fields show whether Enter applied the place again.
   selection_.placeName = nullptr;
-  selection_.latitude = 0;
+  selection_.latitude = {};
 
   auto& script = playScript("dump open Enter");
   pickLocation(selection_);
@@ -75,7 +75,7 @@ TEST_F(LocationMenus, OpenOnTheStoredPlaceAndEnterKeepsIt) {
   EXPECT_EQ(selection_.areaIndex, 4);
   EXPECT_EQ(selection_.placeIndex, 4);
   EXPECT_EQ(selection_.placeName, coastalAreas[4].places[4].name);
-  EXPECT_EQ(selection_.latitude, 4200);
+  EXPECT_EQ(selection_.latitude.packed, 4200);
   EXPECT_EQ(snapshotNow().windows, before.windows);
   EXPECT_EQ(snapshotNow().screen.cells, before.screen.cells);
 }
@@ -254,8 +254,8 @@ TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
   std::strcpy(specialPlaceSlot(0)->name.data(), "Home Pond");
   SpecialPlaceRecord& camp = *specialPlaceSlot(1);
   std::strcpy(camp.name.data(), "Camp");
-  camp.latitude = 4215;
-  camp.longitude = 7130;
+  camp.latitude = {4215};
+  camp.longitude = {7130};
   camp.timeZone = 5;
   setSpecialPlaceCount(2);
   select(0, 0, 0);
@@ -270,7 +270,7 @@ TEST_F(LocationMenus, TheOwnPlacesEntryIsChoosableOnlyWhenThereAreOwnPlaces) {
   EXPECT_EQ(selection_.placeIndex, 1);
   EXPECT_EQ(selection_.placeName, specialPlaces()[1].name.data());
   EXPECT_STREQ(selection_.areaName, specialAreaName);
-  EXPECT_EQ(selection_.latitude, 4215);
+  EXPECT_EQ(selection_.latitude.packed, 4215);
 }
 
 TEST_F(LocationMenus, OwnPlacesNamedLikeHeadingsOrSeparatorsCanBeChosen) {
@@ -278,8 +278,8 @@ TEST_F(LocationMenus, OwnPlacesNamedLikeHeadingsOrSeparatorsCanBeChosen) {
   for (int i = 0; i < 3; ++i) {
     SpecialPlaceRecord& slot = *specialPlaceSlot(i);
     std::strcpy(slot.name.data(), names[i]);
-    slot.latitude = static_cast<std::int16_t>(4200 + i);
-    slot.longitude = 7100;
+    slot.latitude = {static_cast<std::int16_t>(4200 + i)};
+    slot.longitude = {7100};
     slot.timeZone = 5;
   }
   setSpecialPlaceCount(3);

@@ -86,8 +86,8 @@ TEST_F(SearchDialog, BostonOffersThreeAndTheChoiceBecomesTheSelection) {
     EXPECT_EQ(list.text(1, 21, 24), " A. ");
     EXPECT_EQ(list.attribute(1, 25), 0x4E) << "the first entry highlighted";
     expectSelection(regionCount, 2, 0, "Boston Light");
-    EXPECT_EQ(selection_.latitude, 4220);
-    EXPECT_EQ(selection_.longitude, 7053);
+    EXPECT_EQ(selection_.latitude.packed, 4220);
+    EXPECT_EQ(selection_.longitude.packed, 7053);
     EXPECT_EQ(selection_.tideHeightPercent, 94);
   }
 }
@@ -101,7 +101,7 @@ TEST_F(SearchDialog, ChathamShowsTheCoastalSubItemsWithTheirPrefix) {
   EXPECT_EQ(list[7], ".   Chatham (inside), Cohasset Harbor");
   EXPECT_EQ(list[8], "Cuttyhunk Pond entrance, Vineyard Sound");
   expectSelection(regionCount, 4, 17, ".   Chatham (inside)");
-  EXPECT_EQ(selection_.tideTimeDifference, 211);
+  EXPECT_EQ(selection_.tideTimeDifference.packed, 211);
 }
 
 TEST_F(SearchDialog, WoodIsNarrowedWithItsHeadingShownButNotChoosable) {
@@ -153,7 +153,7 @@ TEST_F(SearchDialog, EscChangesNothing) {
     SCOPED_TRACE(keys);
     search(keys);
     expectSelection(0, 0, 0, "Acapesket");
-    EXPECT_EQ(selection_.latitude, 4133);
+    EXPECT_EQ(selection_.latitude.packed, 4133);
   }
 }
 

@@ -59,8 +59,8 @@ class SpecialPlacesEditor : public MainScreenTest {
     selection.areaIndex = 0;
     selection.placeIndex = 0;
     selection.placeName = name;
-    selection.latitude = static_cast<std::int16_t>(latitude);
-    selection.longitude = static_cast<std::int16_t>(longitude);
+    selection.latitude = {static_cast<std::int16_t>(latitude)};
+    selection.longitude = {static_cast<std::int16_t>(longitude)};
     selection.timeZone = static_cast<std::int16_t>(timeZone);
   }
   static void addOwn(const std::string& name, int latitude, int longitude, int timeZone) {
@@ -69,14 +69,14 @@ class SpecialPlacesEditor : public MainScreenTest {
     setSpecialPlaceCount(index + 1);
     slot.name = {};
     name.copy(slot.name.data(), slot.name.size() - 1);
-    slot.latitude = static_cast<std::int16_t>(latitude);
-    slot.longitude = static_cast<std::int16_t>(longitude);
+    slot.latitude = {static_cast<std::int16_t>(latitude)};
+    slot.longitude = {static_cast<std::int16_t>(longitude)};
     slot.timeZone = static_cast<std::int16_t>(timeZone);
   }
   static std::vector<Own> own() {
     std::vector<Own> list;
     for (const SpecialPlaceRecord& p : specialPlaces())
-      list.push_back({p.name.data(), p.latitude, p.longitude, p.timeZone});
+      list.push_back({p.name.data(), p.latitude.packed, p.longitude.packed, p.timeZone});
     return list;
   }
   // The message a box on rows 11 to 13 shows, as showMessageBox centres it.
@@ -405,8 +405,8 @@ TEST_F(SpecialPlacesEditor, TheSelectionFollowsItsOwnPlace) {
     EXPECT_EQ(chosen().areaIndex, t.area2);
     EXPECT_EQ(chosen().placeIndex, t.place2);
     EXPECT_STREQ(chosen().placeName, t.placeName);
-    EXPECT_EQ(chosen().latitude, t.latitude);
-    EXPECT_EQ(chosen().longitude, t.longitude);
+    EXPECT_EQ(chosen().latitude.packed, t.latitude);
+    EXPECT_EQ(chosen().longitude.packed, t.longitude);
     EXPECT_EQ(chosen().timeZone, t.timeZone);
   }
 
@@ -419,8 +419,8 @@ TEST_F(SpecialPlacesEditor, TheSelectionFollowsItsOwnPlace) {
   edit("\"a\" \"New\" Enter \"n\" Enter Enter Enter Enter Enter \"n\" \"q\"");
   EXPECT_EQ(chosen().placeIndex, 1);
   EXPECT_STREQ(chosen().placeName, "New");
-  EXPECT_EQ(chosen().latitude, 4230);
-  EXPECT_EQ(chosen().longitude, 7130);
+  EXPECT_EQ(chosen().latitude.packed, 4230);
+  EXPECT_EQ(chosen().longitude.packed, 7130);
   EXPECT_EQ(chosen().timeZone, 5);
 }
 

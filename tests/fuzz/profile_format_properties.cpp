@@ -42,7 +42,7 @@ std::string profileFormatFaults(std::string_view input) {
     if (length >= place.name.size()) fault("a name without its end");
     if (!name.empty() && (isBlank(name.front()) || isBlank(name.back())))
       fault("name '" + name + "' keeps blanks at an end");
-    if (places::isOutOfState(place.latitude, place.longitude))
+    if (places::isOutOfState(place.latitude.packed, place.longitude.packed))
       fault("place '" + name + "' lies outside the state");
     if (place.timeZone < 5 || place.timeZone > 10)
       fault("place '" + name + "' has time zone " + std::to_string(place.timeZone));

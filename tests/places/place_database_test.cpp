@@ -29,8 +29,8 @@ class PlaceDatabaseTest : public ::testing::Test {
     ASSERT_NE(slot, nullptr);
     slot->name = {};
     std::strncpy(slot->name.data(), name, slot->name.size() - 1);
-    slot->latitude = latitude;
-    slot->longitude = longitude;
+    slot->latitude = {static_cast<std::int16_t>(latitude)};
+    slot->longitude = {static_cast<std::int16_t>(longitude)};
     slot->timeZone = timeZone;
     places::setSpecialPlaceCount(index + 1);
   }
@@ -219,9 +219,9 @@ TEST(PlaceDataTest, InlandPlacesAreSortedWithinTheirLetterRanges) {
           EXPECT_GE(name.front(), first) << area.name << ": " << name;
           EXPECT_LE(name.front(), last) << area.name << ": " << name;
         }
-        EXPECT_LT(place.latitude % 100, 60) << name;
-        EXPECT_LT(place.longitude % 100, 60) << name;
-        EXPECT_FALSE(places::isOutOfState(place.latitude, place.longitude)) << name;
+        EXPECT_LT(place.latitude.minutes(), 60) << name;
+        EXPECT_LT(place.longitude.minutes(), 60) << name;
+        EXPECT_FALSE(places::isOutOfState(place.latitude.packed, place.longitude.packed)) << name;
       }
     }
   }
@@ -241,8 +241,8 @@ TEST(PlaceDataTest, GazetteerExamplesHold) {
   for (const Example& e : examples) {
     const places::PlaceRecord& p = regions[e.region].areas[e.area].places[e.place];
     EXPECT_STREQ(p.name, e.name);
-    EXPECT_EQ(p.latitude, e.latitude) << e.name;
-    EXPECT_EQ(p.longitude, e.longitude) << e.name;
+    EXPECT_EQ(p.latitude.packed, e.latitude) << e.name;
+    EXPECT_EQ(p.longitude.packed, e.longitude) << e.name;
   }
 }
 
@@ -276,9 +276,9 @@ TEST(PlaceDataTest, CoastalAreasListTheirStationsUnderHeadings) {
       EXPECT_LE(text.size(), 25u) << text;
       if (places::isHeading(place.name)) {
         ++headings;
-        EXPECT_EQ(place.latitude, 0) << text;
-        EXPECT_EQ(place.longitude, 0) << text;
-        EXPECT_EQ(place.tideTimeDifference, 0) << text;
+        EXPECT_EQ(place.latitude.packed, 0) << text;
+        EXPECT_EQ(place.longitude.packed, 0) << text;
+        EXPECT_EQ(place.tideTimeDifference.packed, 0) << text;
         EXPECT_EQ(place.tideHeightPercent, 0) << text;
         ASSERT_LT(p + 1, area.placeCount) << "a heading ends " << area.name;
         EXPECT_TRUE(std::string_view(area.places[p + 1].name).starts_with(".   ")) << text;
@@ -289,11 +289,11 @@ TEST(PlaceDataTest, CoastalAreasListTheirStationsUnderHeadings) {
       EXPECT_TRUE(!subItem || underHeading) << text;
       underHeading = subItem;
       EXPECT_GT(text.size(), subItem ? 4u : 0u);
-      EXPECT_LT(std::abs(place.tideTimeDifference) % 100, 60) << text;
+      EXPECT_LT(place.tideTimeDifference.minutes(), 60) << text;
       EXPECT_GE(place.tideHeightPercent, 13) << text;
       EXPECT_LE(place.tideHeightPercent, 129) << text;
-      EXPECT_LT(place.latitude % 100, 60) << text;
-      EXPECT_LT(place.longitude % 100, 60) << text;
+      EXPECT_LT(place.latitude.minutes(), 60) << text;
+      EXPECT_LT(place.longitude.minutes(), 60) << text;
     }
   }
   EXPECT_EQ(entries, 125);
@@ -323,9 +323,9 @@ TEST_F(PlaceDatabaseTest, CoastalChoiceCopiesThePlaceAndItsTide) {
     EXPECT_STREQ(s.placeName, c.text);
     EXPECT_EQ(places::displayName(s.placeName), c.shown);
     EXPECT_EQ(s.areaName, area.name);
-    EXPECT_EQ(s.latitude, c.latitude) << c.text;
-    EXPECT_EQ(s.longitude, c.longitude) << c.text;
-    EXPECT_EQ(s.tideTimeDifference, c.timeDifference) << c.text;
+    EXPECT_EQ(s.latitude.packed, c.latitude) << c.text;
+    EXPECT_EQ(s.longitude.packed, c.longitude) << c.text;
+    EXPECT_EQ(s.tideTimeDifference.packed, c.timeDifference) << c.text;
     EXPECT_EQ(s.tideHeightPercent, c.heightPercent) << c.text;
     EXPECT_EQ(s.tideReference, &tides::referenceStations[c.station - 1]) << c.text;
     EXPECT_EQ(s.timeZone, 5);
@@ -342,12 +342,12 @@ TEST_F(PlaceDatabaseTest, InlandChoiceKeepsTheTideFieldsOfTheLastCoastalPlace) {
   EXPECT_STREQ(s.placeName, "Adams Junction");
   EXPECT_EQ(s.placeName, regions[0].areas[7].places[1].name);
   EXPECT_EQ(s.areaName, regions[0].areas[7].name);
-  EXPECT_EQ(s.latitude, 4228);
-  EXPECT_EQ(s.longitude, 7312);
+  EXPECT_EQ(s.latitude.packed, 4228);
+  EXPECT_EQ(s.longitude.packed, 7312);
   EXPECT_EQ(s.timeZone, 5);
   EXPECT_FALSE(places::isCoastalSelection(state));
   EXPECT_EQ(s.tideReference, &tides::referenceStations[1]);
-  EXPECT_EQ(s.tideTimeDifference, 211);
+  EXPECT_EQ(s.tideTimeDifference.packed, 211);
   EXPECT_EQ(s.tideHeightPercent, 38);
 }
 
@@ -363,11 +363,11 @@ TEST_F(PlaceDatabaseTest, EveryRegionReachesTheSameOwnPlaces) {
     const auto& s = state;
     EXPECT_EQ(s.placeName, places::specialPlaces()[1].name.data());
     EXPECT_STREQ(s.areaName, "'Special' Places");
-    EXPECT_EQ(s.latitude, 4250);
-    EXPECT_EQ(s.longitude, 7310);
+    EXPECT_EQ(s.latitude.packed, 4250);
+    EXPECT_EQ(s.longitude.packed, 7310);
     EXPECT_EQ(s.timeZone, 6);
     EXPECT_FALSE(places::isCoastalSelection(state));
-    EXPECT_EQ(s.tideTimeDifference, 6);  // Gurnet Point's, kept
+    EXPECT_EQ(s.tideTimeDifference.packed, 6);  // Gurnet Point's, kept
     EXPECT_EQ(places::displayName(s.placeName), "Cabin");
   }
   // A later rename shows through the selection.
@@ -454,7 +454,7 @@ TEST_F(PlaceDatabaseTest, OwnPlacesArePackedAndKeepTheirSlots) {
   ASSERT_EQ(places::specialPlaceCount(), 2);
   EXPECT_EQ(places::specialPlaces().data(), first);
   EXPECT_STREQ(places::specialPlaces()[0].name.data(), "Cabin");
-  EXPECT_EQ(places::specialPlaces()[0].latitude, 4250);
+  EXPECT_EQ(places::specialPlaces()[0].latitude.packed, 4250);
   EXPECT_STREQ(places::specialPlaces()[1].name.data(), "Dam");
   EXPECT_EQ(places::specialPlaces()[1].timeZone, 7);
   places::removeSpecialPlace(2);  // not in use: nothing happens

@@ -43,7 +43,7 @@ TEST(PlaceTideTest, CoastalPlacesCorrectTheirReferenceStation) {
     const std::vector<float> place = chartTide(state);
 
     state.tideReference = &tides::referenceStations[c.station - 1];
-    state.tideTimeDifference = c.timeDifference;
+    state.tideTimeDifference = {c.timeDifference};
     EXPECT_EQ(place, chartTide(state)) << c.area << '/' << c.place;
   }
   // Boston's curve is not Chatham's.

@@ -31,7 +31,7 @@ struct Extreme {
 // the two beside it.
 std::vector<Extreme> curveExtremes(const calendar::Date& date) {
   const tides::TideReferenceRecord& station = tides::referenceStations[kBostonStation];
-  tides::TidePrediction prediction = tides::prepareTide(station, date, 0);
+  tides::TidePrediction prediction = tides::prepareTide(station, date, {});
   std::vector<double> h(kColumns);
   for (double& height : h) height = tides::nextTideHeight(prediction) - prediction.meanLevel;
   std::vector<Extreme> extremes;

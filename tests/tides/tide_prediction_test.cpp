@@ -21,7 +21,7 @@ class TidePredictionTest : public ::testing::Test {
   static tides::TidePrediction prepare(int station, int month, int day,
                                        std::int16_t timeDifference) {
     return tides::prepareTide(tides::referenceStations[station], {1994, month, day},
-                              timeDifference);
+                              {timeDifference});
   }
 
   static std::vector<float> curve(int station, int month, int day, std::int16_t timeDifference) {
@@ -63,7 +63,7 @@ TEST_F(TidePredictionTest, TimeDifferencesBecomeHours) {
   const Case cases[] = {{22, 0.3667f}, {211, 2.1833f}, {-107, -1.1167f},
                         {0, 0.0f},     {-45, -0.75f},  {258, 2.9667f}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(tides::timeDifferenceHours(c.stored), c.hours, 5.0e-5) << c.stored;
+    EXPECT_NEAR(units::HoursMinutes{c.stored}.classicHours(), c.hours, 5.0e-5) << c.stored;
   }
 }
 
@@ -83,7 +83,8 @@ TEST_F(TidePredictionTest, FirstSampleLiesAtFourPmOfThePreviousDayLessTheDiffere
       {11, 31, 211, 24.0f * 364 - 10.1833f},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(tides::firstSampleHours({1994, c.month, c.day}, c.timeDifference), c.hours, 2.0e-3)
+    EXPECT_NEAR(tides::firstSampleHours({1994, c.month, c.day}, {c.timeDifference}), c.hours,
+                2.0e-3)
         << c.month << '/' << c.day << ' ' << c.timeDifference;
   }
 }
@@ -148,7 +149,7 @@ TEST_F(TidePredictionTest, TimeDifferenceDelaysTheReferenceCurve) {
 }
 
 TEST_F(TidePredictionTest, JanuaryFirstStartsBeforeTheYearAndStaysSmooth) {
-  const float t0 = tides::firstSampleHours({1994, 0, 1}, 211);
+  const float t0 = tides::firstSampleHours({1994, 0, 1}, {211});
   EXPECT_LT(t0, -6.0f);
   EXPECT_GT(t0, -11.0f);
   const std::vector<float> heights = curve(0, 0, 1, 211);
