@@ -22,71 +22,26 @@
 #include <thread>
 
 #include "tests/device_nodes.h"
+#include "tests/file_checks.h"
 #include "tests/temp_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using biteline::testing::ChildEnd;
+using biteline::testing::inChild;
+using biteline::testing::kNobodyUser;
+using biteline::testing::modeOf;
 using biteline::testing::namesIn;
 using biteline::testing::readFile;
 using biteline::testing::TempDirectory;
+using biteline::testing::typeOf;
+using biteline::testing::writeFile;
 using platform::FileSink;
 using platform::replaceFile;
 using platform::ReplaceMethod;
 using platform::ReplaceOptions;
 using platform::temporaryNamePattern;
-
-constexpr uid_t kNobody = 65534;
-
-void writeFile(const fs::path& path, const std::string& contents) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-}
-
-mode_t modeOf(const fs::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
-}
-
-mode_t typeOf(const fs::path& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
-}
-
-// How a child process ended, and what it reported.
-struct ChildEnd {
-  int status = -1;  // exit status, -1 when a signal ended it
-  int signal = 0;
-  std::string report;
-};
-
-// Runs `body` in a child process (as the unprivileged user when the tests run as root, so that
-// permissions count); what it returns comes back as the report.
-ChildEnd inChild(const std::function<std::string()>& body, bool unprivileged = false) {
-  int channel[2];
-  if (::pipe(channel) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      ::_exit(122);
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    const std::string report = body();
-    if (::write(channel[1], report.data(), report.size()) < 0) ::_exit(123);
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  ChildEnd end;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-    end.report.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-  return end;
-}
 
 std::string methodName(ReplaceMethod method) {
   switch (method) {
@@ -202,9 +157,9 @@ TEST_F(FileReplacement, AnUnwritableDirectoryFallsBackToRewritingTheFileInPlace)
   writeFile(readOnly, "kept\n");
   ::chmod(readOnly.c_str(), 0444);
   if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(profile.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(readOnly.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(locked.c_str(), kNobodyUser, kNobodyUser), 0);
+    ASSERT_EQ(::chown(profile.c_str(), kNobodyUser, kNobodyUser), 0);
+    ASSERT_EQ(::chown(readOnly.c_str(), kNobodyUser, kNobodyUser), 0);
   }
   ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
 

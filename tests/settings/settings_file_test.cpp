@@ -17,67 +17,25 @@
 #include <string>
 
 #include "tests/device_nodes.h"
+#include "tests/file_checks.h"
 #include "tests/temp_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using biteline::testing::ChildEnd;
+using biteline::testing::kNobodyUser;
+using biteline::testing::modeOf;
 using biteline::testing::namesIn;
 using biteline::testing::readFile;
 using biteline::testing::TempDirectory;
+using biteline::testing::typeOf;
+using biteline::testing::writeFile;
 using settings::Key;
 
-constexpr uid_t kNobody = 65534;
-
-void writeFile(const fs::path& path, const std::string& contents) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-}
-
-mode_t modeOf(const fs::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
-}
-
-mode_t typeOf(const fs::path& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
-}
-
-// How a child process ended and what it reported; a child that hangs is ended by its alarm.
-struct ChildEnd {
-  int status = -1;  // exit status, -1 when a signal ended it
-  int signal = 0;
-  std::string report;
-};
-
-// Runs `body` in a child process, as the unprivileged user when `unprivileged` and the tests run
-// as root (so that permissions count), with an alarm that ends it should it block.
-ChildEnd inChild(const std::function<std::string()>& body, bool unprivileged = false) {
-  int channel[2];
-  if (::pipe(channel) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      ::_exit(122);
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    ::alarm(30);
-    const std::string report = body();
-    if (::write(channel[1], report.data(), report.size()) < 0) ::_exit(123);
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  ChildEnd end;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-    end.report.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-  return end;
+// A child that blocks is ended by its alarm.
+ChildEnd inChildWithAlarm(const std::function<std::string()>& body, bool unprivileged = false) {
+  return biteline::testing::inChild(body, unprivileged, 30);
 }
 
 // What reading the file gave, in one line: "problem|notes|tides,year,calendar,printout".
@@ -200,7 +158,7 @@ TEST_F(SettingsFile, SpecialFilesAreNeitherReadNorReplacedAndNothingBlocks) {
 
   // In a child: with no writer on the FIFO, a blocking open would wait for ever (the alarm ends
   // the child then).
-  const ChildEnd end = inChild([&] {
+  const ChildEnd end = inChildWithAlarm([&] {
     std::string report;
     for (const fs::path& p : {fifo, directory, device}) {
       report += summary(settings::readSettings(p.string())) + "\n";
@@ -239,11 +197,11 @@ TEST_F(SettingsFile, PermissionsAreReportedAndNothingIsLost) {
   if (::geteuid() == 0) {
     for (const fs::path& p :
          {locked, readOnly.parent_path(), readOnly, unreadable.parent_path(), unreadable})
-      ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
+      ASSERT_EQ(::chown(p.c_str(), kNobodyUser, kNobodyUser), 0) << p;
   }
   ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
 
-  const ChildEnd end = inChild(
+  const ChildEnd end = inChildWithAlarm(
       [&] {
         const std::string inLocked = (locked / "settings").string();
         return settings::changeSetting(inLocked, "tides", "noaa") + "\n" +
@@ -312,11 +270,11 @@ TEST_F(SettingsFile, AResetInADirectoryThatCannotBeWrittenIsReported) {
   const fs::path file = locked / "settings";
   writeFile(file, "tides = noaa\n");
   if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(locked.c_str(), kNobodyUser, kNobodyUser), 0);
   }
   ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-  const ChildEnd end = inChild([&] { return settings::removeSettings(file.string()); },
-                               /*unprivileged=*/true);
+  const ChildEnd end = inChildWithAlarm([&] { return settings::removeSettings(file.string()); },
+                                        /*unprivileged=*/true);
   ASSERT_EQ(end.status, 0);
   EXPECT_EQ(end.report,
             "the settings file " + file.string() + " could not be removed: Permission denied");
