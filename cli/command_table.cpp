@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kPanels = "tide|species|plain";
 constexpr const char* kModes = "vga|ega|cga";
+constexpr const char* kPapers = "letter|a4";
 
 constexpr OptionDefinition kPlacesOptions[] = {
     {"--search", true, ValueKind::text},
@@ -37,6 +38,8 @@ constexpr OptionDefinition kChartOptions[] = {
     {"--mode", true, ValueKind::choice, kModes},
     {"--png", true, ValueKind::file},
     {"--raw", false},
+    {"--pdf", true, ValueKind::file},
+    {"--paper", true, ValueKind::choice, kPapers},
 };
 constexpr OptionDefinition kPrintOptions[] = {
     {"--place", true, ValueKind::place},
@@ -47,6 +50,10 @@ constexpr OptionDefinition kPrintOptions[] = {
     {"--mode", true, ValueKind::choice, kModes},
     {"--port", true, ValueKind::port},
     {"--output", true, ValueKind::file},
+    {"--pdf", true, ValueKind::file},
+    {"--queue", true, ValueKind::text},
+    {"--copies", true, ValueKind::text},
+    {"--paper", true, ValueKind::choice, kPapers},
 };
 constexpr OptionDefinition kInteractiveOptions[] = {{"--year", true, ValueKind::year}};
 
@@ -60,12 +67,13 @@ constexpr CommandDefinition kCommands[] = {
      kMonthOptions, runMonth},
     {"chart",
      "chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--panel tide|species|plain] "
-     "[--mode vga|ega|cga] [--raw] --png FILE",
+     "[--mode vga|ega|cga] [--raw] [--png FILE] [--pdf FILE] [--paper letter|a4]",
      kChartOptions, runChart},
     {"print",
-     "print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD --printer N|NAME "
+     "print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--printer N|NAME] "
      "[--panel tide|species|plain] [--mode vga|ega|cga] "
-     "(--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)",
+     "(--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE | --pdf FILE | --queue "
+     "NAME|default) [--copies N] [--paper letter|a4]",
      kPrintOptions, runPrint},
 };
 

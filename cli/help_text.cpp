@@ -43,10 +43,11 @@ Commands:
             day where the activity stays at 80% of that or more.
   chart     The chart exactly as the interactive program draws it, with the cursor at the last
             column, written to FILE as PNG: 640 x 480 as the screen shows every mode, or with
-            --raw the mode's own pixels (640 x 350, 640 x 200). Nothing is left behind when it
-            fails.
+            --raw the mode's own pixels (640 x 350, 640 x 200); with --pdf, or as well, as
+            one landscape PDF page. Nothing is left behind when it fails.
   print     The same chart printed as P prints it on the chart screen: the printer's byte
-            stream sent to a port (checked first, as P checks it) or written to FILE. A
+            stream sent to a port (checked first, as P checks it) or written to FILE; or the
+            chart as a PDF page written to FILE (--pdf) or printed by CUPS (--queue). A
             failed printout says why; an earlier FILE then stays as it was.
 
 Options:
@@ -73,6 +74,12 @@ Options:
   --port PORT        LPT1 to LPT3 or COM1 to COM4, reached as README.md describes (the
                      BITELINE_LPT1 ... BITELINE_COM4 settings name other targets).
   --output FILE      A file for the printer's byte stream.
+  --pdf FILE         The chart as one landscape PDF page, 8 x 6 inches with sharp pixels, in
+                     the middle of the paper; - is the standard output.
+  --queue NAME       A CUPS queue that takes PDF (default: the system's default destination),
+                     printed as an ordinary job through lp; --copies N (1 to 99) copies.
+  --paper NAME       letter or a4 for the PDF page; default the system's paper (paperconf,
+                     else the locale's LC_PAPER, else letter).
   --json             JSON instead of text (members in README.md).
 
 Clock times: the standard time of the place's own zone (its hours west of Greenwich), an hour

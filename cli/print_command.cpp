@@ -1,5 +1,6 @@
-// biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD --printer N|NAME
-// [--panel ...] [--mode ...] (--port LPT1...COM4 | --output FILE)
+// biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--printer N|NAME]
+// [--panel ...] [--mode ...] (--port LPT1...COM4 | --output FILE | --pdf FILE | --queue NAME)
+// [--copies N] [--paper letter|a4]
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -7,10 +8,13 @@
 #include "cli/command_runs.h"
 #include "cli/command_support.h"
 #include "cli/offscreen_chart.h"
+#include "cli/pdf_options.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/printable.h"
 #include "platform/printer_port.h"
 #include "platform/video.h"
+#include "print/pdf_printout.h"
 #include "print/port_check.h"
 #include "print/printer_table.h"
 #include "print/screen_dump.h"
@@ -47,15 +51,71 @@ bool findPrinter(const std::string& text, int* index, std::string* error) {
   return false;
 }
 
+// --copies N: 1 to 99.
+bool readCopies(const std::string& text, int* copies) {
+  if (text.empty() || text.size() > 2 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  *copies = std::stoi(text);
+  return *copies >= 1;
+}
+
+// The PDF ways: the page into a file or to a CUPS queue.
+int runPdfPrint(const Options& options) {
+  if (options.has("--printer"))
+    return usageError("--printer is for --port and --output; a PDF page needs no printer model");
+  const bool queue = options.has("--queue");
+  if (options.has("--copies") && !queue) return usageError("--copies is for --queue");
+  int copies = 1;
+  if (options.has("--copies") && !readCopies(options.value("--copies"), &copies))
+    return usageError(
+        "--copies takes 1 to 99, not '" + platform::printable(options.value("--copies")) + "'",
+        false);
+  std::string queueName;
+  if (queue) {
+    queueName = options.value("--queue");
+    if (queueName == "default")
+      queueName.clear();
+    else if (!platform::printer::validQueueName(queueName))
+      return usageError("'" + platform::printable(options.value("--queue")) +
+                            "' is no CUPS queue name (letters, digits, '-', '_' and '.')",
+                        false);
+  } else if (options.value("--pdf").empty()) {
+    return usageError("give the file with --pdf FILE", false);
+  }
+  platform::pdf::Paper paper;
+  if (const int status = readPaper(options, &paper)) return status;
+  ChartInput input;
+  if (const int status = readChartInput(options, &input)) return status;
+  noteStandardTimeAllYear(input.place, input.date.year);
+  std::string error;
+  const auto pass =
+      drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
+  if (!pass) return internalError(error);
+  const std::string title = platform::cp437ToUtf8(pass->frame.title);
+  const platform::Framebuffer& screen = platform::video::framebuffer();
+  const print::PrintResult printed =
+      queue ? print::printChartPdf(screen, title, paper, queueName, copies)
+            : print::writeChartPdf(screen, title, paper, options.value("--pdf"));
+  platform::graphics::closeGraph();
+  if (!printed.ok()) return usageError("printing failed: " + printed.reason, false);
+  return 0;
+}
+
 }  // namespace
 
 int runPrint(std::span<char* const> words) {
   Options options;
   if (!readCommandOptions("print", words, &options)) return kUsageError;
+  const int ways = options.has("--port") + options.has("--output") + options.has("--pdf") +
+                   options.has("--queue");
+  if (ways != 1)
+    return usageError(ways > 1 ? "give one of --port, --output, --pdf and --queue"
+                               : "give the printout's way with --port, --output, --pdf or --queue");
+  if (options.has("--pdf") || options.has("--queue")) return runPdfPrint(options);
+  if (options.has("--copies") || options.has("--paper"))
+    return usageError("--copies and --paper are for --pdf and --queue");
   if (!options.has("--printer")) return usageError("give the printer with --printer N|NAME");
-  if (options.has("--port") == options.has("--output"))
-    return usageError(options.has("--port") ? "give either --port or --output, not both"
-                                            : "give the printout's way with --port or --output");
   std::string target;
   if (options.has("--port")) {
     target = options.value("--port");

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/file_replacement.h"
 #include "platform/printable.h"
@@ -270,6 +271,10 @@ class LpJob {
   }
 
   bool start(const std::string& queue, std::string* error) {
+    return start(std::vector<std::string>{"lp", "-d", queue, "-o", "raw"}, error);
+  }
+  // lp with these arguments (the first is "lp").
+  bool start(std::vector<std::string> words, std::string* error) {
     int input[2], messages[2];
     if (pipe2(input, O_CLOEXEC) != 0) return failStart(errno, error);
     if (pipe2(messages, O_CLOEXEC) != 0) {
@@ -285,11 +290,11 @@ class LpJob {
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, messages[1], 2);
-    std::string queueName = queue;
-    char lp[] = "lp", d[] = "-d", o[] = "-o", raw[] = "raw";
-    char* arguments[] = {lp, d, queueName.data(), o, raw, nullptr};
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawnp(&child, "lp", &actions, nullptr, arguments, environ);
+    const int spawned = posix_spawnp(&child, "lp", &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(messages[1]);
@@ -417,6 +422,137 @@ bool printToQueue(const std::string& queue, const PrinterJob& job, std::string* 
   if (error->empty()) *error = "lp did not finish";
   return false;
 }
+
+// Runs a CUPS tool with these arguments in the C locale (its messages are read), its standard
+// output and errors in *output. The exit status, or -1 with *output the reason it did not run.
+int runCupsTool(std::vector<std::string> words, std::string* output) {
+  std::vector<std::string> environment = {"LC_ALL=C", "LANG=C"};
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view entry(*variable);
+    if (!entry.starts_with("LC_ALL=") && !entry.starts_with("LANG="))
+      environment.emplace_back(entry);
+  }
+  std::vector<char*> arguments, variables;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+  for (std::string& entry : environment) variables.push_back(entry.data());
+  variables.push_back(nullptr);
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    *output = "cannot run " + words[0] + ": " + errorText(errno);
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  pid_t child = -1;
+  const int spawned =
+      posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), variables.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  output->clear();
+  if (spawned != 0) {
+    ::close(pipeEnds[0]);
+    *output = "cannot run " + words[0] + ": " + errorText(spawned);
+    return -1;
+  }
+  char buffer[512];
+  for (;;) {
+    const long got = read(pipeEnds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    if (output->size() < 65536) output->append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The first line of a tool's message without the tool's "name: " in front.
+std::string toolMessage(const std::string& output, std::string_view tool) {
+  std::string line = output.substr(0, output.find('\n'));
+  const std::string prefix = std::string(tool) + ": ";
+  if (line.starts_with(prefix)) line.erase(0, prefix.size());
+  return line;
+}
+
+// Whether the CUPS scheduler answers, for the reason of a failed look-up.
+bool schedulerRunning() {
+  std::string said;
+  return runCupsTool({"lpstat", "-r"}, &said) == 0 && said.starts_with("scheduler is running");
+}
+
+bool lookUpQueue(const std::string& queue, std::string* name, std::string* error) {
+  std::string said;
+  *name = queue;
+  if (queue.empty()) {
+    const int status = runCupsTool({"lpstat", "-d"}, &said);
+    const std::string_view known = "system default destination: ";
+    if (status == 0 && said.starts_with(known)) {
+      *name = said.substr(known.size(), said.find('\n') - known.size());
+    } else {
+      *error = status == 0 ? "no default print queue" : toolMessage(said, "lpstat");
+      return false;
+    }
+  }
+  if (!validQueueName(*name)) {
+    *error = "no valid print queue name";
+    return false;
+  }
+  const int status = runCupsTool({"lpstat", "-p", *name}, &said);
+  const std::string line = said.substr(0, said.find('\n'));
+  if (status != 0 || !line.starts_with("printer " + *name + " ")) {
+    const std::string message = toolMessage(said, "lpstat");
+    *error = status >= 0 && (message.find("Invalid destination") != std::string::npos ||
+                             message.find("does not exist") != std::string::npos || message.empty())
+                 ? "no print queue " + printable(*name)
+                 : message;
+    return false;
+  }
+  if (line.find(" disabled since ") != std::string::npos) {
+    *error = "the print queue " + printable(*name) + " is stopped";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool queueState(const std::string& queue, std::string* name, std::string* error) {
+  if (!lookUpQueue(queue, name, error)) {
+    if (!error->starts_with("cannot run") && !schedulerRunning())
+      *error = "CUPS is not running (no scheduler answers)";
+    return false;
+  }
+  return true;
+}
+
+bool printDocument(const DocumentJob& job, std::string_view document, std::string* error,
+                   std::chrono::milliseconds stallLimit) {
+  std::string queue;
+  if (!queueState(job.queue, &queue, error)) return false;
+  const IgnoredBrokenPipe ignoredBrokenPipe;
+  LpJob lp(stallLimit);
+  std::vector<std::string> words = {"lp", "-d", queue, "-n",
+                                    std::to_string(std::max(job.copies, 1))};
+  if (!job.title.empty()) words.insert(words.end(), {"-t", job.title});
+  if (!lp.start(words, error)) return false;
+  DescriptorSink sink(lp.descriptor(), false, stallLimit);
+  if (!sink.write(reinterpret_cast<const std::uint8_t*>(document.data()), document.size(), error)) {
+    const std::string lpSaid = lp.messageIfEnded();
+    if (!lpSaid.empty()) *error = lpSaid;
+    return false;
+  }
+  if (lp.finish(error)) return true;
+  if (error->empty()) *error = "lp did not finish";
+  return false;
+}
+
+namespace {
 
 bool printToFile(const std::string& path, const PrinterJob& job, std::string* error) {
   std::string failure;

@@ -126,4 +126,22 @@ bool printToPort(std::string_view port, const PrinterJob& job, std::string* erro
                  const PrinterSystem& system = systemPrinters(),
                  std::chrono::milliseconds stallLimit = kStallLimit);
 
+// A finished document (a PDF) for a CUPS queue, printed as an ordinary job, not raw.
+struct DocumentJob {
+  std::string queue;  // empty: the system's default destination
+  int copies = 1;
+  std::string title;  // the job's name in the queue
+};
+
+// Whether the queue is there and printing, asked of `lpstat` in the C locale: true with its name
+// in *name (the default destination's, for an empty `queue`); false with the reason: CUPS not
+// there or not running, no default destination, no such queue, or the queue stopped.
+bool queueState(const std::string& queue, std::string* name, std::string* error);
+
+// Checks the queue (queueState) and hands it the document as `lp -d QUEUE -n COPIES -t TITLE`
+// reading its standard input, run without a shell. False with the reason when the queue cannot
+// take it or lp fails; a job whose document did not all reach lp is cancelled.
+bool printDocument(const DocumentJob& job, std::string_view document, std::string* error,
+                   std::chrono::milliseconds stallLimit = kStallLimit);
+
 }  // namespace platform::printer
