@@ -17,13 +17,19 @@
 #include "dialogs/special_places_editor.h"
 #include "places/place_database.h"
 #include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/paper.h"
 #include "platform/printable.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
+#include "print/pdf_printout.h"
 #include "print/port_check.h"
 #include "print/printer_choice.h"
 #include "print/screen_dump.h"
 #include "selection/selection_state.h"
+#include "settings/keys.h"
+#include "settings/settings_file.h"
+#include "settings/settings_text.h"
 #include "textui/input.h"
 #include "textui/menu.h"
 #include "textui/screen.h"
@@ -64,13 +70,28 @@ void resetMenuColors() { textui::setMenuColors(0x70, 0x6E, 0x4E); }
 // back to the menu the same way whether it ended normally or was abandoned: after Ctrl-Break the
 // chart closes the graphics mode and throws ChartAbandoned, which stands for the return point.
 void runGuardedChart() {
-  // P checks the chosen port and prints the screen as shown on the chosen printer.
+  // P checks the chosen port and prints the screen as shown on the chosen printer; or it prints
+  // the chart as a PDF page into its file or on a CUPS queue.
   const chart::ChartPrinting printing = {
-      [] { return print::printerProblem(print::printerChoice().outputPort); },
       [] {
         const print::PrinterChoice& choice = print::printerChoice();
-        return print::printChartScreen(platform::video::framebuffer(), choice.printerIndex,
-                                       choice.outputPort)
+        if (choice.printout != print::kClassicPrintout) return std::string();
+        return print::printerProblem(choice.outputPort);
+      },
+      [](const std::string& title) {
+        const print::PrinterChoice& choice = print::printerChoice();
+        const platform::Framebuffer& screen = platform::video::framebuffer();
+        if (choice.printout == print::kClassicPrintout)
+          return print::printChartScreen(screen, choice.printerIndex, choice.outputPort).reason;
+        const std::string utf8Title = platform::cp437ToUtf8(title);
+        const platform::pdf::Paper paper = platform::pdf::systemPaper();
+        if (choice.printout == print::kPdfFilePrintout) {
+          const selection::SelectionState& chosen = currentSelection();
+          return print::writeChartPdf(screen, utf8Title, paper,
+                                      print::pdfFileName(choice, chosen.month, chosen.day))
+              .reason;
+        }
+        return print::printChartPdf(screen, utf8Title, paper, print::printoutQueue(choice), 1)
             .reason;
       }};
   textui::saveScreen();
@@ -89,6 +110,31 @@ void pickLocation() { dialogs::pickLocation(currentSelection()); }
 void setDate() { pickDate(currentSelection()); }
 void searchByName() { dialogs::searchPlaceByName(currentSelection()); }
 void editOwnPlaces() { dialogs::editSpecialPlaces(currentSelection()); }
+
+// The printout kept in the settings file beside the profile; classic when it names none or the
+// file cannot be read.
+void readPrintout() {
+  const auto path = settings::settingsPath(profilePath());
+  if (!path) return;
+  const settings::LoadedSettings loaded = settings::readSettings(*path);
+  const auto& value = settings::fileValue(loaded.text, settings::Key::printout);
+  if (!value) return;
+  const auto normalised = settings::normalisedValue(settings::Key::printout, *value);
+  if (!normalised) return;
+  print::PrinterChoice choice = print::printerChoice();
+  choice.printout = *normalised;
+  print::setPrinterChoice(choice);
+}
+
+// After the printer dialog: a new printout is kept in the settings file at once (the profile
+// keeps the model and port as ever). A file that cannot be written keeps the choice for the run.
+void keepPrintout(const std::string& before) {
+  const std::string& after = print::printerChoice().printout;
+  if (after == before) return;
+  if (const auto path = settings::settingsPath(profilePath()))
+    settings::changeSetting(*path, settings::keyName(settings::Key::printout), after);
+}
+
 // The name search and the own places' editor set their own menu colours, and either may change
 // the selection (the editor when it deletes the selected place or moves it to another slot).
 void afterPlaceDialog() {
@@ -98,8 +144,10 @@ void afterPlaceDialog() {
 // The dialog edits a copy; the printer choice of the run takes what it leaves.
 void choosePrinter() {
   print::PrinterChoice choice = print::printerChoice();
+  const std::string before = choice.printout;
   dialogs::choosePrinter(currentSelection(), choice);
   print::setPrinterChoice(choice);
+  keepPrintout(before);
 }
 
 // What each main menu item runs, and what is redrawn after it: the status lines of what the
@@ -153,6 +201,7 @@ int runShell(int year) {
   textui::drawBox(0, 0, lastRow, lastColumn, textui::kDoubleFrame);
 
   readProfile(currentSelection());
+  readPrintout();
   showPrinter();
 
   resetMenuColors();

@@ -79,10 +79,22 @@ void showSelectionStatus(const selection::SelectionState& chosen) {
 }
 
 void showPrinterStatus(const print::PrinterChoice& choice) {
-  const std::string name = textui::trimText(print::printerName(choice.printerIndex));
-  drawStatusBox(format(" \x10 Printer output styled for %s \xaf %s \x11 ", name.c_str(),
-                       choice.outputPort.c_str()),
-                kPrinterRow);
+  std::string name = textui::trimText(print::printerName(choice.printerIndex));
+  std::string port = choice.outputPort;
+  // The chart as a PDF page: its file (the port file's name with .PDF), or the queue's name
+  // shortened to fit the box.
+  constexpr std::size_t kLongestQueueName = 24;
+  if (choice.printout == print::kPdfFilePrintout) {
+    name = "PDF page";
+    port = port.ends_with(".DAT") ? print::pdfFileName(choice, 0, 1) : "PDF file";
+  } else if (choice.printout != print::kClassicPrintout) {
+    name = "PDF page";
+    const std::string queue = print::printoutQueue(choice);
+    port = queue.empty() ? "system printer" : queue.substr(0, kLongestQueueName);
+  }
+  drawStatusBox(
+      format(" \x10 Printer output styled for %s \xaf %s \x11 ", name.c_str(), port.c_str()),
+      kPrinterRow);
 }
 
 }  // namespace app

@@ -80,7 +80,7 @@ void printStep(const ChartFrame& frame, const ChartPrinting& printing) {
     const std::string problem = printing.printerProblem();
     if (problem.empty()) {
       // A failure is said, so that it is never taken for a printout.
-      const std::string failure = printing.printChartScreen();
+      const std::string failure = printing.printChartScreen(frame.title);
       if (!failure.empty()) {
         showMessage(frame, "Printing failed: " + failure);
         platform::delay(kFailureMilliseconds);

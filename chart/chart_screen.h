@@ -18,11 +18,11 @@ namespace chart {
 struct ChartAbandoned {};
 
 // What P runs: the printer check (an empty text when the printer is ready) and the dump of the
-// whole graphics screen (an empty text when it went well, else why it failed). P does nothing
-// while these are not given.
+// whole graphics screen, given the chart's title (an empty text when it went well, else why it
+// failed). P does nothing while these are not given.
 struct ChartPrinting {
   std::function<std::string()> printerProblem;
-  std::function<std::string()> printChartScreen;
+  std::function<std::string(const std::string& title)> printChartScreen;
 };
 
 // The chart screen for the record's place and date; returns when the user leaves it normally.

@@ -18,8 +18,6 @@ int runChart(std::span<char* const> words) {
   if (!readCommandOptions("chart", words, &options)) return kUsageError;
   if (!options.has("--png") && !options.has("--pdf"))
     return usageError("give the picture's file with --png FILE or --pdf FILE");
-  if (options.has("--paper") && !options.has("--pdf"))
-    return usageError("--paper is for the PDF page of --pdf FILE");
   ChartInput input;
   if (const int status = readChartInput(options, &input)) return status;
   platform::pdf::Paper paper = platform::pdf::kLetter;

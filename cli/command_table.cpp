@@ -72,8 +72,8 @@ constexpr CommandDefinition kCommands[] = {
     {"print",
      "print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--printer N|NAME] "
      "[--panel tide|species|plain] [--mode vga|ega|cga] "
-     "(--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE | --pdf FILE | --queue "
-     "NAME|default) [--copies N] [--paper letter|a4]",
+     "(--port PORT | --output FILE | --pdf FILE | --queue NAME|default) [--copies N] "
+     "[--paper letter|a4]",
      kPrintOptions, runPrint},
 };
 

@@ -113,8 +113,7 @@ int runPrint(std::span<char* const> words) {
     return usageError(ways > 1 ? "give one of --port, --output, --pdf and --queue"
                                : "give the printout's way with --port, --output, --pdf or --queue");
   if (options.has("--pdf") || options.has("--queue")) return runPdfPrint(options);
-  if (options.has("--copies") || options.has("--paper"))
-    return usageError("--copies and --paper are for --pdf and --queue");
+  if (options.has("--copies")) return usageError("--copies is for --queue");
   if (!options.has("--printer")) return usageError("give the printer with --printer N|NAME");
   std::string target;
   if (options.has("--port")) {

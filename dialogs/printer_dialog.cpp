@@ -25,6 +25,8 @@ constexpr const char* kPortFooter =
     "\xB4"
     "ESC Aborts\xC3";
 constexpr int kPortRow = 4;
+constexpr const char* kSystemPrinterEntry = "System printer";
+constexpr const char* kPdfFileEntry = "PDF file";
 constexpr int kPortColumn = 23;
 
 // The printer names of page `page`, as the menu shows them (padded to 24 characters).
@@ -75,8 +77,20 @@ void choosePrinter(const selection::SelectionState& selection, print::PrinterCho
 int choosePort(int printerIndex, const selection::SelectionState& selection,
                print::PrinterChoice& choice) {
   const std::string file = print::portFileName(selection.month, selection.day);
-  const std::array<const char*, 10> entries = {"LPT1", "LPT2", "LPT3", "-", "COM1",
-                                               "COM2", "COM3", "COM4", "-", file.c_str()};
+  // After the printer models' ports, the chart as a PDF page: to the system's default CUPS queue,
+  // or into the file of the date named like the port file (F0415.PDF).
+  const std::array<const char*, 12> entries = {"LPT1",
+                                               "LPT2",
+                                               "LPT3",
+                                               "-",
+                                               "COM1",
+                                               "COM2",
+                                               "COM3",
+                                               "COM4",
+                                               "-",
+                                               file.c_str(),
+                                               kSystemPrinterEntry,
+                                               kPdfFileEntry};
   const int slot =
       textui::createMenu(kPortRow, kPortColumn, kPortTitle, entries, textui::kSingleFrame);
   if (slot == -1) return 0;
@@ -84,7 +98,16 @@ int choosePort(int printerIndex, const selection::SelectionState& selection,
   const int result = textui::runMenu(slot, 0);
   textui::closeMenu(slot);
   if (result < 0) return 0;
-  choice = {static_cast<std::int16_t>(printerIndex), entries[result]};
+  choice.printerIndex = static_cast<std::int16_t>(printerIndex);
+  if (entries[result] == kSystemPrinterEntry) {
+    choice.printout = print::kDefaultQueuePrintout;
+  } else if (entries[result] == kPdfFileEntry) {
+    choice.outputPort = file;
+    choice.printout = print::kPdfFilePrintout;
+  } else {
+    choice.outputPort = entries[result];
+    choice.printout = print::kClassicPrintout;
+  }
   return result + 1;
 }
 

@@ -13,9 +13,11 @@ namespace dialogs {
 // selection's month and day.
 void choosePrinter(const selection::SelectionState& selection, print::PrinterChoice& choice);
 
-// The port menu for printer `printerIndex`: LPT1 to LPT3, COM1 to COM4, and the file named by the
-// selection's month and day. Returns 0 when the user escapes (`choice` stays as it was), else the
-// chosen entry's position + 1, with the printer and the entry's text written into `choice`.
+// The port menu for printer `printerIndex`: LPT1 to LPT3, COM1 to COM4, the file named by the
+// selection's month and day, and the chart as a PDF page: "System printer" (the default CUPS
+// queue) and "PDF file" (F0415.PDF), which set the choice's printout. Returns 0 when the user
+// escapes (`choice` stays as it was), else the chosen entry's position + 1, with the printer and
+// the entry's text written into `choice`.
 int choosePort(int printerIndex, const selection::SelectionState& selection,
                print::PrinterChoice& choice);
 

@@ -37,6 +37,17 @@ std::string portFileName(int month, int day) {
   return name;
 }
 
+std::string pdfFileName(const PrinterChoice& choice, int month, int day) {
+  const std::string file =
+      isPortFileName(choice.outputPort) ? choice.outputPort : portFileName(month, day);
+  return file.substr(0, file.size() - 3) + "PDF";
+}
+
+std::string printoutQueue(const PrinterChoice& choice) {
+  const std::string_view queue = std::string_view(choice.printout).substr(6);
+  return queue == "default" ? std::string() : std::string(queue);
+}
+
 std::string checkedOutputPort(std::string_view port) {
   constexpr std::array<std::string_view, 7> kPorts = {"LPT1", "LPT2", "LPT3", "COM1",
                                                       "COM2", "COM3", "COM4"};

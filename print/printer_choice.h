@@ -19,7 +19,21 @@ struct PrinterChoice {
   std::int16_t printerIndex = kDefaultPrinterIndex;
   // The chosen output, at most kOutputPortLength characters.
   std::string outputPort = "LPT1";
+  // Where P's printouts go, as the settings file's `printout` keeps it: "classic" (the printer
+  // model through outputPort), "pdf-file" (the chart as a PDF page in the file named like the
+  // port file, F0415.PDF), "queue:default" or "queue:NAME" (the PDF page to a CUPS queue).
+  std::string printout = "classic";
 };
+
+inline constexpr const char* kClassicPrintout = "classic";
+inline constexpr const char* kPdfFilePrintout = "pdf-file";
+inline constexpr const char* kDefaultQueuePrintout = "queue:default";
+
+// The PDF file of the "pdf-file" printout: the port file's name with .PDF (F0415.PDF), or, when
+// the port is no file, the one of the selected month (0 = January) and day.
+std::string pdfFileName(const PrinterChoice& choice, int month, int day);
+// The queue of a "queue:" printout: its NAME, empty for the default destination.
+std::string printoutQueue(const PrinterChoice& choice);
 
 // The choice of the run.
 const PrinterChoice& printerChoice();

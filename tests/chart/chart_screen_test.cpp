@@ -258,7 +258,7 @@ TEST_F(ChartScreenTest, LeavingNormallyClosesTheScreen) {
 int failures = 0;
 bool printed = false;
 std::string printerProblem() { return failures-- > 0 ? "Printer is not on line." : ""; }
-std::string printChartScreen() {
+std::string printChartScreen(const std::string&) {
   printed = true;
   return "";
 }
@@ -337,8 +337,14 @@ TEST_F(ChartScreenTest, FailedPrintoutIsSaid) {
         std::make_unique<MessageWatcher>(platform::installBackend(nullptr), pass_->frame);
     MessageWatcher* watching = watcher.get();
     platform::installBackend(std::move(watcher));
-    const ChartPrinting printing = {[] { return std::string(); }, [&] { return c.failure; }};
+    std::string title;  // what the printout is handed: the chart's title
+    const ChartPrinting printing = {[] { return std::string(); },
+                                    [&](const std::string& shown) {
+                                      title = shown;
+                                      return c.failure;
+                                    }};
     EXPECT_EQ(chartKeyLoop(*pass_, printing), KeyLoopEnd::leave);
+    EXPECT_EQ(title, pass_->frame.title);
     EXPECT_EQ(cursorColumn(), 637);
     int shown = 0;
     for (const auto& [milliseconds, line] : watching->waits) {

@@ -107,8 +107,8 @@ TEST_F(Commands, HelpNamesEveryCommandAndVersionTheProjects) {
           "biteline month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]",
           "biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD",
           "biteline [--year YYYY|now]", "--date YYYY-MM-DD  A day of any year from 1901 to 2099",
-          "[--panel tide|species|plain] [--mode vga|ega|cga] [--raw] --png FILE", "sound like TEXT",
-          "TZ supplies only that rule"})
+          "[--panel tide|species|plain] [--mode vga|ega|cga] [--raw] [--png FILE] [--pdf FILE]",
+          "sound like TEXT", "TZ supplies only that rule"})
       EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
   }
   // --help wins wherever it stands.

@@ -150,9 +150,32 @@ class PdfPage : public ::testing::Test {
     return readPicture(dir_ / "chart.png");
   }
 
+  // The interactive program on the headless display with `keys`, the profile and the settings
+  // file beside it in the test's directory, on 21 June.
+  RunResult interactive(const std::string& keys, Environment set = {}) {
+    std::ofstream(dir_ / "script.txt") << keys << "\n";
+    set.insert(set.end(), {{"BITELINE_DISPLAY", "headless"},
+                           {"BITELINE_SCRIPT", (dir_ / "script.txt").string()},
+                           {"BITELINE_TODAY", "06-21"},
+                           {"BITELINE_PROFILE", (dir_ / "userpro.fil").string()}});
+    return run({}, set);
+  }
+  // The printer status line of a text dump.
+  std::string printerLine(const std::string& dump) {
+    std::istringstream lines(readFile(work_ / (dump + ".txt")));
+    std::string line;
+    while (std::getline(lines, line))
+      if (line.find("Printer output styled for") != std::string::npos) return line;
+    return "";
+  }
+
   TempDirectory dir_{"biteline-pdf"};
   fs::path work_;
 };
+
+// The port menu's entries after the printer models' ports, reached with Down from LPT1.
+constexpr const char* kToSystemPrinter = "Down Down Down Down Down Down Down Down";
+constexpr const char* kToPdfFile = "Down Down Down Down Down Down Down Down Down";
 
 TEST_F(PdfPage, ChartPdfIsOneCentredLandscapePageOfThePicturesPixels) {
   struct Case {
@@ -232,8 +255,6 @@ TEST_F(PdfPage, BadRequestsSayWhyAndLeaveNothing) {
   const std::vector<Case> cases = {
       {{"chart", "--place", "6/4/4", "--date", "06-21", "--pdf", pdf, "--paper", "legal"},
        "unknown paper 'legal'; choose letter or a4"},
-      {{"chart", "--place", "6/4/4", "--date", "06-21", "--png", pdf, "--paper", "a4"},
-       "--paper is for the PDF page of --pdf FILE"},
       {{"print", "--place", "6/4/4", "--date", "06-21", "--pdf", pdf, "--copies", "2"},
        "--copies is for --queue"},
       {{"print", "--place", "6/4/4", "--date", "06-21", "--queue", "q", "--copies", "0"},
@@ -254,6 +275,41 @@ TEST_F(PdfPage, BadRequestsSayWhyAndLeaveNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(pdf));
   }
+}
+
+TEST_F(PdfPage, PortMenusPdfFileIsKeptAndPWritesThePage) {
+  // F, the first model, then "PDF file": the status line says so, P writes F0621.PDF.
+  const RunResult chosen = interactive("\"F\" Enter " + std::string(kToPdfFile) +
+                                       " Enter dump status \"C\" \"P\" Esc Esc");
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_NE(printerLine("status").find("Printer output styled for PDF page \u00bb F0621.PDF"),
+            std::string::npos)
+      << printerLine("status");
+  EXPECT_NE(readFile(dir_ / "settings").find("pdf-file"), std::string::npos);
+  // The profile keeps the model and the port file's name, as ever.
+  EXPECT_TRUE(readFile(dir_ / "userpro.fil").starts_with("A A A   0 F0621.DAT"))
+      << readFile(dir_ / "userpro.fil");
+  const fs::path pdf = work_ / "F0621.PDF";
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_FALSE(fs::exists(work_ / "F0621.DAT"));
+  EXPECT_EQ(pdfInfo(pdf, "Pages"), "1");
+  const RunResult r =
+      run({"chart", "--place", "0/0/0", "--date", "06-21", "--png", (dir_ / "first.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Picture page = render(pdf, kDpi, dir_ / "p", "pdftocairo");
+  const auto box = inkBox(page);
+  ASSERT_GT(box[2], 0);
+  EXPECT_TRUE(placedPicture(page, readPicture(dir_ / "first.png"), box[0], box[1], 1).picture);
+
+  // The next run starts with the choice; choosing LPT1 again makes the printout classic.
+  const RunResult again = interactive("dump kept \"F\" Enter Enter dump classic Esc");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(printerLine("kept").find("PDF page \u00bb F0621.PDF"), std::string::npos)
+      << printerLine("kept");
+  EXPECT_NE(printerLine("classic").find("styled for AMT Office Printer \u00bb LPT1"),
+            std::string::npos)
+      << printerLine("classic");
+  EXPECT_NE(readFile(dir_ / "settings").find("classic"), std::string::npos);
 }
 
 TEST_F(PdfPage, NoRunningCupsFailsThePrintout) {
@@ -353,6 +409,24 @@ TEST_F(CupsPrinting, PrintQueueSendsThePageAsAnOrdinaryJob) {
   ASSERT_EQ(more.size(), before + 2);
   expectThePicture(more.back(), picture);
   EXPECT_EQ(pagesCounted("ipp"), "2");
+}
+
+TEST_F(CupsPrinting, PortMenusSystemPrinterPrintsPOnTheDefaultQueue) {
+  const std::size_t before = receivedJobs(0).size();
+  const RunResult r = interactive(
+      "\"F\" Enter " + std::string(kToSystemPrinter) + " Enter dump status \"C\" \"P\" Esc Esc",
+      {{"CUPS_SERVER", cups_->server()}, {"PAPERSIZE", "letter"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(printerLine("status").find("styled for PDF page \u00bb system printer"),
+            std::string::npos)
+      << printerLine("status");
+  EXPECT_NE(readFile(dir_ / "settings").find("queue:default"), std::string::npos);
+  const std::vector<fs::path> jobs = receivedJobs(before + 1);
+  ASSERT_EQ(jobs.size(), before + 1);
+  const RunResult chart =
+      run({"chart", "--place", "0/0/0", "--date", "06-21", "--png", (dir_ / "first.png").string()});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  expectThePicture(jobs.back(), readPicture(dir_ / "first.png"));
 }
 
 TEST_F(CupsPrinting, QueuesThatCannotPrintFailAndReceiveNothing) {

@@ -108,8 +108,9 @@ TEST_F(PrintCommand, AnotherYearPrintsThatYearsChart) {
 TEST_F(PrintCommand, HelpShowsTheCommand) {
   const RunResult r = run({"--help"});
   for (const char* text :
-       {"biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD --printer N|NAME",
-        "(--port LPT1|LPT2|LPT3|COM1|COM2|COM3|COM4 | --output FILE)", "--printer N|NAME"})
+       {"biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--printer N|NAME]",
+        "(--port PORT | --output FILE | --pdf FILE | --queue NAME|default)", "--printer N|NAME",
+        "--port PORT        LPT1 to LPT3 or COM1 to COM4"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -135,8 +136,12 @@ TEST_F(PrintCommand, BadInputAndFailedPrintoutsSayWhyAndLeaveNothing) {
   };
   const Bad cases[] = {
       {boston({"--output", "x.prn"}), {}, "give the printer with --printer N|NAME"},
-      {boston({"--printer", "46"}), {}, "give the printout's way with --port or --output"},
-      {boston({"--printer", "46", "--port", "LPT1", "--output", "x"}), {}, "not both"},
+      {boston({"--printer", "46"}),
+       {},
+       "give the printout's way with --port, --output, --pdf or --queue"},
+      {boston({"--printer", "46", "--port", "LPT1", "--output", "x"}),
+       {},
+       "give one of --port, --output, --pdf and --queue"},
       {boston({"--printer", "124", "--output", "x"}), {}, "there is no printer 124"},
       {boston({"--printer", "Epson", "--output", "x"}), {}, "unknown printer 'Epson'"},
       {boston({"--printer", "46", "--port", "PRN"}), {}, "unknown port 'PRN'"},
