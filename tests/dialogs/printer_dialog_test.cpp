@@ -107,10 +107,12 @@ TEST_F(PrinterDialog, PortMenuOffersThePortsAndTheDaysFile) {
       "\xB3 H. COM4            \xB3",
       "\xC3" + bar + "\xB4",
       "\xB3 J. F0303.DAT       \xB3",
+      "\xB3 K. System printer  \xB3",
+      "\xB3 L. PDF file        \xB3",
       "\xC0\xC4\xC4\xC4\xC4\xB4"
       "ESC Aborts\xC3\xC4\xC4\xC4\xC4\xD9",
   };
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(ports.text(4 + i, left, left + 21), rows[i]) << i;
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(ports.text(4 + i, left, left + 21), rows[i]) << i;
   EXPECT_EQ(ports.attribute(5, left + 2), kHighlight);  // from the first entry
 }
 
@@ -176,21 +178,30 @@ TEST_F(PrinterDialog, AChoiceClosesEveryPageAndShowsOnThePrinterLine) {
 }
 
 TEST_F(PrinterDialog, PortMenuReturnsThePositionOfTheChoice) {
+  // The PDF entries set the printout: the system printer keeps the port, the PDF file takes the
+  // day's file; a port entry makes the printout classic again.
   const struct {
     const char* keys;
     int result;
     const char* port;
+    const char* printout;
   } cases[] = {
-      {"Enter", 1, "LPT1"}, {"Down Down Down Enter", 5, "COM1"},  // the line between is skipped
-      {"\"H\"", 8, "COM4"}, {"Up Enter", 10, "F0303.DAT"},
-      {"Esc", 0, "COM3"},   {"click-right", 0, "COM3"},
+      {"Enter", 1, "LPT1", "classic"},
+      {"Down Down Down Enter", 5, "COM1", "classic"},  // the line between is skipped
+      {"\"H\"", 8, "COM4", "classic"},
+      {"\"J\"", 10, "F0303.DAT", "classic"},
+      {"\"K\"", 11, "COM3", "queue:default"},
+      {"Up Enter", 12, "F0303.DAT", "pdf-file"},
+      {"Esc", 0, "COM3", "pdf-file"},
+      {"click-right", 0, "COM3", "pdf-file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    choice_ = {12, "COM3"};  // an escape leaves it so
+    choice_ = {12, "COM3", "pdf-file"};  // an escape leaves it so
     playScript(c.keys);
     EXPECT_EQ(choosePort(7, selection_, choice_), c.result);
     EXPECT_EQ(choice_.outputPort, c.port);
+    EXPECT_EQ(choice_.printout, c.printout);
     EXPECT_EQ(choice_.printerIndex, c.result == 0 ? 12 : 7);
   }
 }
