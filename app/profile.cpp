@@ -172,11 +172,15 @@ Profile currentProfile(const selection::SelectionState& chosen) {
   return profile;
 }
 
-void readProfile(selection::SelectionState& selection) {
-  runLocation = profileLocation(profileEnvironment(), [](const char* name) {
+ProfileLocation findProfileLocation() {
+  return profileLocation(profileEnvironment(), [](const char* name) {
     struct stat status {};
     return ::lstat(name, &status) == 0;
   });
+}
+
+void readProfile(selection::SelectionState& selection) {
+  runLocation = findProfileLocation();
   applyProfile(parseProfile(readRegularFile(runLocation.path)), selection);
 }
 

@@ -33,6 +33,10 @@ struct ProfileLocation {
 ProfileLocation profileLocation(const ProfileEnvironment& environment,
                                 const std::function<bool(const char* name)>& inCurrentDirectory);
 
+// The location of this run's profile: profileLocation of the environment and the current
+// directory.
+ProfileLocation findProfileLocation();
+
 // The values a profile holds put into the program: the own places, the printer choice and the
 // place, whose indices are first repaired so that they name an entry that can be chosen (an
 // index out of range becomes 0, a heading or separator gives way to the next entry); then

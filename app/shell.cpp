@@ -107,7 +107,10 @@ void showSelection() { showSelectionStatus(currentSelection()); }
 void showPrinter() { showPrinterStatus(print::printerChoice()); }
 
 void pickLocation() { dialogs::pickLocation(currentSelection()); }
-void setDate() { pickDate(currentSelection()); }
+// The run's settings, for the dialogs the main menu runs.
+ShellSettings runSettings;
+
+void setDate() { pickDate(currentSelection(), runSettings.calendar); }
 void searchByName() { dialogs::searchPlaceByName(currentSelection()); }
 void editOwnPlaces() { dialogs::editSpecialPlaces(currentSelection()); }
 
@@ -184,8 +187,9 @@ void runMainMenu(int menu) {
 
 }  // namespace
 
-int runShell(int year) {
-  selection::setYear(currentSelection(), year);
+int runShell(const ShellSettings& settings) {
+  runSettings = settings;
+  selection::setYear(currentSelection(), settings.year);
   constexpr int lastRow = platform::kTextRows - 1;
   constexpr int lastColumn = platform::kTextColumns - 1;
 
@@ -225,6 +229,8 @@ int runShell(int year) {
 
   const std::string saveProblem =
       problem.empty() ? writeProfile(currentSelection()) : std::string();
+  const std::string yearProblem =
+      problem.empty() ? keepYear(settings, currentSelection().year) : std::string();
   platform::finish();  // the messages go to the user's own screen
   if (!problem.empty()) {
     std::fputs(kProfileMessage, stdout);
@@ -232,12 +238,11 @@ int runShell(int year) {
     std::fflush(stdout);
     return 1;
   }
-  if (!saveProblem.empty()) {
+  if (!saveProblem.empty())
     std::fprintf(stderr, "biteline: the profile could not be saved in %s: %s\n",
                  platform::printable(profilePath()).c_str(), saveProblem.c_str());
-    return 1;
-  }
-  return 0;
+  if (!yearProblem.empty()) std::fprintf(stderr, "biteline: %s\n", yearProblem.c_str());
+  return saveProblem.empty() && yearProblem.empty() ? 0 : 1;
 }
 
 }  // namespace app

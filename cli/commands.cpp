@@ -51,8 +51,9 @@ int readInteractiveSettings(int argc, char** argv, InteractiveSettings* settings
   if (!parseOptions(wordsAfterProgram(argc, argv), interactiveOptions(), &options, &error))
     return usageError(error);
   if (options.has("--year")) {
-    if (!parseYear(options.value("--year"), &settings->year, &error))
-      return usageError(error, false);
+    int year = 0;
+    if (!parseYear(options.value("--year"), &year, &error)) return usageError(error, false);
+    settings->year = year;
   }
   return 0;
 }

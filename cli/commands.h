@@ -1,6 +1,8 @@
 // The non-interactive commands: place lookup, day reports and chart export.
 #pragma once
 
+#include <optional>
+
 #include "calendar/calendar.h"
 
 namespace cli {
@@ -12,7 +14,7 @@ int run(int argc, char** argv);
 bool startsInteractiveProgram(int argc, char** argv);
 // The interactive program's settings.
 struct InteractiveSettings {
-  int year = calendar::kDefaultYear;  // the prediction year it starts on
+  std::optional<int> year;  // the prediction year it starts on, when --year gives one
 };
 // Reads the interactive program's settings (--year YYYY|now) into `settings`; returns 0, or the
 // exit status 2 after a one-line message.

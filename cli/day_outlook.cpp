@@ -1,14 +1,14 @@
 #include "cli/day_outlook.h"
 
+#include "chart/day_ratings.h"
+
 namespace cli {
 
 DayOutlook computeDay(const Place& place, const calendar::Date& date) {
   DayOutlook day;
   day.date = date;
   const selection::SelectionState chosen = selectionFor(place, date);
-  chart::ChartDrawing noDrawing;
-  day.pass = std::make_unique<chart::ChartPass>(chart::computeChart(
-      chart::chartRequest(chosen, chart::firstChartContent(chosen)), noDrawing));
+  day.pass = std::make_unique<chart::ChartPass>(chart::dayChartPass(chosen));
   day.species = chart::speciesRanking(
       place.coastal ? chart::ChartContent::coastalSpecies : chart::ChartContent::inlandSpecies,
       day.pass->lastColumnYearDay);

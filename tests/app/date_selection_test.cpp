@@ -162,7 +162,7 @@ class DateDialog : public ::testing::Test {
     ASSERT_NE(backend, nullptr) << keys;
     platform::HeadlessBackend* raw = backend.get();
     platform::installBackend(std::move(backend));
-    pickDate(chosen_);
+    pickDate(chosen_, look_);
     EXPECT_TRUE(raw->exhausted()) << "the dialog ended before its last key";
   }
   ScreenDump dump(const std::string& name) {
@@ -197,8 +197,9 @@ class DateDialog : public ::testing::Test {
     EXPECT_EQ(chosen_.firstWeekday, calendar::weekday({c.year, c.chosen.month, 1}));
   }
 
-  // The record the dialog is handed.
+  // The record the dialog is handed, and the calendar's look.
   selection::SelectionState chosen_;
+  CalendarLook look_ = CalendarLook::plain;
   DumpDirectory dumps_;
 };
 
