@@ -27,6 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using biteline::testing::readFile;
 
+// A run on `year` without a settings file.
+ShellSettings startingOn(int year) {
+  ShellSettings settings;
+  settings.year = year;
+  return settings;
+}
+
 // Runs the shell in a directory of its own, which is its configuration directory as well.
 class Shell : public ::testing::Test {
  protected:
@@ -71,7 +78,7 @@ TEST_F(Shell, QuitGivesBackTheScreenCursorAndMouseAsTheyWere) {
   platform::bios::setCursorShape(platform::kCursorOffLine, 0);
 
   script("Down \"h\"");
-  EXPECT_EQ(runShell({.year = calendar::kDefaultYear}), 0);
+  EXPECT_EQ(runShell(startingOn(calendar::kDefaultYear)), 0);
 
   EXPECT_EQ(screen.cells, before);
   EXPECT_EQ(screen.cursorRow, 5);
@@ -90,7 +97,7 @@ TEST_F(Shell, StartUpSelectsTheFirstPlaceAndTodayInTheYearGiven) {
     SCOPED_TRACE(year);
     script("Esc");
     currentSelection() = selection::SelectionState{};
-    EXPECT_EQ(runShell({.year = year}), 0);
+    EXPECT_EQ(runShell(startingOn(year)), 0);
     const selection::SelectionState& chosen = currentSelection();
     EXPECT_EQ(chosen.regionIndex, 0);
     EXPECT_EQ(chosen.areaIndex, 0);
@@ -110,7 +117,7 @@ TEST_F(Shell, StartUpSelectsTheFirstPlaceAndTodayInTheYearGiven) {
 TEST_F(Shell, ThePrinterDialogsChoiceBecomesTheRunsAndIsSaved) {
   print::setPrinterChoice({});
   script("\"f\" Right Down Enter Down Down Down Enter \"f\" Esc \"h\"");
-  EXPECT_EQ(runShell({.year = calendar::kDefaultYear}), 0);
+  EXPECT_EQ(runShell(startingOn(calendar::kDefaultYear)), 0);
   EXPECT_EQ(print::printerChoice().printerIndex, 23);
   EXPECT_EQ(print::printerChoice().outputPort, "COM1");
   EXPECT_NE(readFile(profile()).find("COM1"), std::string::npos) << readFile(profile());
@@ -119,7 +126,7 @@ TEST_F(Shell, ThePrinterDialogsChoiceBecomesTheRunsAndIsSaved) {
 
 TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {
   script("Esc");
-  EXPECT_EQ(runShell({.year = calendar::kDefaultYear}), 0);
+  EXPECT_EQ(runShell(startingOn(calendar::kDefaultYear)), 0);
   ASSERT_TRUE(fs::is_regular_file(profile()));
   EXPECT_FALSE(fs::exists(dir_ / "userpro.fil"));
 
@@ -127,7 +134,7 @@ TEST_F(Shell, TheProfileIsCreatedWhenMissingAndAnUnwritableOneSkipsTheMenu) {
   fs::create_directory(dir_ / "userpro.fil");
   script("");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(runShell({.year = calendar::kDefaultYear}), 1);
+  EXPECT_EQ(runShell(startingOn(calendar::kDefaultYear)), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Sorry, couldn't create a file named \"USERPRO.FIL\"!\nuserpro.fil: Is a directory\n");
   EXPECT_EQ(textui::openWindowCount(), 0);
@@ -141,7 +148,7 @@ TEST_F(Shell, AQuitRequestEndsTheRunAsQuitDoes) {
         script("");
         const auto before = platform::textScreen().cells;
         platform::requestQuit();
-        const bool ended = runShell({.year = calendar::kDefaultYear}) == 0 &&
+        const bool ended = runShell(startingOn(calendar::kDefaultYear)) == 0 &&
                            platform::textScreen().cells == before &&
                            readFile("config/biteline/userpro.fil").rfind("A A A  46 LPT1", 0) == 0;
         std::exit(ended ? 0 : 1);

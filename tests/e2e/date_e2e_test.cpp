@@ -1,6 +1,7 @@
 // The date dialog reached from the main menu of the real program, on the headless display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -20,7 +21,8 @@ class DateE2e : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.created()); }
 
-  // Runs the program in the dump directory with today fixed; returns its exit status.
+  // Runs the program in the dump directory with today fixed, its calendar plain (the days'
+  // colours are calendar_e2e_test.cpp's); returns its exit status.
   int run(const std::string& script, const char* today, std::vector<std::string> args = {}) {
     return runWith(script, today, std::move(args)).status;
   }
@@ -32,7 +34,8 @@ class DateE2e : public ::testing::Test {
                                           .args = std::move(args),
                                           .set = {{"BITELINE_DISPLAY", "headless"},
                                                   {"BITELINE_SCRIPT", scriptPath},
-                                                  {"BITELINE_TODAY", today}}});
+                                                  {"BITELINE_TODAY", today},
+                                                  {"BITELINE_CALENDAR", "plain"}}});
   }
   ScreenDump dump(const std::string& name) {
     ScreenDump screen = ScreenDump::load((dir_ / name).string());
@@ -102,6 +105,8 @@ TEST_F(DateE2e, TheYearSettingAndThePageKeys) {
   // The clock's year; and the first page key of a run without the setting leaves 1994.
   ASSERT_EQ(run("dump start Esc", "2031-05-04", {"--year=now"}), 0);
   EXPECT_TRUE(rowHas(dump("start"), 2, " on May 4, 2031 "));
+  // The year moved to above is kept in the settings file for the next start: without it, 1994.
+  std::filesystem::remove(dir_ / "config" / "biteline" / "settings");
   ASSERT_EQ(run("\"b\" PgUp Enter dump after Esc", "06-15"), 0);
   EXPECT_TRUE(rowHas(dump("after"), 2, " on June 15, 1993 "));
 }
