@@ -137,6 +137,14 @@ struct MoveCase {
   int year = 1994;      // after the keys
 };
 
+// The five steps of the ratings: below 45, 45-54, 55-64, 65-74, 75 and above (a peak over the
+// top of the curve's scale too).
+TEST(Calendar, RatingsFallIntoFiveSteps) {
+  const std::pair<int, int> cases[] = {{0, 0},  {44, 0}, {45, 1}, {54, 1}, {55, 2},
+                                       {64, 2}, {65, 3}, {74, 3}, {75, 4}, {101, 4}};
+  for (const auto& [rating, step] : cases) EXPECT_EQ(ratingStep(rating), step) << rating;
+}
+
 // The dialog over a screen like the main one: blue background, the menu colours of the shell
 // and the selection status lines of the first place.
 class DateDialog : public ::testing::Test {
@@ -263,103 +271,99 @@ TEST_F(DateDialog, CalendarsOfJanuaryFebruaryAndMay) {
   }
 }
 
+// The arrows, the mouse and typed capitals move the highlight; Enter takes its day.
+const MoveCase kArrowCases[] = {
+    {"Right on January 31", {0, 31}, "Right", "       February       ", 14, 56, " 1", {1, 1}},
+    {"Left on February 1", {1, 1}, "Left", "       January        ", 19, 53, "31", {0, 31}},
+    {"Up from March 3", {2, 3}, "Up", "       February       ", 17, 62, "24", {1, 24}},
+    {"Down from December 28", {11, 28}, "Down", "       December       ", 18, 68, "31", {11, 31}},
+    {"Right on December 31",
+     {11, 31},
+     "Right Right",
+     "       December       ",
+     18,
+     68,
+     "31",
+     {11, 31}},
+    {"Up in the first week of January",
+     {0, 5},
+     "Up",
+     "       January        ",
+     14,
+     68,
+     " 1",
+     {0, 1}},
+    {"the mouse moves right",
+     {0, 10},
+     "mouse 31 0",
+     "       January        ",
+     16,
+     56,
+     "11",
+     {0, 11}},
+    {"a typed capital moves up", {0, 17}, "\"H\"", "       January        ", 16, 53, "10", {0, 10}},
+    {"Enter without arrows", {5, 15}, "", "         June         ", 16, 59, "15", {5, 15}},
+};
+
 TEST_F(DateDialog, ArrowsMoveTheHighlightAndEnterTakesIt) {
-  const MoveCase cases[] = {
-      {"Right on January 31", {0, 31}, "Right", "       February       ", 14, 56, " 1", {1, 1}},
-      {"Left on February 1", {1, 1}, "Left", "       January        ", 19, 53, "31", {0, 31}},
-      {"Up from March 3", {2, 3}, "Up", "       February       ", 17, 62, "24", {1, 24}},
-      {"Down from December 28", {11, 28}, "Down", "       December       ", 18, 68, "31", {11, 31}},
-      {"Right on December 31",
-       {11, 31},
-       "Right Right",
-       "       December       ",
-       18,
-       68,
-       "31",
-       {11, 31}},
-      {"Up in the first week of January",
-       {0, 5},
-       "Up",
-       "       January        ",
-       14,
-       68,
-       " 1",
-       {0, 1}},
-      {"the mouse moves right",
-       {0, 10},
-       "mouse 31 0",
-       "       January        ",
-       16,
-       56,
-       "11",
-       {0, 11}},
-      {"a typed capital moves up",
-       {0, 17},
-       "\"H\"",
-       "       January        ",
-       16,
-       53,
-       "10",
-       {0, 10}},
-      {"Enter without arrows", {5, 15}, "", "         June         ", 16, 59, "15", {5, 15}},
-  };
-  for (const MoveCase& c : cases) expectMove(c);
+  for (const MoveCase& c : kArrowCases) expectMove(c);
 }
 
 // PgUp and PgDn step the year with the month and day kept; the calendar names the year when it
 // is not 1994 and lays the month out in it.
+const MoveCase kPageCases[] = {
+    {"PgDn to 1995", {0, 31}, "PgDn", "     January 1995     ", 18, 56, "31", {0, 31}, 1995},
+    {"PgUp and PgDn back",
+     {0, 31},
+     "PgUp PgDn",
+     "       January        ",
+     19,
+     53,
+     "31",
+     {0, 31},
+     1994},
+    // 1996 has 29 February: a Thursday, in the fifth week row.
+    {"into a leap year",
+     {1, 28},
+     "PgDn PgDn Right",
+     "    February 1996     ",
+     18,
+     62,
+     "29",
+     {1, 29},
+     1996},
+    {"29 February becomes the 28th",
+     {1, 28},
+     "PgDn PgDn Right PgDn",
+     "    February 1997     ",
+     18,
+     65,
+     "28",
+     {1, 28},
+     1997},
+    // Arrows keep their rules within the year: December 31 stays December 31.
+    {"the end of another year",
+     {11, 31},
+     "PgDn Right Down",
+     "    December 1995     ",
+     19,
+     50,
+     "31",
+     {11, 31},
+     1995},
+    {"a typed capital I is no PgUp",
+     {5, 15},
+     "\"I\"",
+     "         June         ",
+     16,
+     59,
+     "15",
+     {5, 15},
+     1994},
+};
+
 TEST_F(DateDialog, PageKeysStepTheYear) {
-  const MoveCase cases[] = {
-      {"PgDn to 1995", {0, 31}, "PgDn", "     January 1995     ", 18, 56, "31", {0, 31}, 1995},
-      {"PgUp and PgDn back",
-       {0, 31},
-       "PgUp PgDn",
-       "       January        ",
-       19,
-       53,
-       "31",
-       {0, 31},
-       1994},
-      // 1996 has 29 February: a Thursday, in the fifth week row.
-      {"into a leap year",
-       {1, 28},
-       "PgDn PgDn Right",
-       "    February 1996     ",
-       18,
-       62,
-       "29",
-       {1, 29},
-       1996},
-      {"29 February becomes the 28th",
-       {1, 28},
-       "PgDn PgDn Right PgDn",
-       "    February 1997     ",
-       18,
-       65,
-       "28",
-       {1, 28},
-       1997},
-      // Arrows keep their rules within the year: December 31 stays December 31.
-      {"the end of another year",
-       {11, 31},
-       "PgDn Right Down",
-       "    December 1995     ",
-       19,
-       50,
-       "31",
-       {11, 31},
-       1995},
-      {"a typed capital I is no PgUp",
-       {5, 15},
-       "\"I\"",
-       "         June         ",
-       16,
-       59,
-       "15",
-       {5, 15},
-       1994},
-  };
-  for (const MoveCase& c : cases) expectMove(c);
+  for (const MoveCase& c : kPageCases) expectMove(c);
 
   // Held at the ends of the range.
   ASSERT_TRUE(selection::setYear(chosen_, 2099));
@@ -379,6 +383,14 @@ TEST_F(DateDialog, PageKeysStepTheYear) {
   EXPECT_EQ(chosen_.year, 1994);
   EXPECT_EQ(chosen_.month, 5);
   EXPECT_EQ(chosen_.day, 15);
+}
+
+// With the days coloured by their ratings the keys do what they do in the plain calendar, the
+// texts are the same and the highlight is the only cell in its colours.
+TEST_F(DateDialog, RatingsKeepTheKeysTheTextsAndTheHighlight) {
+  look_ = CalendarLook::ratings;
+  for (const MoveCase& c : kArrowCases) expectMove(c);
+  for (const MoveCase& c : kPageCases) expectMove(c);
 }
 
 TEST_F(DateDialog, TypedDaysAreCheckedAgainstTheMonthShown) {
