@@ -83,7 +83,7 @@ int monthLength(const selection::SelectionState& chosen, int month) {
 
 // The two-character number of a day, a blank before a single digit.
 std::string dayNumber(int day) {
-  char text[8];
+  char text[12];  // any int
   std::snprintf(text, sizeof text, "%2d", day);
   return text;
 }
