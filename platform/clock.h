@@ -54,7 +54,7 @@ struct ZoneTable {
 };
 // The C library is read every kZoneSampleSeconds and, where two readings differ, to the second
 // of the switch: a zone whose offset changes and changes back within that time is read wrongly.
-inline constexpr std::int64_t kZoneSampleSeconds = 3600;
+inline constexpr std::int64_t kZoneSampleSeconds = 6 * 3600;
 // The table of [first, end) under the zone the C library has now (TZ, after tzset()).
 ZoneTable readZoneTable(std::int64_t first, std::int64_t end);
 // `timeStamp` in local time by the table; the C library's conversion for an instant outside the
