@@ -146,7 +146,7 @@ TEST_F(CalendarE2e, TheDaysColoursFollowTheMonthsRatings) {
     const RunResult r = run(std::string(c.keys) + " dump calendar Esc Esc Esc", c.yearArgs, extra);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> monthArgs = c.place;
-    char month[16];
+    char month[32];  // any two ints
     std::snprintf(month, sizeof month, "%04d-%02d", c.year, c.month + 1);
     monthArgs.insert(monthArgs.end(), {"--date", month});
     const std::vector<int> ratings = monthRatings(monthArgs);
