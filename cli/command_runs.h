@@ -8,6 +8,8 @@ namespace cli {
 int runPlaces(std::span<char* const> words);
 int runPrinters(std::span<char* const> words);
 int runDay(std::span<char* const> words);
+int runDays(std::span<char* const> words);
+int runBest(std::span<char* const> words);
 int runMonth(std::span<char* const> words);
 int runChart(std::span<char* const> words);
 int runPrint(std::span<char* const> words);

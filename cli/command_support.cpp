@@ -7,12 +7,17 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/profile.h"
 #include "cli/command_table.h"
+#include "cli/dates.h"
+#include "cli/ics.h"
 #include "cli/offscreen_chart.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/printable.h"
+#include "selection/selection_state.h"
 
 namespace cli {
 
@@ -83,14 +88,29 @@ bool readCommandOptions(std::string_view command, std::span<char* const> words, 
 }
 
 bool readOutputFormat(const Options& options, OutputFormat* format) {
-  if (options.has("--json") && options.has("--csv")) {
+  if (options.has("--json") && options.has("--csv") && !options.has("--ics")) {
     usageError("give either --json or --csv, not both");
+    return false;
+  }
+  if (options.has("--ics") && (options.has("--json") || options.has("--csv"))) {
+    usageError("give only one of --json, --csv and --ics");
+    return false;
+  }
+  if (options.has("--ics-tides") && !options.has("--ics")) {
+    usageError("--ics-tides adds the tides to the calendar of --ics");
     return false;
   }
   *format = options.has("--json")  ? OutputFormat::json
             : options.has("--csv") ? OutputFormat::csv
+            : options.has("--ics") ? OutputFormat::ics
                                    : OutputFormat::text;
   return true;
+}
+
+int printIcs(const Place& place, std::span<const DayRecord* const> days, bool tides) {
+  const std::string calendar = icsCalendar(place, days, tides);
+  std::fwrite(calendar.data(), 1, calendar.size(), stdout);
+  return finishOutput();
 }
 
 void printText(const std::string& cp437) { std::fputs(utf8Lines(cp437).c_str(), stdout); }
@@ -145,32 +165,130 @@ void noteStandardTimeAllYear(const Place& place, int year) {
                platform::printable(zone ? zone : "").c_str(), year);
 }
 
-bool readPlace(const Options& options, Place* place, std::string* error, bool* usage) {
+namespace {
+
+// The record the profile was read into: its place, as the interactive program starts on it.
+const selection::SelectionState& profileRecord() {
+  static const selection::SelectionState record = [] {
+    selection::SelectionState read;
+    app::readProfile(read);
+    return read;
+  }();
+  return record;
+}
+
+}  // namespace
+
+void readProfileOnce() { profileRecord(); }
+
+namespace {
+
+// The place the profile chose (the program's current place at its start).
+bool profilePlace(Place* place, std::string* error) {
+  const selection::SelectionState& chosen = profileRecord();
+  const std::string indices = std::to_string(chosen.regionIndex) + "/" +
+                              std::to_string(chosen.areaIndex) + "/" +
+                              std::to_string(chosen.placeIndex);
+  std::string why;
+  if (findPlace(indices, place, &why)) return true;
+  *error = "the profile's place " + indices + " cannot be used (" + why +
+           "); give the place with --place PLACE or --at LAT,LON[,TZ]";
+  return false;
+}
+
+// Each note on its own line, once the command's input is all read: a command that fails says
+// only why.
+void printNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) std::fprintf(stderr, "biteline: %s\n", note.c_str());
+}
+
+}  // namespace
+
+bool readPlace(const Options& options, Place* place, std::string* error, bool* usage,
+               std::vector<std::string>* notes) {
   *usage = true;
-  if (options.has("--place") == options.has("--at")) {
-    *error = options.has("--place") ? "give either --place or --at, not both"
-                                    : "give the place with --place PLACE or --at LAT,LON[,TZ]";
+  if (options.has("--place") && options.has("--at")) {
+    *error = "give either --place or --at, not both";
     return false;
   }
   *usage = false;
+  if (!options.has("--place") && !options.has("--at")) {
+    if (!profilePlace(place, error)) return false;
+    notes->push_back("the place is the profile's: " +
+                     platform::cp437ToUtf8(place->name() + ", " + place->areaName) + " (--place " +
+                     std::to_string(place->region) + "/" + std::to_string(place->area) + "/" +
+                     std::to_string(place->index) + ")");
+    return true;
+  }
   std::string note;
+  if (options.has("--place")) readProfileOnce();  // the own places
   const bool found = options.has("--place")
                          ? findPlace(options.value("--place"), place, error, &note)
                          : parsePosition(options.value("--at"), place, error);
-  if (!note.empty()) std::fprintf(stderr, "biteline: %s\n", note.c_str());
+  if (!note.empty()) notes->push_back(note);
   return found;
+}
+
+bool readDateContext(const Options& options, const Place& place, DateContext* context,
+                     std::string* error) {
+  if (options.has("--year") && !parseYear(options.value("--year"), &context->year, error))
+    return false;
+  return todayInZone(place.timeZone, &context->today, error);
 }
 
 bool readPlaceAndDate(const Options& options, Place* place, calendar::Date* date,
                       std::string* error, bool* usage) {
-  if (options.has("--place") != options.has("--at") && !options.has("--date")) {
-    *error = "give the date with --date MM-DD";
-    *usage = true;
+  std::vector<std::string> notes;
+  DateContext context;
+  if (!readPlace(options, place, error, usage, &notes)) return false;
+  *usage = false;
+  if (!readDateContext(options, *place, &context, error)) return false;
+  if (!options.has("--date"))
+    *date = dayWithoutWords(context);
+  else if (!dayFromWords(options.value("--date"), context, date, error))
+    return false;
+  printNotes(notes);
+  return true;
+}
+
+bool readPlaceAndMonth(const Options& options, Place* place, calendar::Date* month,
+                       std::string* error, bool* usage) {
+  std::vector<std::string> notes;
+  DateContext context;
+  if (!readPlace(options, place, error, usage, &notes)) return false;
+  *usage = false;
+  if (!readDateContext(options, *place, &context, error)) return false;
+  if (!options.has("--date")) {
+    const calendar::Date day = dayWithoutWords(context);
+    *month = {day.year, day.month, 1};
+  } else if (!monthFromWords(options.value("--date"), context, month, error)) {
     return false;
   }
-  if (!readPlace(options, place, error, usage) || !parseDate(options.value("--date"), date, error))
-    return false;
+  printNotes(notes);
   return true;
+}
+
+bool readCount(std::string_view name, std::string_view text, int most, int* count,
+               std::string* error) {
+  int value = 0;
+  bool digits = !text.empty() && text.size() <= 4;
+  for (const char c : text) {
+    digits = digits && c >= '0' && c <= '9';
+    value = value * 10 + (c - '0');
+  }
+  if (!digits || value < 1 || value > most) {
+    *error = std::string(name) + " '" + platform::printable(text) +
+             "' is not a whole number from 1 to " + std::to_string(most);
+    return false;
+  }
+  *count = value;
+  return true;
+}
+
+bool readDayCount(const Options& options, int* count, std::string* error) {
+  *count = kDefaultDayCount;
+  return !options.has("--days") ||
+         readCount("--days", options.value("--days"), kMostDays, count, error);
 }
 
 int readChartInput(const Options& options, ChartInput* input) {

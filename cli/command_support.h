@@ -6,9 +6,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar/calendar.h"
 #include "chart/chart_state.h"
+#include "cli/dates.h"
+#include "cli/day_record.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "cli/place_query.h"
@@ -30,10 +33,13 @@ int internalError(const std::string& message);
 // after the usage message.
 bool readCommandOptions(std::string_view command, std::span<char* const> words, Options* out);
 
-enum class OutputFormat { text, json, csv };
-// --json or --csv (where the command has them), else text; false after the usage message when
-// both are given.
+enum class OutputFormat { text, json, csv, ics };
+// --json, --csv or --ics (where the command has them), else text; false after the usage message
+// when more than one is given, or --ics-tides without --ics.
 bool readOutputFormat(const Options& options, OutputFormat* format);
+
+// The calendar (cli/ics.h) of the days on stdout.
+int printIcs(const Place& place, std::span<const DayRecord* const> days, bool tides);
 
 // Lines for people: code page 437 text converted to UTF-8 on stdout.
 void printText(const std::string& cp437);
@@ -51,13 +57,32 @@ bool readThreadCount(int* threads);
 // time in a year the state did. Each command says it once, before it computes its days.
 void noteStandardTimeAllYear(const Place& place, int year);
 
-// The place of a day, month, chart or print command (--place or --at); `usage` tells whether the
-// message should point to --help.
-bool readPlace(const Options& options, Place* place, std::string* error, bool* usage);
-// The place and the --date of a day, chart or print command; the date's year becomes the
-// prediction year of the run.
+// Reads the user profile into the program the first time it is called: its own places and its
+// current place, found as the interactive program finds them (app/profile.h).
+void readProfileOnce();
+
+// The place of a command (--place or --at; neither: the profile's current place, with a note);
+// `usage` tells whether the message should point to --help. Notes for stderr go to `notes`.
+bool readPlace(const Options& options, Place* place, std::string* error, bool* usage,
+               std::vector<std::string>* notes);
+// Today in the place's zone and --year, for the words of --date.
+bool readDateContext(const Options& options, const Place& place, DateContext* context,
+                     std::string* error);
+// The place and the day of a command (--date as cli/dates.h reads it; none: today); the notes
+// on the place are said once both are read.
 bool readPlaceAndDate(const Options& options, Place* place, calendar::Date* date,
                       std::string* error, bool* usage);
+// The same for a month (--date this|next|YYYY-MM|MM; none: this month): its first day.
+bool readPlaceAndMonth(const Options& options, Place* place, calendar::Date* month,
+                       std::string* error, bool* usage);
+
+// --days N of `days` and `best`: 1 to kMostDays, kDefaultDayCount when left out.
+inline constexpr int kDefaultDayCount = 7;
+inline constexpr int kMostDays = 62;
+bool readDayCount(const Options& options, int* count, std::string* error);
+// A whole number from 1 to `most` as the value of option `name`.
+bool readCount(std::string_view name, std::string_view text, int most, int* count,
+               std::string* error);
 
 // What a chart or print command draws: the graphics mode, the place and date, the panel.
 struct ChartInput {

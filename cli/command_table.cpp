@@ -21,19 +21,50 @@ constexpr OptionDefinition kDayOptions[] = {
     {"--place", true, ValueKind::place},
     {"--at", true, ValueKind::position},
     {"--date", true, ValueKind::date},
+    {"--year", true, ValueKind::year},
     {"--json", false},
+    {"--ics", false},
+    {"--ics-tides", false},
+};
+constexpr OptionDefinition kDaysOptions[] = {
+    {"--place", true, ValueKind::place},
+    {"--at", true, ValueKind::position},
+    {"--date", true, ValueKind::date},
+    {"--year", true, ValueKind::year},
+    {"--days", true, ValueKind::count},
+    {"--json", false},
+    {"--csv", false},
+    {"--ics", false},
+    {"--ics-tides", false},
+};
+constexpr OptionDefinition kBestOptions[] = {
+    {"--place", true, ValueKind::place},
+    {"--at", true, ValueKind::position},
+    {"--date", true, ValueKind::date},
+    {"--year", true, ValueKind::year},
+    {"--days", true, ValueKind::count},
+    {"--top", true, ValueKind::count},
+    {"--species", true, ValueKind::text},
+    {"--json", false},
+    {"--csv", false},
+    {"--ics", false},
+    {"--ics-tides", false},
 };
 constexpr OptionDefinition kMonthOptions[] = {
     {"--place", true, ValueKind::place},
     {"--at", true, ValueKind::position},
     {"--date", true, ValueKind::month},
+    {"--year", true, ValueKind::year},
     {"--json", false},
     {"--csv", false},
+    {"--ics", false},
+    {"--ics-tides", false},
 };
 constexpr OptionDefinition kChartOptions[] = {
     {"--place", true, ValueKind::place},
     {"--at", true, ValueKind::position},
     {"--date", true, ValueKind::date},
+    {"--year", true, ValueKind::year},
     {"--panel", true, ValueKind::choice, kPanels},
     {"--mode", true, ValueKind::choice, kModes},
     {"--png", true, ValueKind::file},
@@ -45,6 +76,7 @@ constexpr OptionDefinition kPrintOptions[] = {
     {"--place", true, ValueKind::place},
     {"--at", true, ValueKind::position},
     {"--date", true, ValueKind::date},
+    {"--year", true, ValueKind::year},
     {"--printer", true, ValueKind::printer},
     {"--panel", true, ValueKind::choice, kPanels},
     {"--mode", true, ValueKind::choice, kModes},
@@ -59,22 +91,43 @@ constexpr OptionDefinition kInteractiveOptions[] = {{"--year", true, ValueKind::
 
 constexpr CommandDefinition kCommands[] = {
     {"places", "places [--search TEXT [--narrow]] [--area NAME] [--json]", kPlacesOptions,
-     runPlaces},
-    {"printers", "printers [--json]", kPrintersOptions, runPrinters},
-    {"day", "day (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]", kDayOptions,
-     runDay},
-    {"month", "month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]",
-     kMonthOptions, runMonth},
+     runPlaces, "biteline places --search Canal\nbiteline places --area 'Barnstable A-C' --json\n"},
+    {"printers", "printers [--json]", kPrintersOptions, runPrinters, "biteline printers\n"},
+    {"day",
+     "day [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] "
+     "[--json | --ics [--ics-tides]]",
+     kDayOptions, runDay,
+     "biteline day\nbiteline day --place Boston --date sat\n"
+     "biteline day --place 6/4/4 --date 2027-06-21 --json\n"},
+    {"days",
+     "days [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--days N] "
+     "[--json | --csv | --ics [--ics-tides]]",
+     kDaysOptions, runDays,
+     "biteline days\nbiteline days --place Amherst --date 04-01 --days 30 --csv\n"},
+    {"best",
+     "best [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--days N] [--top K] "
+     "[--species NAME] [--json | --csv | --ics [--ics-tides]]",
+     kBestOptions, runBest,
+     "biteline best --top 3\nbiteline best --place Amherst --date 04-01 --days 30 --species "
+     "trout --top 5\nbiteline best --place Boston --ics > best.ics\n"},
+    {"month",
+     "month [--place PLACE | --at LAT,LON[,TZ]] [--date MONTH] [--year YYYY] "
+     "[--json | --csv | --ics [--ics-tides]]",
+     kMonthOptions, runMonth, "biteline month\nbiteline month --place Chatham --date next --csv\n"},
     {"chart",
-     "chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--panel tide|species|plain] "
-     "[--mode vga|ega|cga] [--raw] [--png FILE] [--pdf FILE] [--paper letter|a4]",
-     kChartOptions, runChart},
+     "chart [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] "
+     "[--panel tide|species|plain] [--mode vga|ega|cga] [--raw] [--png FILE] [--pdf FILE] "
+     "[--paper letter|a4]",
+     kChartOptions, runChart,
+     "biteline chart --place 6/4/4 --date tomorrow --png chart.png\n"
+     "biteline chart --png - > today.png\n"},
     {"print",
-     "print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--printer N|NAME] "
+     "print [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--printer N|NAME] "
      "[--panel tide|species|plain] [--mode vga|ega|cga] "
      "(--port PORT | --output FILE | --pdf FILE | --queue NAME|default) [--copies N] "
      "[--paper letter|a4]",
-     kPrintOptions, runPrint},
+     kPrintOptions, runPrint,
+     "biteline print --printer 0 --port LPT1\nbiteline print --printer 5 --output - > chart.prn\n"},
 };
 
 }  // namespace

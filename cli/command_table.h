@@ -15,9 +15,10 @@ struct CommandDefinition {
   const char* synopsis;  // the usage line as --help shows it, without "biteline "
   std::span<const OptionDefinition> options;
   int (*run)(std::span<char* const> words);  // the words after the name; the exit status
+  const char* examples;                      // lines of `COMMAND --help`'s examples
 };
 
-// places, printers, day, month, chart, print, in the order --help lists them.
+// places, printers, day, days, best, month, chart, print, in the order --help lists them.
 std::span<const CommandDefinition> commandTable();
 // The interactive program's options (--year).
 std::span<const OptionDefinition> interactiveOptions();

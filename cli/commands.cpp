@@ -61,16 +61,18 @@ int readInteractiveSettings(int argc, char** argv, InteractiveSettings* settings
 int run(int argc, char** argv) {
   const std::span<char* const> words = wordsAfterProgram(argc, argv);
   if (words.empty()) return usageError("no command");
+  const std::string_view name = words[0];
+  const std::span<char* const> rest = words.subspan(1);
   for (const char* word : words) {
     if (isHelp(word)) {
-      std::fputs(helpText().c_str(), stdout);
+      // `COMMAND --help`: that command's usage, options and examples.
+      const CommandDefinition* command = findCommand(name);
+      std::fputs((command ? commandHelpText(*command) : helpText()).c_str(), stdout);
       return finishOutput();
     }
   }
-  const std::string_view name = words[0];
-  const std::span<char* const> rest = words.subspan(1);
-  if (name == "--version") {
-    if (!rest.empty()) return usageError("--version takes no arguments");
+  if (name == "--version" || name == "-V") {
+    if (!rest.empty()) return usageError(std::string(name) + " takes no arguments");
     std::puts("biteline " BITELINE_VERSION);
     return finishOutput();
   }

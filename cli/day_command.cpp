@@ -1,4 +1,4 @@
-// biteline day (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]
+// biteline day [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--json | --ics]
 #include <string>
 
 #include "cli/command_runs.h"
@@ -22,6 +22,10 @@ int runDay(std::span<char* const> words) {
 
   noteStandardTimeAllYear(place, date.year);
   const DayRecord day = dayRecord(place, computeDay(place, date));
+  if (output == OutputFormat::ics) {
+    const DayRecord* one[] = {&day};
+    return printIcs(place, one, options.has("--ics-tides"));
+  }
   if (output == OutputFormat::json) {
     JsonWriter json;
     writeDayJson(json, place, day);

@@ -74,10 +74,12 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
     const auto column = static_cast<std::size_t>(turn.column);
     const platform::clock::LocalTime local = platform::clock::localTime(
         record.chartStart + (turn.column - 1) * std::int64_t{chart::kColumnSeconds});
-    record.tideTurns.push_back({turn.column, turn.high, pass.columns[column].dayIndex == 1,
-                                platform::clock::dateText(local), label(turn.column).data(),
-                                clockText(label(turn.column)),
-                                pass.tideHeights[column] * place.tideHeightPercent / 100.0});
+    record.tideTurns.push_back(
+        {turn.column, turn.high, pass.columns[column].dayIndex == 1,
+         platform::clock::dateText(local), isoDate(local),
+         record.chartStart + (turn.column - 1) * std::int64_t{chart::kColumnSeconds},
+         label(turn.column).data(), clockText(label(turn.column)),
+         pass.tideHeights[column] * place.tideHeightPercent / 100.0});
   }
   for (int x = 1; x <= chart::kLastColumn; ++x) {
     record.timeLabels.emplace_back(label(x).data());
@@ -88,7 +90,8 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
   record.activitySmoothed = pass.smoothed;
 
   record.species = outlook.species;
-  record.rating = outlook.rating.rating;
+  record.rating = std::clamp(outlook.rating.rating, 0, 100);
+  record.ratingPeak = outlook.rating.peakValue;
   for (const chart::BestPeriod& period : outlook.rating.periods)
     record.bestPeriods.push_back({period.start, period.peak, period.end,
                                   clockText(label(period.start)), clockText(label(period.peak)),

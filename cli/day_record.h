@@ -1,12 +1,9 @@
 // One day of the `day` and `month` reports: everything their text, CSV and JSON show, taken once
 // from the chart pass of the place and date, so that the writers are plain functions of it.
 //
-// The formats differ in places, and the record carries what each needs. Kept on purpose for now,
-// so that no output changes with the record:
-// - a tide turn's JSON `time` is the chart's own clock text ("1:42", `label`), where the text and
-//   CSV write hh:mm ("01:42", `clock`), as do the JSON's best periods;
-// - the JSON's rise and set times are hours as the astronomy table holds them (`hours`: a rise
-//   that does not happen is 0, a set 24), the text's hh:mm or "-", the CSV's hh:mm or nothing;
+// The formats differ in places, and the record carries what each needs:
+// - the JSON's rise and set times are hours as the astronomy table holds them (`hours`), or null
+//   for an event that does not happen; the text's hh:mm or "-", the CSV's hh:mm or nothing;
 // - the day's text lists high and low waters where the chart has a tide panel, the month's
 //   where the place is coastal.
 #pragma once
@@ -46,6 +43,8 @@ struct TideTurnRecord {
   bool high = false;
   bool onChosenDate = false;  // its column belongs to the date, not a day around it
   std::string dateText;       // "Wed Jun 22": the local date of its column
+  std::string isoDate;        // "1994-06-22": the same date
+  std::int64_t instant = 0;   // its column's instant, seconds since 1970
   std::string label;          // the chart's clock text of its column, "1:42"
   std::string clock;          // the same as hh:mm, "01:42"
   double feet = 0.0;          // the height at the place (the station's curve times its percent)
@@ -73,7 +72,8 @@ struct DayRecord {
   chart::ActivityCurve activityRaw{};                           // the column scores
   std::array<double, chart::kChartColumns> activitySmoothed{};  // after the smoothing passes
   std::vector<chart::RankedSpecies> species;                    // ranked, as the species panel
-  int rating = 0;
+  int rating = 0;           // the day's peak on the chart's scale, rounded, within 0 to 100
+  double ratingPeak = 0.0;  // the peak itself, which can run over the top of the scale
   std::vector<PeriodRecord> bestPeriods;
 };
 

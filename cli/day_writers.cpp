@@ -26,6 +26,72 @@ std::string periodsText(const DayRecord& day) {
   return text;
 }
 
+// Whether the peak rounds above the scale's top, where the rating stops.
+bool ratingRunsOver(const DayRecord& day) { return day.ratingPeak >= 100.5; }
+
+// A rise or set in hours, or null for one that does not happen.
+void eventMember(JsonWriter& json, const char* name, const EventTime& event) {
+  if (event.clock.empty())
+    json.member(name, nullptr);
+  else
+    json.member(name, event.hours);
+}
+
+constexpr std::size_t kRowWidth = 100;
+
+// The row of a day: date, weekday, rating, sun and moon, illumination and the best periods,
+// which go on further lines (under the first) where the row would pass kRowWidth; then, for a
+// coastal place, the date's high and low waters on a line of their own. `prefix` comes first
+// (a rank), `extra` after the rating (a species' activity).
+std::string dayRow(const Place& place, const DayRecord& day, const std::string& prefix,
+                   const std::string& extra) {
+  const AstronomyDayRecord& chosen = day.days[1];
+  std::string line = prefix + format("%04d-%02d-%02d %-3s %6d", day.date.year, day.date.month + 1,
+                                     day.date.day, day.weekday.c_str(), day.rating);
+  line += extra;
+  line += format("  %5s %5s  %5s %5s %5.1f%%  ", textTime(chosen.sunrise), textTime(chosen.sunset),
+                 textTime(chosen.moonrise), textTime(chosen.moonset),
+                 static_cast<double>(chosen.illuminationPercent));
+  const std::size_t indent = line.size();
+  std::string text;
+  bool first = true;
+  for (const PeriodRecord& period : day.bestPeriods) {
+    const std::string piece = periodText(period);
+    if (!first && line.size() + 2 + piece.size() > kRowWidth) {
+      text += line + ",\n";
+      line.assign(indent, ' ');
+      first = true;
+    }
+    line += (first ? "" : ", ") + piece;
+    first = false;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  text += line + "\n";
+  if (!place.coastal) return text;
+  const std::string lead(prefix.size() + 11, ' ');
+  line = lead + "waters";
+  bool any = false;
+  for (const TideTurnRecord& turn : day.tideTurns) {
+    if (!turn.onChosenDate) continue;
+    const std::string water =
+        format("%s %s %+.1f", turn.high ? "high" : "low ", turn.clock.c_str(), turn.feet);
+    if (any && line.size() + 2 + water.size() > kRowWidth) {
+      text += line + "\n";
+      line = lead + "      ";
+    }
+    line += "  " + water;
+    any = true;
+  }
+  if (!any) line += "  none";
+  return text + line + "\n";
+}
+
+std::string rowsHeader(const std::string& prefix, const std::string& extra) {
+  return prefix + format("%-10s %-3s %6s", "Date", "Day", "Rating") + extra +
+         format("  %-11s  %-11s %6s  %s\n", "Sunrise/set", "Moonrise/set", "Lit",
+                "Best periods, start-end (peak)");
+}
+
 }  // namespace
 
 std::string dayText(const Place& place, const DayRecord& day) {
@@ -36,8 +102,9 @@ std::string dayText(const Place& place, const DayRecord& day) {
       day.date.year, day.date.month + 1, day.date.day, day.chartStartDate.c_str(),
       day.chartStartClock.c_str(), static_cast<long long>(day.chartStart));
 
-  text +=
-      format("Rating %d of 100 (the day's highest activity on the chart's scale)\n", day.rating);
+  text += format("Rating %d of 100 (the day's highest activity on the chart's scale", day.rating);
+  text += ratingRunsOver(day) ? format(", whose top its peak of %.0f runs over)\n", day.ratingPeak)
+                              : std::string(")\n");
   text += format("Best periods, start-end (peak), at %d%% of that or more: ",
                  static_cast<int>(chart::kBestShare * 100));
   text += day.bestPeriods.empty() ? "none" : periodsText(day);
@@ -69,8 +136,10 @@ std::string dayText(const Place& place, const DayRecord& day) {
   return text;
 }
 
-void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day) {
+void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day,
+                  const RankedDay* ranked) {
   json.beginObject();
+  json.member("schemaVersion", kSchemaVersion);
   json.key("place");
   writePlaceJson(json, place);
   json.member("date", format("%04d-%02d-%02d", day.date.year, day.date.month + 1, day.date.day));
@@ -81,10 +150,10 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day) {
   for (const AstronomyDayRecord& astronomy : day.days) {
     json.beginObject();
     json.member("date", astronomy.isoDate);
-    json.member("sunrise", astronomy.sunrise.hours);
-    json.member("sunset", astronomy.sunset.hours);
-    json.member("moonrise", astronomy.moonrise.hours);
-    json.member("moonset", astronomy.moonset.hours);
+    eventMember(json, "sunrise", astronomy.sunrise);
+    eventMember(json, "sunset", astronomy.sunset);
+    eventMember(json, "moonrise", astronomy.moonrise);
+    eventMember(json, "moonset", astronomy.moonset);
     json.member("illuminationPercent", astronomy.illuminationPercent);
     json.member("moonNearness", astronomy.moonNearness);
     json.endObject();
@@ -109,8 +178,10 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day) {
   for (const TideTurnRecord& turn : day.tideTurns) {
     json.beginObject();
     json.member("column", turn.column);
-    json.member("time", turn.label);
+    json.member("date", turn.isoDate);
+    json.member("time", turn.clock);
     json.member("kind", turn.high ? "high" : "low");
+    json.member("height", turn.feet);
     json.endObject();
   }
   json.endArray();
@@ -135,6 +206,7 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day) {
   json.endArray();
 
   json.member("rating", day.rating);
+  json.member("ratingPeak", day.ratingPeak);
   json.key("bestPeriods");
   json.beginArray();
   for (const PeriodRecord& period : day.bestPeriods) {
@@ -148,6 +220,10 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day) {
     json.endObject();
   }
   json.endArray();
+  if (ranked) {
+    json.member("rank", ranked->rank);
+    if (ranked->speciesActivity >= 0) json.member("speciesActivity", ranked->speciesActivity);
+  }
   json.endObject();
 }
 
@@ -156,59 +232,87 @@ std::string monthText(const Place& place, std::span<const DayRecord> days) {
   std::string text = placeHeading(place);
   text += format("%s %d: each day's rating (0 to 100) and best periods, start-end (peak)\n\n",
                  calendar::monthNames[static_cast<std::size_t>(first.month)], first.year);
-  constexpr int kTideSlots = 4, kTideSlot = 17;  // four high and low waters a day, mostly
-  text += "Date       Day  Rating  Sunrise  Sunset  Moonrise  Moonset  Illuminated  ";
-  if (place.coastal) text += format("%-*s", kTideSlots * kTideSlot, "High and low waters (feet)");
-  text += "Best periods\n";
-  for (const DayRecord& day : days) {
-    const AstronomyDayRecord& chosen = day.days[1];
-    text += format("%04d-%02d-%02d %-4s %6d  %7s %7s %9s %8s %11.1f%%  ", day.date.year,
-                   day.date.month + 1, day.date.day, day.weekday.c_str(), day.rating,
-                   textTime(chosen.sunrise), textTime(chosen.sunset), textTime(chosen.moonrise),
-                   textTime(chosen.moonset), static_cast<double>(chosen.illuminationPercent));
-    if (place.coastal) {
-      std::string waters;
-      for (const TideTurnRecord& turn : day.tideTurns) {
-        if (!turn.onChosenDate) continue;
-        const std::string water =
-            format("%s %s %+.1f", turn.high ? "high" : "low ", turn.clock.c_str(), turn.feet);
-        waters += format("%-*s", kTideSlot, water.c_str());
-      }
-      text += format("%-*s", kTideSlots * kTideSlot, waters.c_str());
-    }
-    text += periodsText(day) + "\n";
+  text += rowsHeader("", "");
+  for (const DayRecord& day : days) text += dayRow(place, day, "", "");
+  return text;
+}
+
+std::string daysText(const Place& place, std::span<const DayRecord> days) {
+  std::string text = placeHeading(place);
+  const calendar::Date& first = days.front().date;
+  const calendar::Date& last = days.back().date;
+  text += format(
+      "%zu days, %04d-%02d-%02d to %04d-%02d-%02d: each day's rating (0 to 100) and "
+      "best periods\n\n",
+      days.size(), first.year, first.month + 1, first.day, last.year, last.month + 1, last.day);
+  text += rowsHeader("", "");
+  for (const DayRecord& day : days) text += dayRow(place, day, "", "");
+  return text;
+}
+
+std::string bestText(const Place& place, std::span<const RankedDay> ranked, std::size_t dayCount,
+                     const std::string& speciesName) {
+  std::string text = placeHeading(place);
+  text += format("The best %zu of %zu days by ", ranked.size(), dayCount);
+  text += speciesName.empty() ? std::string("rating (0 to 100)")
+                              : "the activity of " + speciesName + " on the species panel";
+  text += "\n\n";
+  const std::string extra = speciesName.empty() ? "" : format(" %8s", "Activity");
+  text += rowsHeader("    ", extra);
+  for (const RankedDay& entry : ranked)
+    text += dayRow(place, *entry.day, format("%2d. ", entry.rank),
+                   speciesName.empty() ? "" : format(" %8d", entry.speciesActivity));
+  return text;
+}
+
+namespace {
+
+// The CSV's fields of a day after any leading ones.
+std::string csvRow(const Place& place, const DayRecord& day) {
+  const AstronomyDayRecord& chosen = day.days[1];
+  std::string periods;
+  for (const PeriodRecord& period : day.bestPeriods)
+    periods += (periods.empty() ? "" : " ") + period.start + "-" + period.peak + "-" + period.end;
+  std::string text = format(
+      "%04d-%02d-%02d,%s,%d,%s,%s,%s,%s,%s,%.1f,%.3f", day.date.year, day.date.month + 1,
+      day.date.day, day.weekday.c_str(), day.rating, periods.c_str(), chosen.sunrise.clock.c_str(),
+      chosen.sunset.clock.c_str(), chosen.moonrise.clock.c_str(), chosen.moonset.clock.c_str(),
+      static_cast<double>(chosen.illuminationPercent), static_cast<double>(chosen.moonNearness));
+  if (place.coastal) {
+    std::string waters;
+    for (const TideTurnRecord& turn : day.tideTurns)
+      if (turn.onChosenDate)
+        waters += format("%s%s %s %.2f", waters.empty() ? "" : ";", turn.high ? "high" : "low",
+                         turn.clock.c_str(), turn.feet);
+    text += "," + waters;
   }
+  return text + "\n";
+}
+
+constexpr const char* kCsvHeader =
+    "date,weekday,rating,bestPeriods,sunrise,sunset,moonrise,moonset,illuminationPercent,"
+    "moonNearness";
+
+}  // namespace
+
+std::string bestCsv(const Place& place, std::span<const RankedDay> ranked,
+                    const std::string& speciesName) {
+  std::string text = speciesName.empty() ? "rank," : "rank,speciesActivity,";
+  text += kCsvHeader;
+  text += place.coastal ? ",tides\n" : "\n";
+  for (const RankedDay& entry : ranked)
+    text += (speciesName.empty() ? format("%d,", entry.rank)
+                                 : format("%d,%d,", entry.rank, entry.speciesActivity)) +
+            csvRow(place, *entry.day);
   return text;
 }
 
 std::string monthCsv(const Place& place, std::span<const DayRecord> days) {
-  std::string text =
-      "date,weekday,rating,bestPeriods,sunrise,sunset,moonrise,moonset,illuminationPercent,"
-      "moonNearness";
+  // The lists within a field are separated by blanks (periods) and semicolons (waters); an
+  // event that does not happen is an empty field.
+  std::string text = kCsvHeader;
   text += place.coastal ? ",tides\n" : "\n";
-  for (const DayRecord& day : days) {
-    const AstronomyDayRecord& chosen = day.days[1];
-    // The lists within a field are separated by blanks (periods) and semicolons (waters); an
-    // event that does not happen is an empty field.
-    std::string periods;
-    for (const PeriodRecord& period : day.bestPeriods)
-      periods += (periods.empty() ? "" : " ") + period.start + "-" + period.peak + "-" + period.end;
-    text += format("%04d-%02d-%02d,%s,%d,%s,%s,%s,%s,%s,%.1f,%.3f", day.date.year,
-                   day.date.month + 1, day.date.day, day.weekday.c_str(), day.rating,
-                   periods.c_str(), chosen.sunrise.clock.c_str(), chosen.sunset.clock.c_str(),
-                   chosen.moonrise.clock.c_str(), chosen.moonset.clock.c_str(),
-                   static_cast<double>(chosen.illuminationPercent),
-                   static_cast<double>(chosen.moonNearness));
-    if (place.coastal) {
-      std::string waters;
-      for (const TideTurnRecord& turn : day.tideTurns)
-        if (turn.onChosenDate)
-          waters += format("%s%s %s %.2f", waters.empty() ? "" : ";", turn.high ? "high" : "low",
-                           turn.clock.c_str(), turn.feet);
-      text += "," + waters;
-    }
-    text += "\n";
-  }
+  for (const DayRecord& day : days) text += csvRow(place, day);
   return text;
 }
 

@@ -15,7 +15,8 @@ constexpr const char* kIntroduction =
 
 Usage:
   biteline [--year YYYY|now]   the interactive program, on 1994 or the year given
-  biteline --help | --version
+  biteline --help | --version | -V
+  biteline COMMAND --help      that command's options and examples
 )";
 
 constexpr const char* kDescriptions = R"(
@@ -35,9 +36,15 @@ Commands:
             (heights in the place's feet), and the species ranking (the coastal list for a
             coastal place, as the chart shows it after T); and the day's rating and best
             periods. Computed by the same chart pass as the chart, on the 640 x 480 screen.
+  days      One row a day from the date on (--days N, default 7, at most 62), as month shows
+            them; --json: an array of the day command's objects; --csv as month's.
+  best      The days of days ranked by their rating, highest first (--species NAME: by that
+            species' activity on the day's species panel), each with its best periods and, for a
+            coastal place, its high and low waters; --top K keeps the first K.
   month     One line a day of the month: the rating and the best periods, sunrise and sunset,
             moonrise and moonset, illumination and, for a coastal place, the high and low
-            waters. --json: an array of the day command's objects; --csv: comma-separated.
+            waters (on a line of their own under the day). --json: an array of the day
+            command's objects; --csv: comma-separated. Rows fit 100 columns.
             The rating is the day's highest activity on the chart's scale (0 at the curve's
             base line, 100 at the top of the middle panel); a best period is a stretch of the
             day where the activity stays at 80% of that or more.
@@ -52,17 +59,30 @@ Commands:
 
 Options:
   --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
-                     Gurnet Point; region 6 is the coastal list), or a name, ignoring case: the
-                     first entry of that name in database order (inland regions first), never a
-                     heading; stderr says how to name the others that share the name.
+                     Gurnet Point; region 6 is the coastal list; the 'Special' area's indices
+                     name the profile's own places), or a name, ignoring case: the first entry of
+                     that name in database order (inland regions first, then the own places),
+                     never a heading, given as places prints it or without its leading dots;
+                     stderr says how to name the others that share the name and the coastal
+                     entries that bear it, as Chatham (inside). A name that is part of one entry's
+                     name only takes that entry. Left out (with --at): the profile's current
+                     place, named on stderr.
   --at LAT,LON[,TZ]  A position in decimal degrees, north and east positive (Boston is
                      42.35,-71.07), rounded to the minute, within the state as the user's own
                      places must be, and the time zone in whole hours west of Greenwich (5 to 10,
                      default 5). It is an inland place, named by its rounded position.
-  --date MM-DD       A day of 1994 (for month: MM, a month of 1994).
-  --date YYYY-MM-DD  A day of any year from 1901 to 2099 (for month: YYYY-MM).
-  --year YYYY|now    The year the interactive program starts on (now: the clock's year); PgUp
-                     and PgDn in the date dialog step it.
+  --date DAY         today, tomorrow, +N or -N days from today, a weekday (sat or saturday: the
+                     next one, today included), YYYY-MM-DD (1901 to 2099), or MM-DD of this year
+                     (of --year when given). Left out: today. Today is the clock's date in the
+                     place's zone (BITELINE_TODAY=[YYYY-]MM-DD fixes it).
+  --date MONTH       For month: this, next, YYYY-MM or MM of this year (of --year). Left out:
+                     this month.
+  --year YYYY|now    For the commands, the year of MM-DD and MM (left out --date: today's month
+                     and day in that year). For the interactive program, the year it starts on
+                     (now: the clock's year); PgUp and PgDn in the date dialog step it.
+  --days N           days and best: how many days, from --date on (1 to 62, default 7).
+  --top K            best: the K best days only.
+  --species NAME     best: rank by the activity of that species (its name or a part of it).
   --panel NAME       The middle panel: tide (coastal places, their first panel), species (the
                      saltwater list of a coastal place, shown after T, or the freshwater list of
                      an inland one, its first panel), plain (inland places only: the percentage
@@ -73,7 +93,7 @@ Options:
                      biteline printers).
   --port PORT        LPT1 to LPT3 or COM1 to COM4, reached as README.md describes (the
                      BITELINE_LPT1 ... BITELINE_COM4 settings name other targets).
-  --output FILE      A file for the printer's byte stream.
+  --output FILE      A file for the printer's byte stream; - is the standard output.
   --pdf FILE         The chart as one landscape PDF page, 8 x 6 inches with sharp pixels, in
                      the middle of the paper; - is the standard output.
   --queue NAME       A CUPS queue that takes PDF (default: the system's default destination),
@@ -81,6 +101,9 @@ Options:
   --paper NAME       letter or a4 for the PDF page; default the system's paper (paperconf,
                      else the locale's LC_PAPER, else letter).
   --json             JSON instead of text (members in README.md).
+  --csv              Comma-separated values, a header line first.
+  --ics              An iCalendar file (RFC 5545) of the best periods, one event each, in UTC;
+                     --ics-tides adds the high and low waters as events without duration.
 
 Clock times: the standard time of the place's own zone (its hours west of Greenwich), an hour
 later on the days the zone in TZ keeps daylight-saving time; TZ supplies only that rule (unset:
@@ -142,5 +165,49 @@ std::string usageLines() {
 }  // namespace
 
 std::string helpText() { return kIntroduction + usageLines() + kDescriptions; }
+
+std::string commandHelpText(const CommandDefinition& command) {
+  // The command's own lines of the help: its usage, its paragraph and those of its options.
+  std::string usage;
+  const std::string all = usageLines();
+  const std::string start = "  biteline " + std::string(command.name) + " ";
+  bool ours = false;  // the line, or the one its continuation goes on, is the command's
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = all.find('\n', at);
+    const std::string_view lineText = std::string_view(all).substr(at, end - at);
+    at = end + 1;
+    if (lineText.substr(0, 11) != "           ") ours = lineText.substr(0, start.size()) == start;
+    if (ours) usage += std::string(lineText) + "\n";
+  }
+  std::string text = "Usage:\n" + usage + "\n";
+  const std::string_view descriptions = kDescriptions;
+  bool inCommand = false, inOption = false;
+  std::string commandPart, optionPart;
+  for (std::size_t at = 0; at < descriptions.size();) {
+    const std::size_t end = descriptions.find('\n', at);
+    const std::string_view lineText = descriptions.substr(at, end - at);
+    at = end + 1;
+    const bool indented = lineText.substr(0, 4) == "    ";
+    if (!indented) {
+      inCommand = false;
+      inOption = false;
+      const std::string name(command.name);
+      if (lineText.substr(0, 2 + name.size() + 1) == "  " + name + " ") inCommand = true;
+      for (const OptionDefinition& option : command.options) {
+        const std::string head = "  " + std::string(option.name) + " ";
+        if (lineText.substr(0, head.size()) == head) inOption = true;
+      }
+    }
+    if (inCommand) commandPart += std::string(lineText) + "\n";
+    if (inOption) optionPart += std::string(lineText) + "\n";
+  }
+  text += commandPart + "\nOptions:\n" + optionPart + "\nExamples:\n";
+  for (std::string_view examples = command.examples; !examples.empty();) {
+    const std::size_t end = examples.find('\n');
+    text += "  " + std::string(examples.substr(0, end)) + "\n";
+    examples.remove_prefix(end == std::string_view::npos ? examples.size() : end + 1);
+  }
+  return text;
+}
 
 }  // namespace cli

@@ -1,4 +1,5 @@
-// biteline month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]
+// biteline month [--place PLACE | --at LAT,LON[,TZ]] [--date MONTH] [--year YYYY]
+// [--json | --csv | --ics]
 #include <string>
 #include <vector>
 
@@ -18,9 +19,7 @@ int runMonth(std::span<char* const> words) {
   calendar::Date month;
   std::string error;
   bool usage = false;
-  if (!readPlace(options, &place, &error, &usage)) return usageError(error, usage);
-  if (!options.has("--date")) return usageError("give the month with --date YYYY-MM or MM");
-  if (!parseMonth(options.value("--date"), &month, &error)) return usageError(error, false);
+  if (!readPlaceAndMonth(options, &place, &month, &error, &usage)) return usageError(error, usage);
 
   int threads = 1;
   if (!readThreadCount(&threads)) return kUsageError;
@@ -37,6 +36,11 @@ int runMonth(std::span<char* const> words) {
       for (const DayRecord& day : days) writeDayJson(json, place, day);
       json.endArray();
       return printJson(json);
+    }
+    case OutputFormat::ics: {
+      std::vector<const DayRecord*> all;
+      for (const DayRecord& day : days) all.push_back(&day);
+      return printIcs(place, all, options.has("--ics-tides"));
     }
     case OutputFormat::csv:
       printText(monthCsv(place, days));

@@ -79,7 +79,7 @@ std::string yearRange() {
 
 }  // namespace
 
-bool parseDate(std::string_view text, calendar::Date* out, std::string* error) {
+bool parseDate(std::string_view text, int monthDayYear, calendar::Date* out, std::string* error) {
   // MM-DD, or YYYY-MM-DD with the year before it.
   const bool withYear = text.size() == 10 && digits(text.substr(0, 4)) && text[4] == '-';
   const std::string_view monthDay = withYear ? text.substr(5) : text;
@@ -89,7 +89,7 @@ bool parseDate(std::string_view text, calendar::Date* out, std::string* error) {
     *error = "the date '" + platform::printable(text) + "' is not of the form MM-DD or YYYY-MM-DD";
     return false;
   }
-  const int year = withYear ? number(text.substr(0, 4)) : calendar::kDefaultYear;
+  const int year = withYear ? number(text.substr(0, 4)) : monthDayYear;
   if (year < calendar::kFirstYear || year > calendar::kLastYear) {
     *error = "the date " + std::string(text) + " lies outside the years " + yearRange();
     return false;
@@ -121,7 +121,7 @@ bool parseYear(std::string_view text, int* out, std::string* error) {
   return true;
 }
 
-bool parseMonth(std::string_view text, calendar::Date* out, std::string* error) {
+bool parseMonth(std::string_view text, int monthYear, calendar::Date* out, std::string* error) {
   // MM, or YYYY-MM with the year before it.
   const bool withYear = text.size() == 7 && digits(text.substr(0, 4)) && text[4] == '-';
   const std::string_view month = withYear ? text.substr(5) : text;
@@ -129,7 +129,7 @@ bool parseMonth(std::string_view text, calendar::Date* out, std::string* error) 
     *error = "the month '" + platform::printable(text) + "' is not of the form MM or YYYY-MM";
     return false;
   }
-  const int year = withYear ? number(text.substr(0, 4)) : calendar::kDefaultYear;
+  const int year = withYear ? number(text.substr(0, 4)) : monthYear;
   if (year < calendar::kFirstYear || year > calendar::kLastYear) {
     *error = "the month " + std::string(text) + " lies outside the years " + yearRange();
     return false;

@@ -18,6 +18,7 @@ enum class ValueKind {
   date,
   month,
   year,
+  count,
   file,
   printer,
   port,
@@ -45,13 +46,14 @@ struct Options {
 bool parseOptions(std::span<char* const> words, std::span<const OptionDefinition> definitions,
                   Options* out, std::string* error);
 
-// "MM-DD", two digits each, a day of 1994; or "YYYY-MM-DD", a day of a year 1901 to 2099. The
-// day must exist in its year.
-bool parseDate(std::string_view text, calendar::Date* out, std::string* error);
+// "MM-DD", two digits each, a day of `monthDayYear`; or "YYYY-MM-DD", a day of a year 1901 to
+// 2099. The day must exist in its year. (cli/dates.h reads the words that count from today.)
+bool parseDate(std::string_view text, int monthDayYear, calendar::Date* out, std::string* error);
 // "YYYY" or "now" (the clock's year), a year 1901 to 2099.
 bool parseYear(std::string_view text, int* out, std::string* error);
 
-// "MM", a month of 1994, or "YYYY-MM", a month of a year 1901 to 2099: the month's first day.
-bool parseMonth(std::string_view text, calendar::Date* out, std::string* error);
+// "MM", a month of `monthYear`, or "YYYY-MM", a month of a year 1901 to 2099: the month's first
+// day.
+bool parseMonth(std::string_view text, int monthYear, calendar::Date* out, std::string* error);
 
 }  // namespace cli

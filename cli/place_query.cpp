@@ -131,9 +131,17 @@ bool findByIndices(std::string_view placeText, Place* out, std::string* error) {
                             ? places::coastalAreaCount
                             : places::regions[static_cast<std::size_t>(region)].areaCount;
   if (places::isSpecialSelection(region, area)) {
-    *error = where +
-             " is the list of the user's own places, which the command line does not have; "
-             "give a position with --at LAT,LON[,TZ]";
+    const std::vector<Place> own = ownPlaces();
+    if (index >= 0 && index < static_cast<int>(own.size())) {
+      *out = own[static_cast<std::size_t>(index)];
+      out->region = region, out->area = area;
+      return true;
+    }
+    *error = where + " is the list of the user's own places, which " +
+             (own.empty() ? std::string("the profile does not have")
+                          : "has " + std::to_string(own.size()) + " (0 to " +
+                                std::to_string(own.size() - 1) + ")") +
+             "; list them with: biteline places --area \"'Special' Places\"";
     return false;
   }
   if (area > areaCount) {
@@ -174,7 +182,50 @@ bool parseDegrees(std::string_view text, double* value) {
          std::isfinite(*value);
 }
 
+std::string indicesText(const Place& place) {
+  return std::to_string(place.region) + "/" + std::to_string(place.area) + "/" +
+         std::to_string(place.index);
+}
+
+std::string described(const Place& place) {
+  return platform::cp437ToUtf8(place.name() + ", " + place.areaName) + " (--place " +
+         indicesText(place) + ")";
+}
+
+// Coastal entries named "NAME (...)", for an inland place of that name.
+std::string coastalNamesakes(std::string_view name) {
+  std::string listed;
+  for (const Place& place : databasePlaces()) {
+    const std::string shown = platform::cp437ToUtf8(place.name());
+    if (!place.coastal || place.heading || shown.size() <= name.size() + 2 ||
+        !equalIgnoringCase(std::string_view(shown).substr(0, name.size()), name) ||
+        shown.compare(name.size(), 2, " (") != 0)
+      continue;
+    listed += (listed.empty() ? "" : ", ") + ("'" + shown + "'") + " (--place " +
+              indicesText(place) + ")";
+  }
+  return listed;
+}
+
 }  // namespace
+
+std::vector<Place> ownPlaces() {
+  std::vector<Place> list;
+  int slot = 0;
+  for (const places::SpecialPlaceRecord& record : places::specialPlaces()) {
+    Place place;
+    place.fromDatabase = false;
+    place.own = true;
+    place.region = 0, place.area = places::regions[0].areaCount, place.index = slot++;
+    place.text = record.name.data();
+    place.areaName = places::specialAreaName;
+    place.latitude = record.latitude;
+    place.longitude = record.longitude;
+    place.timeZone = record.timeZone;
+    list.push_back(std::move(place));
+  }
+  return list;
+}
 
 std::string Place::name() const { return places::displayName(text.c_str()); }
 
@@ -201,6 +252,19 @@ SearchResult searchPlaces(std::string_view query, bool narrow) {
   };
   for (const places::SearchMatch& match : matches)
     result.places.push_back(&*std::lower_bound(all.begin(), all.end(), match, before));
+  // The sound search knows the first letter and a few consonants; a name the user took from a
+  // map ("Canal") may be part of an entry's name the search does not find.
+  const std::string_view text = trimmed(query);
+  if (narrow || text.empty()) return result;
+  const auto contains = [&](const Place* place) {
+    return containsIgnoringCase(platform::cp437ToUtf8(place->name()), text);
+  };
+  if (std::any_of(result.places.begin(), result.places.end(), contains)) return result;
+  for (const Place& place : all) {
+    if (place.heading || !contains(&place)) continue;
+    result.places.push_back(&place);
+    ++result.containing;
+  }
   return result;
 }
 
@@ -223,25 +287,45 @@ bool findPlace(std::string_view placeText, Place* out, std::string* error, std::
   placeText = trimmed(placeText);
   if (note) note->clear();
   if (onlyIndexCharacters(placeText)) return findByIndices(placeText, out, error);
-  if (!placeText.empty()) {
+  // The entry text as `places` prints it: its leading dots count as blanks.
+  const std::string given(placeText);
+  const std::string name = places::displayName(given.c_str());
+  const std::vector<Place> own = ownPlaces();
+  std::vector<const Place*> candidates;
+  for (const Place& place : databasePlaces())
+    if (!place.heading) candidates.push_back(&place);
+  for (const Place& place : own) candidates.push_back(&place);
+  if (!name.empty()) {
     std::vector<const Place*> named;
-    for (const Place& place : databasePlaces())
-      if (!place.heading && equalIgnoringCase(platform::cp437ToUtf8(place.name()), placeText))
-        named.push_back(&place);
+    for (const Place* place : candidates)
+      if (equalIgnoringCase(platform::cp437ToUtf8(place->name()), name)) named.push_back(place);
     if (!named.empty()) {
       *out = *named.front();
       if (note && named.size() > 1) {
-        const auto described = [](const Place& place) {
-          return platform::cp437ToUtf8(place.name() + ", " + place.areaName) + " (--place " +
-                 std::to_string(place.region) + "/" + std::to_string(place.area) + "/" +
-                 std::to_string(place.index) + ")";
-        };
         *note = "'" + std::string(placeText) + "' names " + std::to_string(named.size()) +
                 " places; this is " + described(*named.front()) + "; the " +
                 (named.size() > 2 ? "others: " : "other: ");
         for (std::size_t i = 1; i < named.size(); ++i)
           *note += (i > 1 ? ", " : "") + described(*named[i]);
       }
+      if (note && !out->coastal) {
+        const std::string namesakes = coastalNamesakes(name);
+        if (!namesakes.empty())
+          *note += (note->empty() ? "" : "; ") + described(*out) +
+                   " is inland, without tides; coastal entries of that name: " + namesakes;
+      }
+      return true;
+    }
+    // Part of one entry's name only: that entry.
+    std::vector<const Place*> containing;
+    for (const Place* place : candidates)
+      if (containsIgnoringCase(platform::cp437ToUtf8(place->name()), name))
+        containing.push_back(place);
+    if (containing.size() == 1) {
+      *out = *containing.front();
+      if (note)
+        *note = "no place is named '" + platform::printable(name) + "'; the one name with it is " +
+                described(*out);
       return true;
     }
   }

@@ -13,6 +13,7 @@ namespace cli {
 
 struct Place {
   bool fromDatabase = true;
+  bool own = false;  // one of the user's own places (not from the database; indices set)
   int region = -1, area = -1, index = -1;  // the selection state's indices; -1 for a position
   std::string text;                        // code page 437: the stored entry text or the label
   std::string areaName;
@@ -33,13 +34,20 @@ struct Place {
 // coastal areas, headings included.
 const std::vector<Place>& databasePlaces();
 
+// The user's own places of the profile read into the program (places::specialPlaces), as
+// REGION/AREA/PLACE of region 0's 'Special' area, in their order.
+std::vector<Place> ownPlaces();
+
 // What `places --search TEXT` lists: the entries whose names sound like TEXT, as the interactive
 // name search finds them, in its order (the inland places, then the coastal entries, headings
 // included). With `narrow`, exactly the list that search offers: at most 23, `cut` telling that
 // the last 23 were kept of a longer list.
+// Without `narrow`, when no name found sounds like TEXT contains it, the entries whose names
+// contain TEXT (ignoring case) follow, and `containing` counts them.
 struct SearchResult {
   std::vector<const Place*> places;
   bool cut = false;
+  std::size_t containing = 0;
 };
 SearchResult searchPlaces(std::string_view query, bool narrow);
 
@@ -48,10 +56,14 @@ bool areaMatches(std::string_view name, const Place& place);
 // The names of the areas (in database order, each once) that contain TEXT, ignoring case.
 std::vector<std::string> areasContaining(std::string_view text);
 
-// PLACE: "REGION/AREA/PLACE" as the selection state holds them, or a name matched against the
-// shown names of the entries in database order, ignoring case (the first match wins; headings
-// never match). When the name fits several entries, `note` (if given) says which one was taken
-// and how to name the others; it stays empty otherwise.
+// PLACE: "REGION/AREA/PLACE" as the selection state holds them (the 'Special' area's indices
+// name the own places), or a name matched against the shown names of the entries in database
+// order and then of the own places, ignoring case (the first match wins; headings never match).
+// The name may be given as `places` prints the entry text: its leading dots and blanks do not
+// count. When the name fits several entries, `note` (if given) says which one was taken and how
+// to name the others; when coastal entries bear the name with a qualifier ("Chatham (inside)"),
+// it names them with their --place forms; it stays empty otherwise. A name that matches no
+// entry but is part of exactly one entry's name takes that entry, with a note.
 bool findPlace(std::string_view placeText, Place* out, std::string* error,
                std::string* note = nullptr);
 

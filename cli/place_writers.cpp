@@ -1,5 +1,7 @@
 #include "cli/place_writers.h"
 
+#include <cmath>
+
 #include "cli/text_format.h"
 #include "platform/cp437.h"
 
@@ -34,7 +36,7 @@ std::string placeLine(const Place& place) {
 
 std::string placeHeading(const Place& place) {
   std::string text = place.name() + ", " + place.areaName;
-  if (place.fromDatabase)
+  if (place.fromDatabase || place.own)
     text += format(" (place %d/%d/%d)", place.region, place.area, place.index);
   text += format("\n%sN %sW, time zone %d hours west", degreesText(place.latitude).c_str(),
                  degreesText(place.longitude).c_str(), place.timeZone);
@@ -44,10 +46,17 @@ std::string placeHeading(const Place& place) {
   return text + "\n";
 }
 
+namespace {
+
+// Decimal degrees to six places, as the JSON shows them.
+double rounded(double degrees) { return std::round(degrees * 1e6) / 1e6; }
+
+}  // namespace
+
 void writePlaceJson(JsonWriter& json, const Place& place) {
   json.beginObject();
   const auto index = [&](const char* key, int value) {
-    if (place.fromDatabase)
+    if (place.fromDatabase || place.own)
       json.member(key, value);
     else
       json.member(key, nullptr);
@@ -63,6 +72,8 @@ void writePlaceJson(JsonWriter& json, const Place& place) {
   if (!place.heading) {
     json.member("latitude", int{place.latitude.packed});
     json.member("longitude", int{place.longitude.packed});
+    json.member("latitudeDegrees", rounded(place.latitude.decimalDegrees()));
+    json.member("longitudeDegrees", -rounded(place.longitude.decimalDegrees()));  // east positive
     json.member("timeZone", place.timeZone);
     if (place.coastal) {
       json.member("tideTimeDifference", int{place.tideTimeDifference.packed});

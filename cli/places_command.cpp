@@ -49,10 +49,17 @@ int runPlaces(std::span<char* const> words) {
   if (options.has("--narrow") && !options.has("--search"))
     return usageError("--narrow narrows the matches of --search TEXT");
 
+  readProfileOnce();
+  const std::vector<Place> own = ownPlaces();
   std::vector<const Place*> listed;
   if (options.has("--search")) {
     const SearchResult found = searchPlaces(options.value("--search"), options.has("--narrow"));
     listed = found.places;
+    if (found.containing > 0)
+      std::fprintf(stderr,
+                   "biteline: no name that sounds like '%s' contains it; the last %zu listed "
+                   "contain it\n",
+                   platform::printable(options.value("--search")).c_str(), found.containing);
     if (found.cut)
       std::fprintf(stderr,
                    "biteline: more entries sound alike; these are the last %d, as the search "
@@ -60,6 +67,7 @@ int runPlaces(std::span<char* const> words) {
                    places::kMaxListLength);
   } else {
     for (const Place& place : databasePlaces()) listed.push_back(&place);
+    for (const Place& place : own) listed.push_back(&place);
   }
   if (options.has("--area"))
     std::erase_if(

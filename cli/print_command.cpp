@@ -1,7 +1,15 @@
-// biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--printer N|NAME]
+// biteline print [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--printer N|NAME]
 // [--panel ...] [--mode ...] (--port LPT1...COM4 | --output FILE | --pdf FILE | --queue NAME)
 // [--copies N] [--paper letter|a4]
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -116,6 +124,7 @@ int runPrint(std::span<char* const> words) {
   if (options.has("--copies")) return usageError("--copies is for --queue");
   if (!options.has("--printer")) return usageError("give the printer with --printer N|NAME");
   std::string target;
+  bool toStandardOutput = false;  // --output -
   if (options.has("--port")) {
     target = options.value("--port");
     for (char& c : target) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
@@ -126,6 +135,7 @@ int runPrint(std::span<char* const> words) {
   } else {
     target = options.value("--output");
     if (target.empty()) return usageError("give the file with --output FILE", false);
+    if (target == "-") toStandardOutput = true;
     // A file named like a port stays a file.
     if (!platform::printer::settingName(target).empty()) target = "./" + target;
   }
@@ -145,9 +155,29 @@ int runPrint(std::span<char* const> words) {
   const auto pass =
       drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
   if (!pass) return internalError(error);
+  // The standard output takes the printout whole once it is made in a file of its own.
+  std::string scratch;
+  if (toStandardOutput) {
+    const char* tmp = std::getenv("TMPDIR");
+    scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/biteline-print-XXXXXX";
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0)
+      return internalError("cannot make a scratch file for the printout: " +
+                           std::string(std::strerror(errno)));
+    ::close(fd);
+    target = scratch;
+  }
   const print::PrintResult printed =
       print::printChartScreen(platform::video::framebuffer(), printerIndex, target);
   platform::graphics::closeGraph();
+  if (toStandardOutput) {
+    std::ifstream in(scratch, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ::unlink(scratch.c_str());
+    if (!printed.ok()) return usageError("printing failed: " + printed.reason, false);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return finishOutput();
+  }
   if (!printed.ok()) return usageError("printing failed: " + printed.reason, false);
   return 0;
 }
