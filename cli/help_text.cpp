@@ -64,9 +64,8 @@ Options:
                      that name in database order (inland regions first, then the own places),
                      never a heading, given as places prints it or without its leading dots;
                      stderr says how to name the others that share the name and the coastal
-                     entries that bear it, as Chatham (inside). A name that is part of one entry's
-                     name only takes that entry. Left out (with --at): the profile's current
-                     place, named on stderr.
+                     entries that bear it, as Chatham (inside). Left out (with --at): the
+                     profile's current place, named on stderr.
   --at LAT,LON[,TZ]  A position in decimal degrees, north and east positive (Boston is
                      42.35,-71.07), rounded to the minute, within the state as the user's own
                      places must be, and the time zone in whole hours west of Greenwich (5 to 10,

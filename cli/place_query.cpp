@@ -316,18 +316,6 @@ bool findPlace(std::string_view placeText, Place* out, std::string* error, std::
       }
       return true;
     }
-    // Part of one entry's name only: that entry.
-    std::vector<const Place*> containing;
-    for (const Place* place : candidates)
-      if (containsIgnoringCase(platform::cp437ToUtf8(place->name()), name))
-        containing.push_back(place);
-    if (containing.size() == 1) {
-      *out = *containing.front();
-      if (note)
-        *note = "no place is named '" + platform::printable(name) + "'; the one name with it is " +
-                described(*out);
-      return true;
-    }
   }
   // An area's name is no place, but the user may take it for one.
   const bool isArea =

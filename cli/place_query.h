@@ -62,8 +62,7 @@ std::vector<std::string> areasContaining(std::string_view text);
 // The name may be given as `places` prints the entry text: its leading dots and blanks do not
 // count. When the name fits several entries, `note` (if given) says which one was taken and how
 // to name the others; when coastal entries bear the name with a qualifier ("Chatham (inside)"),
-// it names them with their --place forms; it stays empty otherwise. A name that matches no
-// entry but is part of exactly one entry's name takes that entry, with a note.
+// it names them with their --place forms; it stays empty otherwise.
 bool findPlace(std::string_view placeText, Place* out, std::string* error,
                std::string* note = nullptr);
 

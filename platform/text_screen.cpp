@@ -60,8 +60,12 @@ void resetTextScreen(int videoMode) {
 }
 
 int configuredTextMode() {
+  // BITELINE_MONO decides when set; else NO_COLOR set to anything but empty asks for no colour
+  // (no-color.org), which the monochrome look is.
   const char* mono = std::getenv("BITELINE_MONO");
-  return mono && std::strcmp(mono, "1") == 0 ? kMonochromeTextMode : kColourTextMode;
+  if (mono) return std::strcmp(mono, "1") == 0 ? kMonochromeTextMode : kColourTextMode;
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour && *noColour ? kMonochromeTextMode : kColourTextMode;
 }
 
 namespace bios {

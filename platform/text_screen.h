@@ -44,7 +44,8 @@ TextScreen& textScreen();
 // mode set leaves behind. The mode is 3 (colour) or 7 (monochrome).
 void resetTextScreen(int videoMode);
 
-// The text mode chosen for this run: 7 when BITELINE_MONO=1, else 3.
+// The text mode chosen for this run: 7 when BITELINE_MONO=1, or when BITELINE_MONO is not set
+// and NO_COLOR is set and not empty; else 3.
 int configuredTextMode();
 
 // BIOS video services on display page 0.

@@ -55,7 +55,7 @@ class ChartExport : public ::testing::Test {
   RunResult exportTo(const std::string& target, const std::function<void()>& inChild = {}) {
     biteline::testing::ProgramRun program{
         .directory = work_,
-        .args = {"chart", "--place", "6/2/5", "--date", "06-21", "--png", target},
+        .args = {"chart", "--place", "6/2/5", "--date", "1994-06-21", "--png", target},
         .outputDirectory = dir_.path()};
     program.inChild = [&inChild] {
       umask(022);
@@ -185,8 +185,8 @@ TEST_F(ChartExport, ClosedStandardStreamsAreOpenedOnDevNull) {
   if (child == 0) {
     if (::chdir(work_.c_str()) != 0) ::_exit(120);
     for (int fd = 0; fd <= 2; ++fd) ::close(fd);
-    ::execl(BITELINE_BINARY, "biteline", "chart", "--place", "6/2/5", "--date", "06-21", "--png",
-            "pipe", static_cast<char*>(nullptr));
+    ::execl(BITELINE_BINARY, "biteline", "chart", "--place", "6/2/5", "--date", "1994-06-21",
+            "--png", "pipe", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // Once the program runs (not the test's own copy of itself before the exec) and has a

@@ -82,7 +82,7 @@ TEST_F(CommandTableRun, EveryChoiceOfAnOptionIsAccepted) {
         begin = end + 1;
         // The tide panel is a coastal place's, the plain one an inland place's.
         std::vector<std::string> args = {
-            name,        "--place", choice == "tide" ? "6/2/5" : "Amherst", "--date", "06-21",
+            name,        "--place", choice == "tide" ? "6/2/5" : "Amherst", "--date", "1994-06-21",
             option.name, choice};
         if (std::string(name) == "chart")
           args.insert(args.end(), {"--png", (dir_ / "chart.png").string()});

@@ -51,8 +51,8 @@ TEST(CommandTable, NamesEveryCommandInTheOrderOfTheHelp) {
     EXPECT_NE(command.run, nullptr) << command.name;
     EXPECT_EQ(findCommand(command.name), &command);
   }
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"places", "printers", "day", "month", "chart", "print"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"places", "printers", "day", "days", "best", "month",
+                                             "chart", "print"}));
   EXPECT_EQ(findCommand("--help"), nullptr);
   EXPECT_EQ(findCommand("Day"), nullptr);
 }
@@ -106,7 +106,7 @@ TEST(CommandTable, TheHelpShowsEachUsageLineWithinItsWidth) {
     EXPECT_LE(line.size(), 100u) << line;
     if (line.starts_with("  biteline ")) {
       arguments = line.find_first_not_of(' ', line.find(' ', 11));
-      if (line[arguments] == '(') placeColumns.insert(arguments);
+      if (line.compare(arguments, 8, "[--place") == 0) placeColumns.insert(arguments);
     } else if (line != "Usage:") {
       EXPECT_EQ(line.find_first_not_of(' '), arguments) << line;
     }

@@ -100,19 +100,23 @@ TEST_F(Commands, HelpNamesEveryCommandAndVersionTheProjects) {
     const RunResult r = run({option});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* usage :
-         {"biteline places [--search TEXT [--narrow]] [--area NAME] [--json]",
-          "biteline printers [--json]",
-          "biteline day   (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--json]",
-          "biteline month (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM [--json | --csv]",
-          "biteline chart (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD",
-          "biteline [--year YYYY|now]", "--date YYYY-MM-DD  A day of any year from 1901 to 2099",
-          "[--panel tide|species|plain] [--mode vga|ega|cga] [--raw] [--png FILE] [--pdf FILE]",
-          "sound like TEXT", "TZ supplies only that rule"})
+    for (
+        const char* usage :
+        {"biteline places [--search TEXT [--narrow]] [--area NAME] [--json]",
+         "biteline printers [--json]",
+         "biteline day   [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY]",
+         "biteline days  [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--days N]",
+         "biteline best  [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--days N]",
+         "biteline month [--place PLACE | --at LAT,LON[,TZ]] [--date MONTH] [--year YYYY]",
+         "biteline chart [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY]",
+         "biteline [--year YYYY|now]", "YYYY-MM-DD (1901 to 2099), or MM-DD of this year",
+         "[--panel tide|species|plain] [--mode vga|ega|cga] [--raw] [--png FILE] [--pdf FILE]",
+         "sound like TEXT", "TZ supplies only that rule"})
       EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
   }
-  // --help wins wherever it stands.
-  EXPECT_EQ(run({"day", "--place", "Nowhere", "--help"}).out, run({"--help"}).out);
+  // --help wins wherever it stands; after a command it is that command's.
+  EXPECT_EQ(run({"--place", "Nowhere", "--help"}).out, run({"--help"}).out);
+  EXPECT_EQ(run({"day", "--place", "Nowhere", "--help"}).out, run({"day", "--help"}).out);
 
   const RunResult version = run({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -146,7 +150,9 @@ void expectPlaceEntry(const JsonValue& entry, int region, int area, int index) {
   }
   const bool heading = places::isHeading(text);
   if (!heading) {
-    for (const char* n : {"latitude", "longitude", "timeZone"}) names.push_back(n);
+    for (const char* n :
+         {"latitude", "longitude", "latitudeDegrees", "longitudeDegrees", "timeZone"})
+      names.push_back(n);
     if (coastal)
       for (const char* n : {"tideTimeDifference", "tideHeightPercent", "tideStation"})
         names.push_back(n);
@@ -259,7 +265,7 @@ TEST_F(Commands, PlacesSearchNarrowedIsWhatTheSearchMenuOffers) {
 }
 
 TEST_F(Commands, APlaceNameOfSeveralPlacesTakesTheFirstAndSaysSo) {
-  const RunResult r = run({"day", "--place", "Boston", "--date", "06-21", "--json"});
+  const RunResult r = run({"day", "--place", "Boston", "--date", "1994-06-21", "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err,
             "biteline: 'Boston' names 2 places; this is Boston, Suffolk (--place 4/14/1); the "
@@ -267,8 +273,8 @@ TEST_F(Commands, APlaceNameOfSeveralPlacesTakesTheFirstAndSaysSo) {
   JsonValue day;
   ASSERT_TRUE(parseJson(r.out, &day));
   EXPECT_EQ(day["place"]["area"].text, "Suffolk");
-  EXPECT_EQ(run({"day", "--place", "6/2/5", "--date", "06-21"}).err, "");
-  EXPECT_EQ(run({"day", "--place", "Gurnet Point", "--date", "06-21"}).err, "");
+  EXPECT_EQ(run({"day", "--place", "6/2/5", "--date", "1994-06-21"}).err, "");
+  EXPECT_EQ(run({"day", "--place", "Gurnet Point", "--date", "1994-06-21"}).err, "");
 }
 
 // An area's entries, in database order, headings included; the area and the search together keep
@@ -397,11 +403,11 @@ struct DayCase {
 };
 
 const DayCase kDays[] = {
-    {{"--place", "2/11/1"}, "06-21", false, 0, "17:00"},            // Amherst, inland
-    {{"--place", "6/2/5"}, "06-21", true, 100, "17:00"},            // Boston
-    {{"--place", "gurnet point"}, "06-21", true, 96, "17:00"},      // Gurnet Point, 6/4/4
-    {{"--place", "Chatham (inside)"}, "01-01", true, 38, "16:00"},  // 6/4/17, before DST
-    {{"--at", "42.35,-71.07,6"}, "12-31", false, 0, "16:00"},
+    {{"--place", "2/11/1"}, "1994-06-21", false, 0, "17:00"},            // Amherst, inland
+    {{"--place", "6/2/5"}, "1994-06-21", true, 100, "17:00"},            // Boston
+    {{"--place", "gurnet point"}, "1994-06-21", true, 96, "17:00"},      // Gurnet Point, 6/4/4
+    {{"--place", "Chatham (inside)"}, "1994-01-01", true, 38, "16:00"},  // 6/4/17, before DST
+    {{"--at", "42.35,-71.07,6"}, "1994-12-31", false, 0, "16:00"},
 };
 
 std::vector<std::string> dayArgs(const DayCase& c, bool json) {
@@ -416,10 +422,10 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
   for (const DayCase& c : kDays) {
     SCOPED_TRACE(c.place[1] + " " + c.date);
     const JsonValue day = runJson(dayArgs(c, true));
-    ASSERT_EQ(day.names(),
-              (std::vector<std::string>{"place", "date", "chartStart", "days", "timeLabels",
-                                        "tideHeight", "tideTurns", "activityRaw",
-                                        "activitySmoothed", "species", "rating", "bestPeriods"}));
+    ASSERT_EQ(day.names(), (std::vector<std::string>{
+                               "schemaVersion", "place", "date", "chartStart", "days", "timeLabels",
+                               "tideHeight", "tideTurns", "activityRaw", "activitySmoothed",
+                               "species", "rating", "ratingPeak", "bestPeriods"}));
     // The place: the members of a places entry, for the same entry.
     const JsonValue& place = day["place"];
     if (c.place[0] == "--place") {
@@ -428,9 +434,10 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
       const int p = static_cast<int>(place["placeIndex"].number);
       expectPlaceEntry(place, r, a, p);
     } else {
-      EXPECT_EQ(place.names(), (std::vector<std::string>{
-                                   "region", "areaIndex", "placeIndex", "text", "name", "area",
-                                   "heading", "coastal", "latitude", "longitude", "timeZone"}));
+      EXPECT_EQ(place.names(),
+                (std::vector<std::string>{"region", "areaIndex", "placeIndex", "text", "name",
+                                          "area", "heading", "coastal", "latitude", "longitude",
+                                          "latitudeDegrees", "longitudeDegrees", "timeZone"}));
       EXPECT_TRUE(place["region"].isNull());
       EXPECT_TRUE(place["areaIndex"].isNull());
       EXPECT_TRUE(place["placeIndex"].isNull());
@@ -442,9 +449,9 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
     }
     EXPECT_EQ(place["coastal"].boolean, c.coastal);
 
-    const int month = std::stoi(std::string(c.date).substr(0, 2)) - 1;
-    const int dayOfMonth = std::stoi(std::string(c.date).substr(3));
-    EXPECT_EQ(day["date"].text, std::string("1994-") + c.date);
+    const int month = std::stoi(std::string(c.date).substr(5, 2)) - 1;
+    const int dayOfMonth = std::stoi(std::string(c.date).substr(8));
+    EXPECT_EQ(day["date"].text, c.date);
     ASSERT_TRUE(day["chartStart"].isNumber());
     EXPECT_EQ(day["chartStart"].text, std::to_string(chart::chartStart({1994, month, dayOfMonth})));
 
@@ -502,11 +509,14 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
       ASSERT_GE(turns.items.size(), 8u) << "about five high and five low waters in 64 hours";
       std::string previous;
       for (const JsonValue& turn : turns.items) {
-        ASSERT_EQ(turn.names(), (std::vector<std::string>{"column", "time", "kind"}));
+        ASSERT_EQ(turn.names(),
+                  (std::vector<std::string>{"column", "date", "time", "kind", "height"}));
         const int column = static_cast<int>(turn["column"].number);
         ASSERT_GT(column, 1);
         ASSERT_LT(column, 638);
-        EXPECT_EQ(turn["time"].text, labels.items[column - 1].text);
+        // hh:mm of the chart's clock text of its column.
+        const std::string& label = labels.items[column - 1].text;
+        EXPECT_EQ(turn["time"].text, label.size() == 4 ? "0" + label : label);
         const std::string& kind = turn["kind"].text;
         EXPECT_TRUE(kind == "high" || kind == "low") << kind;
         EXPECT_NE(kind, previous) << "high and low waters alternate";
@@ -546,7 +556,7 @@ void readCase(const std::vector<std::string>& placeOptions, const char* text, Pl
   ASSERT_TRUE(placeOptions[0] == "--place" ? findPlace(placeOptions[1], place, &error)
                                            : parsePosition(placeOptions[1], place, &error))
       << error;
-  ASSERT_TRUE(parseDate(text, date, &error)) << error;
+  ASSERT_TRUE(parseDate(text, 1994, date, &error)) << error;
 }
 
 // The numbers of `day --json` are those of the chart pass of the same place and date, column for
@@ -659,8 +669,17 @@ TEST_F(Commands, DayOfAnotherYearFollowsThatYear) {
       }
     }
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(day["days"].items[i]["sunrise"].number, pass->days[i].sunrise);
-      EXPECT_EQ(day["days"].items[i]["moonset"].number, pass->days[i].moonset);
+      // null for a rise or set that does not happen (the table's 0 and 24).
+      const JsonValue& rise = day["days"].items[i]["sunrise"];
+      const JsonValue& set = day["days"].items[i]["moonset"];
+      EXPECT_EQ(rise.isNull(), pass->days[i].sunrise == 0.0);
+      EXPECT_EQ(set.isNull(), pass->days[i].moonset == 24.0);
+      if (!rise.isNull()) {
+        EXPECT_EQ(rise.number, pass->days[i].sunrise);
+      }
+      if (!set.isNull()) {
+        EXPECT_EQ(set.number, pass->days[i].moonset);
+      }
     }
   }
 }
@@ -679,9 +698,10 @@ TEST_F(Commands, TheZoneInTzDecidesTheDaylightSavingRule) {
 std::string hhmm(const std::string& label) { return label.size() == 4 ? "0" + label : label; }
 
 // hh:mm as the report shows the table's hours; "-" for an event that does not happen.
-std::string reportTime(double hours, bool rise) {
-  if (rise ? hours == 0.0 : hours == 24.0) return "-";
-  std::string text = chart::formatClockTime(hours);
+std::string reportTime(const JsonValue& hours, bool rise) {
+  if (hours.isNull()) return "-";
+  EXPECT_FALSE(rise ? hours.number == 0.0 : hours.number == 24.0);  // those are null
+  std::string text = chart::formatClockTime(hours.number);
   if (text[0] == ' ') text[0] = '0';
   return text;
 }
@@ -710,10 +730,10 @@ TEST_F(Commands, DayTextReportsTheSameNumbers) {
     for (const JsonValue& d : day["days"].items) {
       const std::vector<std::string> words = rowStarting(d["date"].text);
       ASSERT_EQ(words.size(), 8u) << d["date"].text;
-      EXPECT_EQ(words[2], reportTime(d["sunrise"].number, true));
-      EXPECT_EQ(words[3], reportTime(d["sunset"].number, false));
-      EXPECT_EQ(words[4], reportTime(d["moonrise"].number, true));
-      EXPECT_EQ(words[5], reportTime(d["moonset"].number, false));
+      EXPECT_EQ(words[2], reportTime(d["sunrise"], true));
+      EXPECT_EQ(words[3], reportTime(d["sunset"], false));
+      EXPECT_EQ(words[4], reportTime(d["moonrise"], true));
+      EXPECT_EQ(words[5], reportTime(d["moonset"], false));
       char percent[32];
       std::snprintf(percent, sizeof percent, "%.1f%%", d["illuminationPercent"].number);
       EXPECT_EQ(words[6], percent);
@@ -842,7 +862,7 @@ struct MonthCase {
   int tidePercent;
 };
 const MonthCase kMonths[] = {
-    {{"--place", "6/2/5"}, "06", 1994, 6, 30, true, 100},
+    {{"--place", "6/2/5"}, "1994-06", 1994, 6, 30, true, 100},
     {{"--place", "Amherst"}, "1994-02", 1994, 2, 28, false, 0},
     {{"--place", "Chatham (inside)"}, "1994-10", 1994, 10, 31, true, 38},  // daylight time ends
     {{"--place", "6/2/5"}, "2028-02", 2028, 2, 29, true, 100},             // a leap year
@@ -947,31 +967,43 @@ TEST_F(Commands, MonthTextAndCsvShowEachDaysNumbers) {
       SCOPED_TRACE(date);
       const JsonValue& chosen = day["days"].items[1];
       const std::string events[4] = {
-          reportTime(chosen["sunrise"].number, true), reportTime(chosen["sunset"].number, false),
-          reportTime(chosen["moonrise"].number, true), reportTime(chosen["moonset"].number, false)};
+          reportTime(chosen["sunrise"], true), reportTime(chosen["sunset"], false),
+          reportTime(chosen["moonrise"], true), reportTime(chosen["moonset"], false)};
       const std::vector<Water> waters = chosenDayWaters(day, c.tidePercent);
       char illuminated[32];
       std::snprintf(illuminated, sizeof illuminated, "%.1f", chosen["illuminationPercent"].number);
 
       // Text: date, weekday, rating, the four events, illumination, waters, periods.
-      std::vector<std::string> words;
-      for (const std::string& row : textRows) {
-        if (row.rfind(date + " ", 0) != 0) continue;
-        std::istringstream in(row);
-        for (std::string word; in >> word;) words.push_back(word);
+      // The row and the periods' lines under it; then, coastal, the line of the waters.
+      std::vector<std::string> words, waterWords;
+      for (std::size_t r = 0; r < textRows.size(); ++r) {
+        if (textRows[r].rfind(date + " ", 0) != 0) continue;
+        for (std::size_t next = r; next < textRows.size(); ++next) {
+          if (next > r && textRows[next].rfind(" ", 0) != 0) break;
+          std::istringstream in(textRows[next]);
+          std::vector<std::string> lineWords;
+          for (std::string word; in >> word;) lineWords.push_back(word);
+          auto& into = !lineWords.empty() && lineWords[0] == "waters" ? waterWords : words;
+          into.insert(into.end(), lineWords.begin(), lineWords.end());
+        }
       }
       ASSERT_GE(words.size(), 8u);
       EXPECT_EQ(words[2], day["rating"].text);
       for (int i = 0; i < 4; ++i) EXPECT_EQ(words[3 + i], events[i]);
       EXPECT_EQ(words[7], std::string(illuminated) + "%");
-      std::size_t at = 8;
+      const std::size_t at = 8;
+      EXPECT_EQ(waterWords.empty(), !c.coastal);
+      std::size_t w = 1;
       for (const Water& water : waters) {
-        ASSERT_LT(at + 2, words.size());
+        ASSERT_LT(w + 2, waterWords.size());
         char feet[16];
         std::snprintf(feet, sizeof feet, "%+.1f", water.feet);
-        EXPECT_EQ(words[at] + " " + words[at + 1] + " " + words[at + 2],
+        EXPECT_EQ(waterWords[w] + " " + waterWords[w + 1] + " " + waterWords[w + 2],
                   water.kind + " " + water.time + " " + feet);
-        at += 3;
+        w += 3;
+      }
+      if (c.coastal) {
+        EXPECT_EQ(w, waters.empty() ? 1u : waterWords.size());
       }
       std::string periods, csvPeriods;
       for (const JsonValue& period : day["bestPeriods"].items) {
@@ -1019,7 +1051,8 @@ TEST_F(Commands, ATimeZoneWithoutDaylightTimeIsNotedOnce) {
     EXPECT_TRUE(parseJson(r.out, &day));
     return day["days"].items[1]["sunrise"].number;
   };
-  const std::vector<std::string> boston = {"day", "--place", "6/2/5", "--date", "06-21", "--json"};
+  const std::vector<std::string> boston = {"day",    "--place",    "6/2/5",
+                                           "--date", "1994-06-21", "--json"};
   const RunResult state = run(boston);
   ASSERT_EQ(state.status, 0);
   EXPECT_EQ(state.err, "");
@@ -1038,16 +1071,18 @@ TEST_F(Commands, ATimeZoneWithoutDaylightTimeIsNotedOnce) {
     bool noted;
   };
   const Case cases[] = {
-      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "UTC", true},  // 31 days, one note
-      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "EST", true},
-      {{"chart", "--place", "6/2/5", "--date", "07-01", "--png", "c.png"}, "UTC", true},
-      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "EST5EDT", false},
-      {{"month", "--place", "6/2/5", "--date", "07", "--csv"}, "Europe/Berlin", false},
+      {{"month", "--place", "6/2/5", "--date", "1994-07", "--csv"},
+       "UTC",
+       true},  // 31 days, one note
+      {{"month", "--place", "6/2/5", "--date", "1994-07", "--csv"}, "EST", true},
+      {{"chart", "--place", "6/2/5", "--date", "1994-07-01", "--png", "c.png"}, "UTC", true},
+      {{"month", "--place", "6/2/5", "--date", "1994-07", "--csv"}, "EST5EDT", false},
+      {{"month", "--place", "6/2/5", "--date", "1994-07", "--csv"}, "Europe/Berlin", false},
       // A year in which the state kept no daylight time either.
       {{"day", "--place", "2/11/1", "--date", "1910-07-04"}, "UTC", false},
       // A place of another zone is the user's own choice.
-      {{"month", "--at", "42.35,-71.07,6", "--date", "07", "--csv"}, "UTC", false},
-      {{"day", "--place", "6/2/5", "--date", "01-01"}, "\x1b]0;title\a", true},
+      {{"month", "--at", "42.35,-71.07,6", "--date", "1994-07", "--csv"}, "UTC", false},
+      {{"day", "--place", "6/2/5", "--date", "1994-01-01"}, "\x1b]0;title\a", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " TZ=" + c.zone);
@@ -1086,7 +1121,7 @@ TEST_F(Commands, ChartIsTheGoldenPictureOfTheChart) {
     ASSERT_TRUE(framebufferOf(expected, &held)) << golden;
     const platform::Framebuffer shown = platform::screenPicture(held);
     for (const bool raw : {true, false}) {
-      std::vector<std::string> args = {"chart", "--place", c.place, "--date", "06-21"};
+      std::vector<std::string> args = {"chart", "--place", c.place, "--date", "1994-06-21"};
       if (c.mode) args.insert(args.end(), {"--mode", c.mode});
       if (raw) args.push_back("--raw");
       args.insert(args.end(), {"--png", "chart.png"});
@@ -1128,7 +1163,7 @@ TEST_F(Commands, ChartPanelsAreThoseOfTheChartScreen) {
   ASSERT_TRUE(fs::exists(work_ / "other.png")) << "the menus did not reach the chart";
 
   const auto chartOf = [&](std::vector<std::string> extra, const std::string& file) {
-    std::vector<std::string> args = {"chart", "--date", "06-21", "--png", file};
+    std::vector<std::string> args = {"chart", "--date", "1994-06-21", "--png", file};
     args.insert(args.end(), extra.begin(), extra.end());
     const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -1193,73 +1228,92 @@ TEST_F(Commands, BadInputGetsOneLineAndStatusTwo) {
       {{"--frobnicate"}, "unknown option '--frobnicate' (see biteline --help)"},
       {{"places", "--colour"}, "unknown option '--colour' (see biteline --help)"},
       {{"printers", "extra"}, "unexpected argument 'extra' (see biteline --help)"},
-      {day({"--place", "Nowhere", "--date", "06-21"}),
+      {day({"--place", "Nowhere", "--date", "1994-06-21"}),
        "unknown place 'Nowhere'; look for it with: biteline places --search 'Nowhere'"},
-      {day({"--place", "6/4/3", "--date", "06-21"}), "is the heading"},
-      {day({"--place", "6/11/0", "--date", "06-21"}), "the user's own places"},
-      {day({"--place", "6/2/5", "--date", "02-29"}), "the date 02-29 does not exist in 1994"},
-      {day({"--place", "6/2/5", "--date", "13-01"}), "the date 13-01 does not exist in 1994"},
-      {day({"--place", "6/2/5", "--date", "04-31"}), "the date 04-31 does not exist in 1994"},
-      {day({"--place", "6/2/5", "--date", "June 21"}), "is not of the form MM-DD"},
-      {day({"--at", "42.35", "--date", "06-21"}), "is not of the form LAT,LON[,TZ]"},
-      {day({"--at", "42.35,west", "--date", "06-21"}), "is not of the form LAT,LON[,TZ]"},
-      {day({"--at", "40.7,-74.0", "--date", "06-21"}), "lies outside Massachusetts"},
-      {day({"--at", "42.35,71.07", "--date", "06-21"}), "lies outside Massachusetts"},
-      {day({"--at", "42.35,-71.07,4", "--date", "06-21"}), "the time zone '4'"},
-      {day({"--at", "42.35,-71.07,11", "--date", "06-21"}), "the time zone '11'"},
-      {day({"--date", "06-21"}), "give the place with --place PLACE or --at LAT,LON[,TZ]"},
-      {day({"--place", "6/2/5", "--at", "42.35,-71.07", "--date", "06-21"}), "not both"},
-      {day({"--place", "6/2/5"}), "give the date with --date MM-DD"},
-      {day({"--place", "6/2/5", "--date", "06-21", "--png", "x.png"}), "unknown option '--png'"},
-      {day({"--place", "--date", "06-21"}), "option --place needs a value"},
-      {{"chart", "--place", "6/2/5", "--date", "06-21"}, "give the picture's file with --png"},
-      {{"chart", "--place", "Amherst", "--date", "06-21", "--panel", "tide", "--png", "x.png"},
+      {day({"--place", "6/4/3", "--date", "1994-06-21"}), "is the heading"},
+      {day({"--place", "6/11/0", "--date", "1994-06-21"}), "the user's own places"},
+      {day({"--place", "6/2/5", "--date", "02-29", "--year", "1994"}),
+       "the date 02-29 does not exist in 1994"},
+      {day({"--place", "6/2/5", "--date", "13-01", "--year", "1994"}),
+       "the date 13-01 does not exist in 1994"},
+      {day({"--place", "6/2/5", "--date", "04-31", "--year", "1994"}),
+       "the date 04-31 does not exist in 1994"},
+      {day({"--place", "6/2/5", "--date", "June 21"}),
+       "the date 'June 21' is not one of today, tomorrow, +N or -N days, a weekday"},
+      {day({"--place", "6/2/5", "--date", "+1d"}), "the date '+1d' is not one of today"},
+      {day({"--place", "6/2/5", "--date", "fri", "--year", "2027"}),
+       "--year 2027 goes with a date of the form MM-DD; 'fri' counts from today"},
+      {day({"--place", "6/2/5", "--year", "2100"}), "the year 2100 lies outside 1901-2099"},
+      {day({"--place", "6/2/5", "--ics-tides"}), "--ics-tides adds the tides to the calendar"},
+      {day({"--place", "6/2/5", "--ics", "--json"}), "give only one of --json, --csv and --ics"},
+      {{"days", "--place", "6/2/5", "--days", "0"},
+       "--days '0' is not a whole number from 1 to 62"},
+      {{"days", "--place", "6/2/5", "--days", "63"}, "--days '63' is not a whole number from 1"},
+      {{"best", "--place", "6/2/5", "--top", "x"}, "--top 'x' is not a whole number from 1 to 62"},
+      {{"days", "--place", "6/2/5", "--species", "cod"}, "unknown option '--species'"},
+      {{"best", "--place", "Amherst", "--species", "bass"},
+       "--species 'bass' fits several of this place's species"},
+      // A note on the place (a name several places share) goes when the date fails.
+      {day({"--place", "Chatham", "--date", "02-30"}), "the date 02-30 does not exist in"},
+      {day({"--at", "42.35", "--date", "1994-06-21"}), "is not of the form LAT,LON[,TZ]"},
+      {day({"--at", "42.35,west", "--date", "1994-06-21"}), "is not of the form LAT,LON[,TZ]"},
+      {day({"--at", "40.7,-74.0", "--date", "1994-06-21"}), "lies outside Massachusetts"},
+      {day({"--at", "42.35,71.07", "--date", "1994-06-21"}), "lies outside Massachusetts"},
+      {day({"--at", "42.35,-71.07,4", "--date", "1994-06-21"}), "the time zone '4'"},
+      {day({"--at", "42.35,-71.07,11", "--date", "1994-06-21"}), "the time zone '11'"},
+      {day({"--place", "6/2/5", "--at", "42.35,-71.07", "--date", "1994-06-21"}), "not both"},
+      {day({"--place", "6/2/5", "--date", "1994-06-21", "--png", "x.png"}),
+       "unknown option '--png'"},
+      {day({"--place", "--date", "1994-06-21"}), "option --place needs a value"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-06-21"}, "give the picture's file with --png"},
+      {{"chart", "--place", "Amherst", "--date", "1994-06-21", "--panel", "tide", "--png", "x.png"},
        "--panel tide needs a coastal place; Amherst is inland"},
-      {{"chart", "--place", "6/2/5", "--date", "06-21", "--panel", "plain", "--png", "x.png"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-06-21", "--panel", "plain", "--png", "x.png"},
        "Boston is coastal"},
-      {{"chart", "--place", "6/2/5", "--date", "06-21", "--panel", "moon", "--png", "x.png"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-06-21", "--panel", "moon", "--png", "x.png"},
        "unknown panel 'moon'"},
-      {{"chart", "--place", "6/2/5", "--date", "06-21", "--mode", "herc", "--png", "x.png"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-06-21", "--mode", "herc", "--png", "x.png"},
        "unknown graphics mode 'herc'"},
-      {{"chart", "--place", "6/2/5", "--date", "02-29", "--png", "x.png"}, "does not exist"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-02-29", "--png", "x.png"}, "does not exist"},
       {day({"--place", "6/2/5", "--date", "2027-02-29"}),
        "the date 2027-02-29 does not exist in 2027"},
       {day({"--place", "6/2/5", "--date", "1900-12-31"}),
        "the date 1900-12-31 lies outside the years 1901-2099"},
       {{"chart", "--place", "6/2/5", "--date", "2100-01-01", "--png", "x.png"},
        "lies outside the years 1901-2099"},
-      {day({"--place", "6/2/5", "--date", "2026-6-21"}), "is not of the form MM-DD or YYYY-MM-DD"},
+      {day({"--place", "6/2/5", "--date", "2026-6-21"}), "the date '2026-6-21' is not one of"},
       {{"--version", "now"}, "--version takes no arguments"},
-      {{"month", "--place", "6/2/5"}, "give the month with --date YYYY-MM or MM"},
-      {{"month", "--date", "06"}, "give the place with --place PLACE or --at LAT,LON[,TZ]"},
       {{"month", "--place", "6/2/5", "--date", "13"}, "there is no month 13"},
       {{"month", "--place", "6/2/5", "--date", "1994-00"}, "there is no month 1994-00"},
-      {{"month", "--place", "6/2/5", "--date", "6"}, "the month '6' is not of the form MM or"},
-      {{"month", "--place", "6/2/5", "--date", "06-21"}, "is not of the form MM or YYYY-MM"},
+      {{"month", "--place", "6/2/5", "--date", "6"},
+       "the month '6' is not one of this, next, YYYY-MM or MM"},
+      {{"month", "--place", "6/2/5", "--date", "1994-06-21"}, "is not one of this, next"},
+      {{"month", "--place", "6/2/5", "--date", "next", "--year", "2027"},
+       "--year 2027 goes with a month of the form MM; 'next' counts from today"},
       {{"month", "--place", "6/2/5", "--date", "1900-06"}, "lies outside the years 1901-2099"},
-      {{"month", "--place", "6/2/5", "--date", "06", "--json", "--csv"}, "not both"},
-      {{"month", "--place", "6/2/5", "--date", "06", "--png", "x"}, "unknown option '--png'"},
-      {{"chart", "--place", "6/2/5", "--date", "06-21", "--raw=yes", "--png", "x.png"},
+      {{"month", "--place", "6/2/5", "--date", "1994-06", "--json", "--csv"}, "not both"},
+      {{"month", "--place", "6/2/5", "--date", "1994-06", "--png", "x"}, "unknown option '--png'"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-06-21", "--raw=yes", "--png", "x.png"},
        "option --raw takes no value"},
       // What the user typed is shown escaped, in one line of valid UTF-8, shortened when long.
-      {day({"--place", "6/2/5", "--date", "07-04\n"}), "the date '07-04\\n' is not of the form"},
-      {day({"--place", "\x1b[31mRED", "--date", "06-21"}), "unknown place '\\x1b[31mRED'"},
-      {day({"--place", "caf\xff\xc3", "--date", "06-21"}), "unknown place 'caf\\xff\\xc3'"},
+      {day({"--place", "6/2/5", "--date", "07-04\n"}), "the date '07-04\\n' is not one of"},
+      {day({"--place", "\x1b[31mRED", "--date", "1994-06-21"}), "unknown place '\\x1b[31mRED'"},
+      {day({"--place", "caf\xff\xc3", "--date", "1994-06-21"}), "unknown place 'caf\\xff\\xc3'"},
       {day({"--place",
             "\xc2\x9b"
             "2J",
-            "--date", "06-21"}),
+            "--date", "1994-06-21"}),
        "unknown place '\\u009b2J'"},
       {{"\x1b]0;owned\x07"}, "unknown command '\\x1b]0;owned\\x07'"},
       {{"places", "--\nsearch"}, "unknown option '--\\nsearch'"},
       {{"places", "x\ry"}, "unexpected argument 'x\\ry'"},
-      {{"chart", "--place", "6/2/5", "--date", "06-21", "--panel", "\t", "--png", "x.png"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-06-21", "--panel", "\t", "--png", "x.png"},
        "unknown panel '\\t'"},
-      {{"chart", "--place", "6/2/5", "--date", "06-21", "--mode", "\x7f", "--png", "x.png"},
+      {{"chart", "--place", "6/2/5", "--date", "1994-06-21", "--mode", "\x7f", "--png", "x.png"},
        "unknown graphics mode '\\x7f'"},
-      {day({"--at", "42.35,\n-71.07", "--date", "06-21"}), "the position '42.35,\\n-71.07'"},
-      {day({"--at", "42.35,-71.07,\x1b", "--date", "06-21"}), "the time zone '\\x1b'"},
-      {day({"--place", std::string(300, 'x'), "--date", "06-21"}),
+      {day({"--at", "42.35,\n-71.07", "--date", "1994-06-21"}), "the position '42.35,\\n-71.07'"},
+      {day({"--at", "42.35,-71.07,\x1b", "--date", "1994-06-21"}), "the time zone '\\x1b'"},
+      {day({"--place", std::string(300, 'x'), "--date", "1994-06-21"}),
        "unknown place '" + std::string(79, 'x') + "\xE2\x80\xA6'"},
   };
   for (const Bad& c : cases) {
@@ -1297,7 +1351,7 @@ TEST_F(Commands, AChartThatCannotBeWrittenLeavesNothingBehind) {
   for (const Unwritable& c : cases) {
     SCOPED_TRACE(c.file);
     const RunResult r =
-        run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", c.file}, {}, [&] {
+        run({"chart", "--place", "6/2/5", "--date", "1994-06-21", "--png", c.file}, {}, [&] {
           if (!c.limitFileSize) return;
           std::signal(SIGXFSZ, SIG_IGN);
           const rlimit limit{1024, 1024};
@@ -1311,7 +1365,8 @@ TEST_F(Commands, AChartThatCannotBeWrittenLeavesNothingBehind) {
   }
 
   // Written over, the old file is replaced whole.
-  const RunResult r = run({"chart", "--place", "6/2/5", "--date", "06-21", "--png", "old.png"});
+  const RunResult r =
+      run({"chart", "--place", "6/2/5", "--date", "1994-06-21", "--png", "old.png"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readPicture(work_ / "old.png").width, 640);
   EXPECT_EQ(listing(work_), before);

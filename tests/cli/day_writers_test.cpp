@@ -62,14 +62,17 @@ DayRecord sampleDay() {
   day.days[1].moonrise = {0.0, ""};
   day.days[1].moonset = {24.0, ""};
   day.tidePanel = true;
-  day.tideTurns = {{117, true, true, "Tue Jun 21", "1:42", "01:42", 9.26},
-                   {362, false, false, "Wed Jun 22", "7:54", "07:54", -0.48}};
+  day.tideTurns = {
+      {117, true, true, "Tue Jun 21", "1994-06-21", 772149600 + 116 * 360, "1:42", "01:42", 9.26},
+      {362, false, false, "Wed Jun 22", "1994-06-22", 772149600 + 361 * 360, "7:54", "07:54",
+       -0.48}};
   day.timeLabels = {"22:00", "22:06", "9:06"};
   day.tideHeights = {3.5f, -0.25f};
   day.activityRaw[0] = 0.5f;
   day.activitySmoothed[639] = 0.75;
   day.species = {{"Striped Bass", 81}, {"Bluefish", 7}};
   day.rating = 72;
+  day.ratingPeak = 72.25;
   day.bestPeriods = {{80, 91, 100, "06:00", "07:06", "08:00"}};
   return day;
 }
@@ -152,7 +155,21 @@ TEST(DayText, ShowsEachFieldOfTheRecord) {
   });
 }
 
-TEST(MonthText, OneLineADayWithTheWatersOfTheDate) {
+TEST(DayText, ARatingThatRunsOverTheTopStopsAt100) {
+  DayRecord day = sampleDay();
+  day.rating = 100;
+  day.ratingPeak = 101.4;
+  EXPECT_NE(dayText(coastalPlace(), day)
+                .find("Rating 100 of 100 (the day's highest activity on the chart's scale, whose "
+                      "top its peak of 101 runs over)\n"),
+            std::string::npos);
+  day.ratingPeak = 100.4;  // rounds to 100: no note
+  EXPECT_NE(dayText(coastalPlace(), day)
+                .find("Rating 100 of 100 (the day's highest activity on the chart's scale)\n"),
+            std::string::npos);
+}
+
+TEST(MonthText, OneRowADayTheWatersOfTheDateUnderIt) {
   const Place boston = coastalPlace();
   DayRecord second = sampleDay();
   second.date = {1994, 5, 22};
@@ -163,20 +180,28 @@ TEST(MonthText, OneLineADayWithTheWatersOfTheDate) {
       {"heading and column heads",
        [&] { return monthText(boston, month); },
        {"heights 95%\nJune 1994: each day's rating (0 to 100) and best periods, start-end "
-        "(peak)\n\nDate       Day  Rating  Sunrise  Sunset  Moonrise  Moonset  Illuminated  High "
-        "and low waters (feet)                                          Best periods\n"},
+        "(peak)\n\nDate       Day Rating  Sunrise/set  Moonrise/set    Lit  Best periods, "
+        "start-end (peak)\n"},
        {}},
-      {"a day: events that do not happen, the water of the date only, a best period",
+      {"a day: events that do not happen, a best period, the water of the date only",
        [&] { return monthText(boston, month); },
-       {"1994-06-21 Tue      72    05:06   20:24       -        -          49.5%  " +
-            // Four slots of 17 for the waters.
-            std::string("high 01:42 +9.3") + std::string(4 * 17 - 15, ' ') +
-            "06:00-08:00 (07:06)\n",
-        "1994-06-22 Wed      72"},
+       {"1994-06-21 Tue     72  05:06 20:24    -     -    49.5%  06:00-08:00 (07:06)\n"
+        "           waters  high 01:42 +9.3\n",
+        "1994-06-22 Wed     72"},
        {"07:54", "-0.5"}},
       {"two best periods",
        [&] { return monthText(boston, month); },
        {"06:00-08:00 (07:06), 16:00-19:00 (16:06)\n"},
+       {}},
+      {"periods past 100 columns go on under the first",
+       [&] {
+         DayRecord day = sampleDay();
+         day.bestPeriods.push_back({200, 201, 230, "16:00", "16:06", "19:00"});
+         day.bestPeriods.push_back({300, 301, 330, "21:00", "21:06", "22:00"});
+         return monthText(boston, std::vector<DayRecord>{day});
+       },
+       {"49.5%  06:00-08:00 (07:06), 16:00-19:00 (16:06),\n" + std::string(56, ' ') +
+        "21:00-22:00 (21:06)\n           waters"},
        {}},
       {"an inland place has no waters column",
        [&] {
@@ -185,10 +210,9 @@ TEST(MonthText, OneLineADayWithTheWatersOfTheDate) {
          day.tidePanel = false;
          return monthText(inlandPlace(), std::vector<DayRecord>{day});
        },
-       {"Illuminated  Best periods\n",
-        "1994-06-21 Tue      72    05:06   20:24       -        -          49.5%  06:00-08:00 "
-        "(07:06)\n"},
-       {"High and low"}},
+       {"Lit  Best periods, start-end (peak)\n",
+        "1994-06-21 Tue     72  05:06 20:24    -     -    49.5%  06:00-08:00 (07:06)\n"},
+       {"waters"}},
   });
 }
 
@@ -240,25 +264,29 @@ JsonValue dayJson(const Place& place, const DayRecord& day) {
   return value;
 }
 
-TEST(DayJson, MembersHoldTheRecordAsTheyAlwaysHave) {
+TEST(DayJson, MembersHoldTheRecord) {
   const JsonValue day = dayJson(coastalPlace(), sampleDay());
-  EXPECT_EQ(day.names(),
-            (std::vector<std::string>{"place", "date", "chartStart", "days", "timeLabels",
-                                      "tideHeight", "tideTurns", "activityRaw", "activitySmoothed",
-                                      "species", "rating", "bestPeriods"}));
+  EXPECT_EQ(day.names(), (std::vector<std::string>{"schemaVersion", "place", "date", "chartStart",
+                                                   "days", "timeLabels", "tideHeight", "tideTurns",
+                                                   "activityRaw", "activitySmoothed", "species",
+                                                   "rating", "ratingPeak", "bestPeriods"}));
+  EXPECT_EQ(day["schemaVersion"].number, kSchemaVersion);
+  EXPECT_EQ(day["place"]["latitudeDegrees"].number, 42.35);
+  EXPECT_EQ(day["place"]["longitudeDegrees"].number, -71.05);
   EXPECT_EQ(day["place"]["region"].number, 6);
   EXPECT_EQ(day["place"]["tideHeightPercent"].number, 95);
   EXPECT_EQ(day["date"].text, "1994-06-21");
   EXPECT_EQ(day["chartStart"].number, 772149600);
 
-  // The hours as the astronomy table holds them: a rise that does not happen is 0, a set 24.
+  // The hours as the astronomy table holds them; null for a rise or set that does not happen.
   ASSERT_EQ(day["days"].items.size(), 4u);
   const JsonValue& date = day["days"].items[1];
   EXPECT_EQ(date["date"].text, "1994-06-21");
   EXPECT_EQ(date["sunrise"].number, 5.1);
   EXPECT_EQ(date["sunset"].number, 20.4);
-  EXPECT_EQ(date["moonrise"].number, 0.0);
-  EXPECT_EQ(date["moonset"].number, 24.0);
+  EXPECT_TRUE(date["moonrise"].isNull());
+  EXPECT_TRUE(date["moonset"].isNull());
+  EXPECT_EQ(day["days"].items[0]["moonrise"].number, 13.25);
   EXPECT_EQ(date["illuminationPercent"].text, "49.54");
   EXPECT_EQ(day["days"].items[3]["date"].text, "1994-06-23");
 
@@ -267,13 +295,15 @@ TEST(DayJson, MembersHoldTheRecordAsTheyAlwaysHave) {
   ASSERT_EQ(day["tideHeight"].items.size(), 2u);
   EXPECT_EQ(day["tideHeight"].items[1].number, -0.25);
 
-  // A turn's time is the chart's own clock text, a best period's hh:mm.
+  // A turn's date, its time as hh:mm like a best period's, its height in feet at the place.
   ASSERT_EQ(day["tideTurns"].items.size(), 2u);
   const JsonValue& low = day["tideTurns"].items[1];
-  EXPECT_EQ(low.names(), (std::vector<std::string>{"column", "time", "kind"}));
+  EXPECT_EQ(low.names(), (std::vector<std::string>{"column", "date", "time", "kind", "height"}));
   EXPECT_EQ(low["column"].number, 362);
-  EXPECT_EQ(low["time"].text, "7:54");
+  EXPECT_EQ(low["date"].text, "1994-06-22");
+  EXPECT_EQ(low["time"].text, "07:54");
   EXPECT_EQ(low["kind"].text, "low");
+  EXPECT_EQ(low["height"].number, -0.48);
   EXPECT_EQ(day["tideTurns"].items[0]["kind"].text, "high");
   ASSERT_EQ(day["bestPeriods"].items.size(), 1u);
   const JsonValue& period = day["bestPeriods"].items[0];
@@ -294,6 +324,7 @@ TEST(DayJson, MembersHoldTheRecordAsTheyAlwaysHave) {
   EXPECT_EQ(day["species"].items[1]["name"].text, "Bluefish");
   EXPECT_EQ(day["species"].items[1]["activity"].number, 7);
   EXPECT_EQ(day["rating"].number, 72);
+  EXPECT_EQ(day["ratingPeak"].number, 72.25);
 }
 
 TEST(DayJson, WithoutATidePanelAndForAPosition) {

@@ -70,7 +70,7 @@ TEST(ParseOptions, RefusedWordsSayWhatIsWrong) {
   }
 }
 
-TEST(ParseDate, DaysOf1994) {
+TEST(ParseDate, MonthDaysOfTheYearGiven) {
   struct Case {
     const char* text;
     int month, day;
@@ -80,7 +80,7 @@ TEST(ParseDate, DaysOf1994) {
   for (const Case& c : cases) {
     calendar::Date date;
     std::string error;
-    ASSERT_TRUE(parseDate(c.text, &date, &error)) << c.text << ": " << error;
+    ASSERT_TRUE(parseDate(c.text, 1994, &date, &error)) << c.text << ": " << error;
     EXPECT_EQ(date.year, 1994) << c.text;
     EXPECT_EQ(date.month, c.month) << c.text;
     EXPECT_EQ(date.day, c.day) << c.text;
@@ -93,7 +93,7 @@ TEST(ParseDate, DatesThatDoNotExistOrAreMisshapen) {
   for (const char* text : missing) {
     calendar::Date date{1994, 7, 7};
     std::string error;
-    EXPECT_FALSE(parseDate(text, &date, &error)) << text;
+    EXPECT_FALSE(parseDate(text, 1994, &date, &error)) << text;
     EXPECT_EQ(error, std::string("the date ") + text + " does not exist in 1994");
     EXPECT_EQ(date.month, 7);  // untouched
   }
@@ -102,7 +102,7 @@ TEST(ParseDate, DatesThatDoNotExistOrAreMisshapen) {
   for (const char* text : misshapen) {
     calendar::Date date;
     std::string error;
-    EXPECT_FALSE(parseDate(text, &date, &error)) << text;
+    EXPECT_FALSE(parseDate(text, 1994, &date, &error)) << text;
     EXPECT_EQ(error, std::string("the date '") + text + "' is not of the form MM-DD or YYYY-MM-DD");
   }
 }
@@ -118,7 +118,7 @@ TEST(ParseDate, DaysOfOtherYears) {
   for (const Case& c : cases) {
     calendar::Date date;
     std::string error;
-    ASSERT_TRUE(parseDate(c.text, &date, &error)) << c.text << ": " << error;
+    ASSERT_TRUE(parseDate(c.text, 1994, &date, &error)) << c.text << ": " << error;
     EXPECT_EQ(date, (calendar::Date{c.year, c.month, c.day})) << c.text;
   }
   struct Bad {
@@ -140,7 +140,7 @@ TEST(ParseDate, DaysOfOtherYears) {
   for (const Bad& b : bad) {
     calendar::Date date{1994, 7, 7};
     std::string error;
-    EXPECT_FALSE(parseDate(b.text, &date, &error)) << b.text;
+    EXPECT_FALSE(parseDate(b.text, 1994, &date, &error)) << b.text;
     EXPECT_EQ(error, b.message);
     EXPECT_EQ(date, (calendar::Date{1994, 7, 7}));  // untouched
   }

@@ -39,7 +39,7 @@ constexpr int kScale = 4;
 
 // `command` of Gurnet Point on 21 June with more options.
 std::vector<std::string> gurnet(const std::string& command, std::vector<std::string> more) {
-  std::vector<std::string> words = {command, "--place", "6/4/4", "--date", "06-21"};
+  std::vector<std::string> words = {command, "--place", "6/4/4", "--date", "1994-06-21"};
   words.insert(words.end(), more.begin(), more.end());
   return words;
 }
@@ -219,7 +219,7 @@ TEST_F(PdfPage, PrintPdfWritesTheSamePageToAFileOrTheStandardOutput) {
       run(gurnet("chart", {"--pdf", (dir_ / "a.pdf").string(), "--paper", "letter"}));
   ASSERT_EQ(toFile.status, 0) << toFile.err;
   const RunResult printed =
-      run({"print", "--place", "6/4/4", "--date", "06-21", "--pdf", "-", "--paper", "letter"});
+      run({"print", "--place", "6/4/4", "--date", "1994-06-21", "--pdf", "-", "--paper", "letter"});
   ASSERT_EQ(printed.status, 0) << printed.err;
   ASSERT_TRUE(printed.out.starts_with("%PDF-"));
   std::ofstream(dir_ / "b.pdf", std::ios::binary) << printed.out;
@@ -253,19 +253,19 @@ TEST_F(PdfPage, BadRequestsSayWhyAndLeaveNothing) {
   };
   const std::string pdf = (dir_ / "x.pdf").string();
   const std::vector<Case> cases = {
-      {{"chart", "--place", "6/4/4", "--date", "06-21", "--pdf", pdf, "--paper", "legal"},
+      {{"chart", "--place", "6/4/4", "--date", "1994-06-21", "--pdf", pdf, "--paper", "legal"},
        "unknown paper 'legal'; choose letter or a4"},
-      {{"print", "--place", "6/4/4", "--date", "06-21", "--pdf", pdf, "--copies", "2"},
+      {{"print", "--place", "6/4/4", "--date", "1994-06-21", "--pdf", pdf, "--copies", "2"},
        "--copies is for --queue"},
-      {{"print", "--place", "6/4/4", "--date", "06-21", "--queue", "q", "--copies", "0"},
+      {{"print", "--place", "6/4/4", "--date", "1994-06-21", "--queue", "q", "--copies", "0"},
        "--copies takes 1 to 99, not '0'"},
-      {{"print", "--place", "6/4/4", "--date", "06-21", "--pdf", pdf, "--printer", "46"},
+      {{"print", "--place", "6/4/4", "--date", "1994-06-21", "--pdf", pdf, "--printer", "46"},
        "--printer is for --port and --output; a PDF page needs no printer model"},
-      {{"print", "--place", "6/4/4", "--date", "06-21", "--pdf", pdf, "--queue", "q"},
+      {{"print", "--place", "6/4/4", "--date", "1994-06-21", "--pdf", pdf, "--queue", "q"},
        "give one of --port, --output, --pdf and --queue"},
-      {{"print", "--place", "6/4/4", "--date", "06-21", "--queue", "two words"},
+      {{"print", "--place", "6/4/4", "--date", "1994-06-21", "--queue", "two words"},
        "'two words' is no CUPS queue name (letters, digits, '-', '_' and '.')"},
-      {{"print", "--place", "6/4/4", "--date", "06-21", "--pdf", (dir_ / "no/x.pdf").string()},
+      {{"print", "--place", "6/4/4", "--date", "1994-06-21", "--pdf", (dir_ / "no/x.pdf").string()},
        "printing failed: cannot write " + (dir_ / "no/x.pdf").string() +
            ": No such file or directory"},
   };
@@ -293,8 +293,8 @@ TEST_F(PdfPage, PortMenusPdfFileIsKeptAndPWritesThePage) {
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_FALSE(fs::exists(work_ / "F0621.DAT"));
   EXPECT_EQ(pdfInfo(pdf, "Pages"), "1");
-  const RunResult r =
-      run({"chart", "--place", "0/0/0", "--date", "06-21", "--png", (dir_ / "first.png").string()});
+  const RunResult r = run({"chart", "--place", "0/0/0", "--date", "1994-06-21", "--png",
+                           (dir_ / "first.png").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   const Picture page = render(pdf, kDpi, dir_ / "p", "pdftocairo");
   const auto box = inkBox(page);
@@ -423,8 +423,8 @@ TEST_F(CupsPrinting, PortMenusSystemPrinterPrintsPOnTheDefaultQueue) {
   EXPECT_NE(readFile(dir_ / "settings").find("queue:default"), std::string::npos);
   const std::vector<fs::path> jobs = receivedJobs(before + 1);
   ASSERT_EQ(jobs.size(), before + 1);
-  const RunResult chart =
-      run({"chart", "--place", "0/0/0", "--date", "06-21", "--png", (dir_ / "first.png").string()});
+  const RunResult chart = run({"chart", "--place", "0/0/0", "--date", "1994-06-21", "--png",
+                               (dir_ / "first.png").string()});
   ASSERT_EQ(chart.status, 0) << chart.err;
   expectThePicture(jobs.back(), readPicture(dir_ / "first.png"));
 }
@@ -472,7 +472,7 @@ TEST_F(CupsPrinting, RawQueueGetsTheFilePrintoutsBytes) {
         {"BITELINE_SCRIPT", script},
         {"BITELINE_TODAY", "06-21"},
         {"BITELINE_PROFILE", (dir_ / "userpro.fil").string()}},
-       {"print", "--place", "0/0/0", "--date", "06-21", "--printer", "46", "--output",
+       {"print", "--place", "0/0/0", "--date", "1994-06-21", "--printer", "46", "--output",
         (dir_ / "expected.prn").string()}},
   };
   for (const Case& c : cases) {

@@ -135,18 +135,26 @@ TEST(SearchPlaces, EntriesThatSoundAlikeInSearchOrder) {
   struct Search {
     const char* query;
     std::vector<std::string> listed;
+    // Not narrowed, when no name found contains the query: the names that do, after them.
+    std::vector<std::string> containing = {};
   };
   const Search cases[] = {
       {"Boston", {"4/14/1", "6/2/0", "6/2/5"}},
       {"bostin", {"4/14/1", "6/2/0", "6/2/5"}},            // misspelt, lower case
       {"gurnet", {"2/1/20", "3/3/3", "5/4/17", "6/4/4"}},  // the sub-item by its name
       {"woods hole", {"0/6/15", "4/13/14", "6/9/1"}},      // the heading too
-      {" boston", {}},                                     // the blank is the first letter
+      // The blank is the first letter: no sound-alike, but the names with Boston in them.
+      {" boston", {}, {"0/3/5", "0/11/1", "0/13/5", "4/14/1", "5/7/2", "6/2/0", "6/2/5"}},
+      // Cahoon Hollow sounds alike; the canal's entries have it.
+      {"Canal", {"0/0/11"}, {"6/4/6", "6/10/5"}},
       {"", {}},
       {"Xqz", {}},
   };
   for (const Search& c : cases) {
-    EXPECT_EQ(indices(searchPlaces(c.query, false)), c.listed) << c.query;
+    std::vector<std::string> whole = c.listed;
+    whole.insert(whole.end(), c.containing.begin(), c.containing.end());
+    EXPECT_EQ(indices(searchPlaces(c.query, false)), whole) << c.query;
+    EXPECT_EQ(searchPlaces(c.query, false).containing, c.containing.size()) << c.query;
     EXPECT_EQ(indices(searchPlaces(c.query, true)), c.listed) << c.query << ", narrowed";
     EXPECT_FALSE(searchPlaces(c.query, true).cut);
   }

@@ -45,7 +45,7 @@ class PrintCommand : public ::testing::Test {
 
   // Boston Harbor on 21 June (or the date given), as the chart command draws it (cursor
   // included), dumped for the printer with that id in memory.
-  std::string expectedStream(int printerId, const std::string& date = "06-21") {
+  std::string expectedStream(int printerId, const std::string& date = "1994-06-21") {
     const RunResult r =
         run({"chart", "--place", "6/2/5", "--date", date, "--png", (dir_ / "c.png").string()});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -62,7 +62,7 @@ class PrintCommand : public ::testing::Test {
 };
 
 std::vector<std::string> boston(std::vector<std::string> more) {
-  std::vector<std::string> args = {"print", "--place", "6/2/5", "--date", "06-21"};
+  std::vector<std::string> args = {"print", "--place", "6/2/5", "--date", "1994-06-21"};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
@@ -102,13 +102,13 @@ TEST_F(PrintCommand, AnotherYearPrintsThatYearsChart) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string written = readFile(work_ / "F0621.DAT");
   EXPECT_TRUE(written == expectedStream(52, "2026-06-21"));
-  EXPECT_FALSE(written == expectedStream(52, "06-21")) << "the 1994 chart differs";
+  EXPECT_FALSE(written == expectedStream(52, "1994-06-21")) << "the 1994 chart differs";
 }
 
 TEST_F(PrintCommand, HelpShowsTheCommand) {
   const RunResult r = run({"--help"});
   for (const char* text :
-       {"biteline print (--place PLACE | --at LAT,LON[,TZ]) --date [YYYY-]MM-DD [--printer N|NAME]",
+       {"biteline print [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--printer",
         "(--port PORT | --output FILE | --pdf FILE | --queue NAME|default)", "--printer N|NAME",
         "--port PORT        LPT1 to LPT3 or COM1 to COM4"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
@@ -148,7 +148,7 @@ TEST_F(PrintCommand, BadInputAndFailedPrintoutsSayWhyAndLeaveNothing) {
       {boston({"--printer", "46", "--port", "LPT4"}), {}, "unknown port 'LPT4'"},
       {boston({"--printer", "46", "--output", ""}), {}, "give the file with --output FILE"},
       {boston({"--printer", "46", "--mode", "herc", "--output", "x"}), {}, "unknown graphics"},
-      {{"print", "--place", "6/2/5", "--date", "02-29", "--printer", "46", "--output", "x"},
+      {{"print", "--place", "6/2/5", "--date", "1994-02-29", "--printer", "46", "--output", "x"},
        {},
        "does not exist in 1994"},
       {boston({"--printer", "46", "--port", "LPT3"}),

@@ -96,7 +96,7 @@ TEST_F(PlacesProgram, AddSeeDeleteSearchAndChart) {
 
   // The command line draws the chart of that place, 6/2/5, as the chart screen does.
   const RunResult cli = run(
-      "", {"chart", "--place", "6/2/5", "--date", "06-15", "--png", (dir_ / "cli.png").string()});
+      "", {"chart", "--place", "6/2/5", "--date", "1994-06-15", "--png", (dir_ / "cli.png").string()});
   ASSERT_EQ(cli.status, 0) << cli.err;
   const biteline::testing::Picture shown = readPicture(dir_ / "chart.png");
   ASSERT_FALSE(shown.empty());

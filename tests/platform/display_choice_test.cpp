@@ -88,7 +88,7 @@ TEST(DisplayChoiceTest, OnlyTheWayToAWindowLoadsTheWindowLibraries) {
   const Case cases[] = {
       {"--version", {"--version"}, {}, 0, false},
       {"a chart",
-       {"chart", "--place", "6/2/5", "--date", "06-21", "--png", "chart.png"},
+       {"chart", "--place", "6/2/5", "--date", "1994-06-21", "--png", "chart.png"},
        {},
        0,
        false},

@@ -491,7 +491,7 @@ TEST_F(ProgramChart, AKittyTerminalGetsTheChartsFramebufferAndTheTextScreenComes
   // The chart's framebuffer as the command line draws it, cursor at column 638 too.
   const std::string png = (directory_ / "chart.png").string();
   const std::string command = std::string(BITELINE_PROGRAM_PATH) +
-                              " chart --place 6/2/5 --date 06-21 --raw --png '" + png + "'";
+                              " chart --place 6/2/5 --date 1994-06-21 --raw --png '" + png + "'";
   ASSERT_EQ(std::system(("TZ=EST5EDT,M4.1.0,M10.5.0 " + command).c_str()), 0);
   const Picture drawn = readPicture(fs::path(png));
   ASSERT_EQ(describe(drawn), "640 x 480");
