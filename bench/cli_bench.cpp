@@ -65,15 +65,17 @@ void BM_Program(benchmark::State& state, std::vector<std::string> args) {
 }
 BENCHMARK_CAPTURE(BM_Program, version, {"--version"})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Program, chart_png,
-                  {"chart", "--place", "6/2/5", "--date", "06-21", "--png", "chart.png"})
+                  {"chart", "--place", "6/2/5", "--date", "1994-06-21", "--png", "chart.png"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, day_json, {"day", "--place", "6/2/5", "--date", "06-21", "--json"})
+BENCHMARK_CAPTURE(BM_Program, day_json,
+                  {"day", "--place", "6/2/5", "--date", "1994-06-21", "--json"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Program, print_24pin,
-                  {"print", "--place", "6/4/4", "--date", "06-21", "--printer", "45", "--output",
-                   "chart.prn"})
+                  {"print", "--place", "6/4/4", "--date", "1994-06-21", "--printer", "45",
+                   "--output", "chart.prn"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, month_json, {"month", "--place", "6/2/5", "--date", "07", "--json"})
+BENCHMARK_CAPTURE(BM_Program, month_json,
+                  {"month", "--place", "6/2/5", "--date", "1994-07", "--json"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

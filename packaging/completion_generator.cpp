@@ -298,9 +298,11 @@ const char* valueMessage(ValueKind kind) {
     case ValueKind::place:
       return "place";
     case ValueKind::date:
-      return "date ([YYYY-]MM-DD)";
+      return "date (today, tomorrow, +N, -N, a weekday, [YYYY-]MM-DD)";
     case ValueKind::month:
-      return "month ([YYYY-]MM)";
+      return "month (this, next, [YYYY-]MM)";
+    case ValueKind::count:
+      return "number";
     case ValueKind::year:
       return "year (YYYY or now)";
     case ValueKind::file:

@@ -137,8 +137,10 @@ TEST_F(Completions, BashCompletesWhatIsTypedWithTabFromTheInstalledScript) {
       << bash.screen().text();
 
   const TypedCase cases[] = {
-      {"biteline da", "biteline day ", ""},
-      {"biteline ", "biteline ", "places printers day month chart print --help --version --year"},
+      {"biteline mo", "biteline month ", ""},
+      {"biteline da", "biteline day", "day days"},
+      {"biteline ", "biteline ",
+       "places printers day days best month chart print --help --version --year"},
       {"biteline day --place Bost", "biteline day --place Boston", "Boston Boston\\ Light"},
       {"biteline day --place barlows\\ landing,",
        "biteline day --place Barlows\\ Landing\\,\\ Pocasset ", ""},
@@ -149,7 +151,7 @@ TEST_F(Completions, BashCompletesWhatIsTypedWithTabFromTheInstalledScript) {
       {"biteline print --port LPT", "biteline print --port LPT", "LPT1 LPT2 LPT3"},
       {"biteline print --printer epson\\ mx-8", "biteline print --printer Epson\\ MX-80 ", ""},
       {"biteline day --place Amherst --", "biteline day --place Amherst --",
-       "--at --date --json --help"},
+       "--at --date --year --json --ics --ics-tides --help"},
       {"biteline chart --png chart-o", "biteline chart --png chart-out.png ", ""},
       {"biteline --year n", "biteline --year now ", ""},
   };
@@ -256,6 +258,9 @@ TEST_F(Completions, BashOffersEveryOptionOfEachCommandOnceAndTheValuesOfEachKind
         }
         case cli::ValueKind::file:
           break;  // the files of the directory
+        case cli::ValueKind::year:
+          EXPECT_EQ(valueSet, wordsOf("now"));
+          break;
         default:
           // A free value (a date, a position, a text): nothing to offer, and no option either.
           EXPECT_TRUE(values.empty()) << values.front();
