@@ -95,8 +95,8 @@ TEST_F(PlacesProgram, AddSeeDeleteSearchAndChart) {
   EXPECT_NE(gone.rows[5].find("Barnstable A-C, Massachusetts"), std::string::npos);
 
   // The command line draws the chart of that place, 6/2/5, as the chart screen does.
-  const RunResult cli = run(
-      "", {"chart", "--place", "6/2/5", "--date", "1994-06-15", "--png", (dir_ / "cli.png").string()});
+  const RunResult cli = run("", {"chart", "--place", "6/2/5", "--date", "1994-06-15", "--png",
+                                 (dir_ / "cli.png").string()});
   ASSERT_EQ(cli.status, 0) << cli.err;
   const biteline::testing::Picture shown = readPicture(dir_ / "chart.png");
   ASSERT_FALSE(shown.empty());
