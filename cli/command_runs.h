@@ -13,5 +13,6 @@ int runBest(std::span<char* const> words);
 int runMonth(std::span<char* const> words);
 int runChart(std::span<char* const> words);
 int runPrint(std::span<char* const> words);
+int runServe(std::span<char* const> words);
 
 }  // namespace cli

@@ -25,9 +25,11 @@ namespace {
 
 constexpr const char* kSeeHelp = " (see biteline --help)";
 
+}  // namespace
+
 // The program's texts are code page 437, whose 0x0A is a character of its own, so the line ends
 // are kept apart.
-std::string utf8Lines(std::string_view cp437) {
+std::string utf8Text(std::string_view cp437) {
   std::string out;
   for (const char c : cp437) {
     if (c == '\n')
@@ -37,6 +39,8 @@ std::string utf8Lines(std::string_view cp437) {
   }
   return out;
 }
+
+namespace {
 
 bool readPanel(const Options& options, const Place& place,
                std::optional<chart::ChartContent>* panel, std::string* error) {
@@ -113,7 +117,7 @@ int printIcs(const Place& place, std::span<const DayRecord* const> days, bool ti
   return finishOutput();
 }
 
-void printText(const std::string& cp437) { std::fputs(utf8Lines(cp437).c_str(), stdout); }
+void printText(const std::string& cp437) { std::fputs(utf8Text(cp437).c_str(), stdout); }
 
 int printJson(const JsonWriter& json) {
   if (!json.allFinite()) {

@@ -41,6 +41,8 @@ bool readOutputFormat(const Options& options, OutputFormat* format);
 // The calendar (cli/ics.h) of the days on stdout.
 int printIcs(const Place& place, std::span<const DayRecord* const> days, bool tides);
 
+// Code page 437 text as UTF-8, its line ends kept.
+std::string utf8Text(std::string_view cp437);
 // Lines for people: code page 437 text converted to UTF-8 on stdout.
 void printText(const std::string& cp437);
 // The JSON and a line end on stdout; nothing when a value was not a finite number.

@@ -87,6 +87,7 @@ constexpr OptionDefinition kPrintOptions[] = {
     {"--copies", true, ValueKind::text},
     {"--paper", true, ValueKind::choice, kPapers},
 };
+constexpr OptionDefinition kServeOptions[] = {{"--listen", true, ValueKind::text}};
 constexpr OptionDefinition kInteractiveOptions[] = {{"--year", true, ValueKind::year}};
 
 constexpr CommandDefinition kCommands[] = {
@@ -128,6 +129,8 @@ constexpr CommandDefinition kCommands[] = {
      "[--paper letter|a4]",
      kPrintOptions, runPrint,
      "biteline print --printer 0 --port LPT1\nbiteline print --printer 5 --output - > chart.prn\n"},
+    {"serve", "serve [--listen ADDR:PORT]", kServeOptions, runServe,
+     "biteline serve\nbiteline serve --listen 192.168.1.20:8094\n"},
 };
 
 }  // namespace

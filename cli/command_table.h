@@ -18,7 +18,7 @@ struct CommandDefinition {
   const char* examples;                      // lines of `COMMAND --help`'s examples
 };
 
-// places, printers, day, days, best, month, chart, print, in the order --help lists them.
+// places, printers, day, days, best, month, chart, print, serve, in the order --help lists them.
 std::span<const CommandDefinition> commandTable();
 // The interactive program's options (--year).
 std::span<const OptionDefinition> interactiveOptions();

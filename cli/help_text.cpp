@@ -56,6 +56,13 @@ Commands:
             stream sent to a port (checked first, as P checks it) or written to FILE; or the
             chart as a PDF page written to FILE (--pdf) or printed by CUPS (--queue). A
             failed printout says why; an earlier FILE then stays as it was.
+  serve     A web page for a phone or a browser (the chart, rating and best periods, sun and
+            moon, tides, the days ahead, a place search), and the outputs of day, days, month
+            and chart at /day.json, /days.json, /month.json, /month.csv, /month.ics and
+            /chart.png with the parameters place, at, date, year and days, the same bytes as
+            the commands write. Listens on this computer only
+            unless --listen names another address; it then has no authentication (README.md).
+            Never writes the profile or a file; Ctrl-C (SIGINT) or SIGTERM ends it.
 
 Options:
   --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
@@ -103,6 +110,8 @@ Options:
   --csv              Comma-separated values, a header line first.
   --ics              An iCalendar file (RFC 5545) of the best periods, one event each, in UTC;
                      --ics-tides adds the high and low waters as events without duration.
+  --listen ADDR:PORT Where serve listens: a numeric IPv4 address or an IPv6 address in
+                     brackets, and a port (0: a free one); default 127.0.0.1:8094.
 
 Clock times: the standard time of the place's own zone (its hours west of Greenwich), an hour
 later on the days the zone in TZ keeps daylight-saving time; TZ supplies only that rule (unset:

@@ -65,11 +65,15 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionS
   return pass;
 }
 
-bool writeChartPng(const std::string& path, bool raw, std::string* error) {
+bool chartPng(bool raw, std::vector<std::uint8_t>* png, std::string* error) {
   const platform::Framebuffer& framebuffer = platform::video::framebuffer();
+  return platform::encodePng(raw ? framebuffer : platform::screenPicture(framebuffer), png, error);
+}
+
+bool writeChartPng(const std::string& path, bool raw, std::string* error) {
   std::vector<std::uint8_t> png;
   std::string why;
-  if (!platform::encodePng(raw ? framebuffer : platform::screenPicture(framebuffer), &png, &why)) {
+  if (!chartPng(raw, &png, &why)) {
     *error = "cannot write " + platform::printable(path) + ": " + why;
     return false;
   }

@@ -2,9 +2,11 @@
 // display and without the key loop, and the picture written to a PNG file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/activity.h"
 #include "chart/chart_state.h"
@@ -25,6 +27,10 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionS
                                                      const std::string& mode,
                                                      std::optional<chart::ChartContent> panel,
                                                      std::string* error);
+
+// The PNG of the running graphics mode's picture, as writeChartPng writes it; false with the
+// reason.
+bool chartPng(bool raw, std::vector<std::uint8_t>* png, std::string* error);
 
 // Writes the picture of the running graphics mode to `path` as PNG: as the screen shows it,
 // 640 x 480 in every mode, or with `raw` the framebuffer's own pixels (640 x 350 and 640 x 200

@@ -78,4 +78,10 @@ bool parsePosition(std::string_view text, Place* out, std::string* error);
 // place lives).
 selection::SelectionState selectionFor(const Place& place, const calendar::Date& date);
 
+// Comparisons of names as the searches make them: ASCII letters ignoring case.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+bool containsIgnoringCase(std::string_view text, std::string_view part);
+// The text without its leading and trailing spaces.
+std::string_view trimmed(std::string_view text);
+
 }  // namespace cli

@@ -52,7 +52,7 @@ TEST(CommandTable, NamesEveryCommandInTheOrderOfTheHelp) {
     EXPECT_EQ(findCommand(command.name), &command);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"places", "printers", "day", "days", "best", "month",
-                                             "chart", "print"}));
+                                             "chart", "print", "serve"}));
   EXPECT_EQ(findCommand("--help"), nullptr);
   EXPECT_EQ(findCommand("Day"), nullptr);
 }

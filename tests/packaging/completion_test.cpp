@@ -140,7 +140,7 @@ TEST_F(Completions, BashCompletesWhatIsTypedWithTabFromTheInstalledScript) {
       {"biteline mo", "biteline month ", ""},
       {"biteline da", "biteline day", "day days"},
       {"biteline ", "biteline ",
-       "places printers day days best month chart print --help --version --year"},
+       "places printers day days best month chart print serve --help --version --year"},
       {"biteline day --place Bost", "biteline day --place Boston", "Boston Boston\\ Light"},
       {"biteline day --place barlows\\ landing,",
        "biteline day --place Barlows\\ Landing\\,\\ Pocasset ", ""},

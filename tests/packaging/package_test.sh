@@ -46,13 +46,14 @@ packageOf() {
   done
 }
 
-# Every library the program and the window module load is the package's dependency, through
-# the Debian package that holds it.
+# Every library the program and its window and HTTP modules load is the package's dependency,
+# through the Debian package that holds it.
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/biteline
 module=$root/usr/lib/biteline/biteline-window.so
-for object in "$program" "$module"; do
+http=$root/usr/lib/biteline/biteline-http.so
+for object in "$program" "$module" "$http"; do
   [[ -f $object ]] || fail "the package has no ${object#"$root"}"
   while read -r library; do
     path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && !found { print $NF; found = 1 }')
@@ -66,6 +67,7 @@ done
 
 # The files a desktop, man and the shells look for, where they look for them.
 for path in usr/bin/biteline usr/lib/biteline/biteline-window.so \
+    usr/lib/biteline/biteline-http.so \
     usr/share/man/man1/biteline.1.gz \
     usr/share/bash-completion/completions/biteline \
     usr/share/zsh/vendor-completions/_biteline \
