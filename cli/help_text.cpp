@@ -60,9 +60,9 @@ Commands:
             moon, tides, the days ahead, a place search), and the outputs of day, days, month
             and chart at /day.json, /days.json, /month.json, /month.csv, /month.ics and
             /chart.png with the parameters place, at, date, year and days, the same bytes as
-            the commands write. Listens on this computer only
-            unless --listen names another address; it then has no authentication (README.md).
-            Never writes the profile or a file; Ctrl-C (SIGINT) or SIGTERM ends it.
+            the commands write. Listens on this computer only unless --listen names another
+            address; it then has no authentication (README.md). Never writes the profile or a
+            file; Ctrl-C (SIGINT) or SIGTERM ends it.
 
 Options:
   --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
