@@ -57,12 +57,12 @@ Commands:
             chart as a PDF page written to FILE (--pdf) or printed by CUPS (--queue). A
             failed printout says why; an earlier FILE then stays as it was.
   serve     A web page for a phone or a browser (the chart, rating and best periods, sun and
-            moon, tides, the days ahead, a place search), and the outputs of day, days, month
-            and chart at /day.json, /days.json, /month.json, /month.csv, /month.ics and
-            /chart.png with the parameters place, at, date, year and days, the same bytes as
-            the commands write. Listens on this computer only unless --listen names another
-            address; it then has no authentication (README.md). Never writes the profile or a
-            file; Ctrl-C (SIGINT) or SIGTERM ends it.
+            moon, tides, the days ahead, a place search), and the outputs of day, days, best,
+            month and chart at /day.json, /days.json, /best.json, /month.json, /month.csv,
+            /month.ics and /chart.png with the parameters place, at, date, year, days, top and
+            species, the same bytes as the commands write. Listens on this computer only
+            unless --listen names another address; it then has no authentication (README.md).
+            Never writes the profile or a file; Ctrl-C (SIGINT) or SIGTERM ends it.
 
 Options:
   --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "cli/best_ranking.h"
 #include "cli/command_support.h"
 #include "cli/dates.h"
 #include "cli/day_outlook.h"
@@ -29,7 +30,7 @@ using Parameters = std::map<std::string, std::string, std::less<>>;
 
 constexpr std::size_t kLongestValue = 200;
 
-enum class Route { page, chart, dayJson, daysJson, monthJson, monthCsv, monthIcs };
+enum class Route { page, chart, dayJson, daysJson, bestJson, monthJson, monthCsv, monthIcs };
 
 struct RouteEntry {
   const char* path;
@@ -40,6 +41,7 @@ constexpr RouteEntry kRoutes[] = {
     {"/chart.png", Route::chart},
     {"/day.json", Route::dayJson},
     {"/days.json", Route::daysJson},
+    {"/best.json", Route::bestJson},
     {"/month.json", Route::monthJson},
     {"/month.csv", Route::monthCsv},
     {"/month.ics", Route::monthIcs},
@@ -59,7 +61,9 @@ Response badParameter(const std::string& line) { return text(400, line); }
 bool takes(Route route, std::string_view name) {
   if (name == "place" || name == "at" || name == "date" || name == "year" || name == "tides")
     return true;
-  return (route == Route::page || route == Route::daysJson) && name == "days";
+  if (route == Route::bestJson && (name == "top" || name == "species")) return true;
+  return (route == Route::page || route == Route::daysJson || route == Route::bestJson) &&
+         name == "days";
 }
 
 int hexDigit(char c) {
@@ -132,6 +136,8 @@ struct Subject {
   std::string ownName;   // the own place's name when the position is one
   calendar::Date date;
   int days = 7;
+  int top = 0;          // best.json: how many of the days; 0 for all
+  std::string species;  // best.json: the species ranked by, as the request names it
 };
 
 std::string placeKeyOf(const Place& place) {
@@ -222,6 +228,15 @@ bool readWebOptions(const Parameters& parameters, Subject* subject, std::string*
       return false;
     }
   }
+  if (const auto top = parameters.find("top"); top != parameters.end()) {
+    std::string why;
+    if (!readCount("--top", top->second, kMostDays, &subject->top, &why)) {
+      *error = "top: " + why;
+      return false;
+    }
+  }
+  if (const auto species = parameters.find("species"); species != parameters.end())
+    subject->species = species->second;
   return true;
 }
 
@@ -250,6 +265,23 @@ Response daysJson(const Subject& subject) {
   JsonWriter json;
   json.beginArray();
   for (const DayRecord& day : days) writeDayJson(json, subject.place, day);
+  json.endArray();
+  return jsonResponse(json);
+}
+
+// The days ranked, as `best --json` writes them.
+Response bestJson(const Subject& subject) {
+  std::vector<calendar::Date> dates;
+  for (int i = 0; i < subject.days; ++i) dates.push_back(addDays(subject.date, i));
+  const std::vector<DayRecord> days = dayRecords(subject.place, dates, 1);
+  std::string species, why;
+  if (!subject.species.empty() && !findSpecies(days.front(), subject.species, &species, &why))
+    return badParameter("species: " + why.substr(why.find(' ') + 1));
+  JsonWriter json;
+  json.beginArray();
+  for (const RankedDay& entry :
+       rankDays(days, species, subject.top == 0 ? subject.days : subject.top))
+    writeDayJson(json, subject.place, *entry.day, &entry);
   json.endArray();
   return jsonResponse(json);
 }
@@ -420,7 +452,7 @@ Response page(WebService& service, Parameters parameters) {
 
 std::string cacheKey(Route route, const Subject& subject) {
   return format("%d|", static_cast<int>(route)) + subject.placeKey + "|" + isoDate(subject.date) +
-         format("|%d", subject.days);
+         format("|%d|%d|", subject.days, subject.top) + subject.species;
 }
 
 Response answer(WebService& service, Route route, const Parameters& parameters) {
@@ -444,6 +476,8 @@ Response answer(WebService& service, Route route, const Parameters& parameters) 
       return month(subject, MonthForm::ics);
     case Route::daysJson:
       return daysJson(subject);
+    case Route::bestJson:
+      return bestJson(subject);
     case Route::page:
       break;
   }
