@@ -1,0 +1,228 @@
+#include "tides/station_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "tides/year_factors.h"
+
+namespace tides {
+namespace {
+
+constexpr double kRadian = std::numbers::pi / 180.0;
+// The grid on which the slope's sign changes are looked for: M8, the fastest constituent, turns
+// every 1.55 hours, so two turns never share a step.
+constexpr double kSearchStepHours = 0.1;
+// Refinement stops when the bracket is this small (a third of a second).
+constexpr double kTurnToleranceHours = 1e-4;
+
+double harmonicCurvature(const HarmonicSum& sum, double hours) {
+  double c = 0.0;
+  for (int k = 0; k < sum.termCount; ++k) {
+    const HarmonicTerm& t = sum.terms[k];
+    c -= t.amplitude * t.speed * t.speed * std::cos(t.speed * hours + t.phase);
+  }
+  return c;
+}
+
+// The root of the slope in [a, b], whose ends have slopes of opposite signs: Newton's steps on
+// the slope, kept inside the bracket, bisection where a step would leave it.
+double refineTurn(const HarmonicSum& sum, double a, double b, double slopeA) {
+  const bool risingAtA = slopeA > 0.0;
+  double x = 0.5 * (a + b);
+  for (int i = 0; i < 60; ++i) {
+    const double s = harmonicSlope(sum, x);
+    if (s == 0.0) return x;
+    if ((s > 0.0) == risingAtA) {
+      a = x;
+    } else {
+      b = x;
+    }
+    const double c = harmonicCurvature(sum, x);
+    const double newton = c != 0.0 ? x - s / c : a;
+    if (newton > a && newton < b) {
+      const bool converged = std::fabs(newton - x) < kTurnToleranceHours;
+      x = newton;
+      if (converged) return x;
+    } else {
+      x = 0.5 * (a + b);
+    }
+    if (b - a < kTurnToleranceHours) return 0.5 * (a + b);
+  }
+  return x;
+}
+
+// Drops ripples: the adjacent pair of turns closest in height, while it is closer than
+// `prominence`, so that highs and lows keep alternating.
+void dropRipples(std::vector<TideTurn>& turns, double prominence) {
+  while (turns.size() >= 2) {
+    std::size_t worst = 0;
+    double smallest = prominence;
+    for (std::size_t i = 0; i + 1 < turns.size(); ++i) {
+      const double d = std::fabs(turns[i + 1].feet - turns[i].feet);
+      if (d < smallest) {
+        smallest = d;
+        worst = i;
+      }
+    }
+    if (smallest >= prominence) return;
+    turns.erase(turns.begin() + static_cast<std::ptrdiff_t>(worst),
+                turns.begin() + static_cast<std::ptrdiff_t>(worst) + 2);
+  }
+}
+
+double maxOffsetHours(const SubordinateOffsets& offsets) {
+  return std::max(std::abs(offsets.highMinutes), std::abs(offsets.lowMinutes)) / 60.0;
+}
+
+// The reference turns around [from, to] and the subordinate turns made from them, in the
+// subordinate's time order.
+struct TurnPair {
+  TideTurn reference;
+  TideTurn station;
+};
+
+std::vector<TurnPair> turnPairs(const StationPrediction& p, double from, double to, double margin) {
+  std::vector<TurnPair> pairs;
+  const double m = margin + maxOffsetHours(p.offsets);
+  for (const TideTurn& r : harmonicTurns(p.reference, from - m, to + m)) {
+    pairs.push_back({r, applyOffsets(r, p.offsets)});
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const TurnPair& a, const TurnPair& b) {
+    return a.station.hours < b.station.hours;
+  });
+  return pairs;
+}
+
+}  // namespace
+
+HarmonicSum prepareHarmonicSum(const NoaaHarmonics& harmonics, int year) {
+  HarmonicSum sum;
+  sum.year = year;
+  sum.meanLevel = harmonics.meanLevel;
+  const std::array<NodalFactor, kConstituentCount> factors = nodalFactors(year);
+  for (int k = 0; k < kConstituentCount; ++k) {
+    if (harmonics.amplitude[k] == 0.0f) continue;
+    sum.terms[sum.termCount++] = {
+        harmonics.amplitude[k] * factors[k].nodeFactor, constituents[k].degreesPerHour * kRadian,
+        (factors[k].argumentDegrees - static_cast<double>(harmonics.phase[k])) * kRadian};
+  }
+  return sum;
+}
+
+double harmonicHeight(const HarmonicSum& sum, double hours) {
+  double h = sum.meanLevel;
+  for (int k = 0; k < sum.termCount; ++k) {
+    const HarmonicTerm& t = sum.terms[k];
+    h += t.amplitude * std::cos(t.speed * hours + t.phase);
+  }
+  return h;
+}
+
+double harmonicSlope(const HarmonicSum& sum, double hours) {
+  double s = 0.0;
+  for (int k = 0; k < sum.termCount; ++k) {
+    const HarmonicTerm& t = sum.terms[k];
+    s -= t.amplitude * t.speed * std::sin(t.speed * hours + t.phase);
+  }
+  return s;
+}
+
+std::vector<TideTurn> harmonicTurns(const HarmonicSum& sum, double from, double to) {
+  std::vector<TideTurn> turns;
+  // One step beyond each end, so that a ripple at an end is judged against its neighbour.
+  const double start = from - kSearchStepHours;
+  const int steps = static_cast<int>(std::ceil((to - from) / kSearchStepHours)) + 2;
+  double a = start;
+  double slopeA = harmonicSlope(sum, a);
+  for (int i = 1; i <= steps; ++i) {
+    const double b = start + i * kSearchStepHours;
+    const double slopeB = harmonicSlope(sum, b);
+    if ((slopeA > 0.0 && slopeB <= 0.0) || (slopeA < 0.0 && slopeB >= 0.0)) {
+      const double x = slopeB == 0.0 ? b : refineTurn(sum, a, b, slopeA);
+      turns.push_back({slopeA > 0.0, x, harmonicHeight(sum, x)});
+    }
+    a = b;
+    slopeA = slopeB;
+  }
+  dropRipples(turns, kTurnProminenceFeet);
+  std::erase_if(turns, [&](const TideTurn& t) { return t.hours < from || t.hours > to; });
+  return turns;
+}
+
+StationPrediction prepareStation(const NoaaStation& station, int year) {
+  StationPrediction p;
+  p.station = &station;
+  p.reference = prepareHarmonicSum(stationHarmonics(station), year);
+  p.subordinate = station.kind == NoaaStationKind::subordinate;
+  p.offsets = p.subordinate ? station.offsets : SubordinateOffsets{0, 0, 1.0f, 1.0f, true};
+  return p;
+}
+
+TideTurn applyOffsets(const TideTurn& reference, const SubordinateOffsets& offsets) {
+  const int minutes = reference.high ? offsets.highMinutes : offsets.lowMinutes;
+  const double height = reference.high ? offsets.highHeight : offsets.lowHeight;
+  return {reference.high, reference.hours + minutes / 60.0,
+          offsets.ratio ? reference.feet * height : reference.feet + height};
+}
+
+std::vector<TideTurn> stationTurns(const StationPrediction& p, double from, double to) {
+  if (!p.subordinate) return harmonicTurns(p.reference, from, to);
+  std::vector<TideTurn> turns;
+  for (const TurnPair& pair : turnPairs(p, from, to, 1.0)) {
+    if (pair.station.hours >= from && pair.station.hours <= to) turns.push_back(pair.station);
+  }
+  return turns;
+}
+
+std::vector<double> stationHeights(const StationPrediction& p, double from, double step,
+                                   int count) {
+  std::vector<double> heights(static_cast<std::size_t>(std::max(count, 0)));
+  if (!p.subordinate) {
+    for (int i = 0; i < count; ++i) heights[i] = harmonicHeight(p.reference, from + i * step);
+    return heights;
+  }
+  // Margin enough for a turn on each side of every sample, even at a diurnal station.
+  const double to = from + (count - 1) * step;
+  const std::vector<TurnPair> pairs = turnPairs(p, from, to, 14.0);
+  std::size_t k = 0;
+  for (int i = 0; i < count; ++i) {
+    const double t = from + i * step;
+    if (pairs.size() < 2) {
+      heights[i] = harmonicHeight(p.reference, t);
+      continue;
+    }
+    while (k + 2 < pairs.size() && pairs[k + 1].station.hours <= t) ++k;
+    const TurnPair& p0 = pairs[k];
+    const TurnPair& p1 = pairs[k + 1];
+    const double span = p1.station.hours - p0.station.hours;
+    const double fraction = span > 0.0 ? std::clamp((t - p0.station.hours) / span, 0.0, 1.0) : 0.0;
+    const double referenceTime =
+        p0.reference.hours + fraction * (p1.reference.hours - p0.reference.hours);
+    const double range = p1.reference.feet - p0.reference.feet;
+    const double share =
+        range != 0.0 ? (harmonicHeight(p.reference, referenceTime) - p0.reference.feet) / range
+                     : fraction;
+    heights[i] = p0.station.feet + share * (p1.station.feet - p0.station.feet);
+  }
+  return heights;
+}
+
+double hoursFromYearStart(const selection::Date& date, double localHours, int timeZone) {
+  return 24.0 * selection::dayOfYear(date) + localHours + timeZone;
+}
+
+ChartStationTide chartStationTide(const NoaaStation& station, const selection::Date& date,
+                                  int timeZone) {
+  const StationPrediction p = prepareStation(station, date.year);
+  const double first = hoursFromYearStart(date, kChartFirstLocalHours, timeZone);
+  const double last = first + (kChartTideColumns - 1) * kChartColumnHours;
+  ChartStationTide chart;
+  chart.heights = stationHeights(p, first, kChartColumnHours, kChartTideColumns);
+  chart.turns = stationTurns(p, first, last);
+  for (TideTurn& t : chart.turns) t.hours -= first - kChartFirstLocalHours;
+  return chart;
+}
+
+}  // namespace tides
