@@ -26,7 +26,7 @@ constexpr std::array<const char*, 12> kInformationText = {
     " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the",
     " graphics display, will format the display for the printer and send it to",
     " the selected output. A 'T' toggles the display. Each state has a version.",
-    "                           Good Luck Fishin' !      Tamsel",
+    " 'N' toggles NOAA tides.   Good Luck Fishin' !      Tamsel",
 };
 constexpr const char* kFooter = "<<< Strike a key when ready to proceed >>>";
 

@@ -15,6 +15,9 @@
 int main(int argc, char** argv) {
   // Before anything is opened, so that no file takes the number of a closed standard stream.
   platform::openStandardStreams();
+  // The settings file lies beside the profile, wherever the program finds it.
+  const app::ProfileLocation profile = app::findProfileLocation();
+  cli::setProfileLocation(profile.path, profile.inConfigDirectory);
   if (!cli::startsInteractiveProgram(argc, argv)) return cli::run(argc, argv);
   cli::InteractiveSettings options;
   if (const int status = cli::readInteractiveSettings(argc, argv, &options); status != 0)
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
   app::ShellSettings settings;
   std::string message;
   if (!app::readShellSettings(
-          app::findProfileLocation().path, options.year,
+          profile.path, options.year,
           calendarVariable ? std::optional<std::string>(calendarVariable) : std::nullopt, &settings,
           &message)) {
     std::fprintf(stderr, "biteline: %s\n", message.c_str());

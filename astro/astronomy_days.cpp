@@ -1,5 +1,8 @@
 #include "astro/astronomy_days.h"
 
+#include <cmath>
+#include <optional>
+
 #include "astro/moon_phase.h"
 #include "astro/time_base.h"
 #include "platform/clock.h"
@@ -15,6 +18,57 @@ double riseTime(const RiseSetResult& result) {
 }
 double setTime(const RiseSetResult& result) {
   return result.setFailed || result.noEvent ? 24.0 : result.set;
+}
+
+constexpr std::int64_t kHour = 3600;
+
+// The offset (hours from the local clock to UT) in force at an instant.
+double offsetAt(int timeZone, std::int64_t instant) {
+  return timeZone - (platform::clock::localTime(instant).daylightSaving ? 1.0 : 0.0);
+}
+
+// An event of a switch day computed with the day's offset `offset` (hours after that offset's
+// midnight): its reading on the clock in force at its own instant, or none when that instant
+// belongs to another day.
+std::optional<double> clockReading(double hours, double offset, std::int64_t dayStart, int zone) {
+  const double utHours = hours + offset;
+  const auto instant = dayStart + static_cast<std::int64_t>(std::floor(utHours * kHour));
+  const double own = offsetAt(zone, instant);
+  if (own == offset) return hours;  // exactly the search's value
+  const double reading = hours + offset - own;
+  if (reading < 0.0 || reading >= 24.0) return std::nullopt;
+  return reading;
+}
+
+// On the day the clock changes, each event is looked for with the offset of the day's start and
+// with that of its end, and read on the clock of its own instant; of the readings that belong to
+// the day the end's is kept, unless the start's is another event earlier in the day. `dayStart` is
+// 00:00 UT of the local date.
+RiseSetResult switchDayRiseSet(Body body, double dayNumber, double startOffset, double endOffset,
+                               std::int64_t dayStart, int zone, double longitude, double latitude,
+                               const Progress& progress) {
+  // The end's offset first: the one the day's other values (the moon's distance) come from.
+  const RiseSetResult end = dayRiseSet(body, dayNumber, endOffset, longitude, latitude, progress);
+  if (end.noEvent) return end;
+  const RiseSetResult start =
+      dayRiseSet(body, dayNumber, startOffset, longitude, latitude, progress);
+  RiseSetResult result = end;
+  const auto pick = [&](double endHours, bool endFailed, double startHours, bool startFailed,
+                        double* hours, bool* failed) {
+    std::optional<double> best;
+    if (!endFailed) best = clockReading(endHours, endOffset, dayStart, zone);
+    if (!startFailed) {
+      const std::optional<double> other = clockReading(startHours, startOffset, dayStart, zone);
+      // The same event found with both offsets reads the end's value; an earlier one of its
+      // own (the autumn day's first hour) counts first.
+      if (other && (!best || *other < *best - 0.5)) best = other;
+    }
+    *failed = !best;
+    if (best) *hours = *best;
+  };
+  pick(end.rise, end.riseFailed, start.rise, start.riseFailed, &result.rise, &result.riseFailed);
+  pick(end.set, end.setFailed, start.set, start.setFailed, &result.set, &result.setFailed);
+  return result;
 }
 
 }  // namespace
@@ -35,13 +89,24 @@ AstronomyDays computeAstronomyDays(const Observer& place, const calendar::Date& 
     const std::int64_t dayStamp = chartStart + static_cast<std::int64_t>(i) * 86400;
     applyDaylightSaving(offset, platform::clock::localTime(dayStamp).daylightSaving);
 
-    const RiseSetResult sun =
-        dayRiseSet(Body::sun, dayNumber, offset.utOffsetHours, longitude, latitude, progress);
+    // The offsets at the day's first and last hour differ on the days the clock changes.
+    const std::int64_t dayStart =
+        86400 * (calendar::daysSince1970(date) - 1 + static_cast<std::int64_t>(i));
+    const double startOffset = offsetAt(place.timeZone, dayStart + place.timeZone * kHour);
+    const double endOffset = offsetAt(place.timeZone, dayStart + (place.timeZone + 23) * kHour);
+    const bool switchDay = startOffset != endOffset;
+    const auto riseSet = [&](Body body) {
+      return switchDay
+                 ? switchDayRiseSet(body, dayNumber, startOffset, endOffset, dayStart,
+                                    place.timeZone, longitude, latitude, progress)
+                 : dayRiseSet(body, dayNumber, offset.utOffsetHours, longitude, latitude, progress);
+    };
+
+    const RiseSetResult sun = riseSet(Body::sun);
     day.sunrise = riseTime(sun);
     day.sunset = setTime(sun);
 
-    const RiseSetResult moon =
-        dayRiseSet(Body::moon, dayNumber, offset.utOffsetHours, longitude, latitude, progress);
+    const RiseSetResult moon = riseSet(Body::moon);
     day.moonNearness = static_cast<float>(nearnessIndex(moon.moonParallax));
     day.moonrise = riseTime(moon);
     day.moonset = setTime(moon);

@@ -1,7 +1,9 @@
 // One whole chart for Boston on June 21 drawn into the 640 x 480 framebuffer, without the key
 // loop: astronomy, tide, scores, smoothing and drawing; the redraw after T, which reuses the
 // astronomy; the same pass computed without drawing, as the day command runs it; and a month's
-// ratings, as the date dialog computes them.
+// ratings, as the date dialog computes them. The chart and the pass also in the station model
+// (Boston's NOAA station, a harmonic one, and Cuttyhunk's, a subordinate one), whose pass should
+// stay within 1.5 times the classic one's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,12 +19,19 @@
 #include "places/place_database.h"
 #include "platform/graphics.h"
 #include "selection/selection_state.h"
+#include "tides/noaa_stations.h"
+#include "tides/station_model.h"
 
 namespace {
 
 namespace gfx = platform::graphics;
 
-// The chart screen's request for Boston (the coastal list: Boston Harbor, "Boston"), June 21.
+// The station model's bench arguments: 0 classic, 1 noaa at a harmonic station, 2 noaa at a
+// subordinate one.
+constexpr const char* kStations[] = {nullptr, "8443970", "8448376"};
+
+// The chart screen's request for Boston (the coastal list: Boston Harbor, "Boston"), June 21, in
+// the tide model of the bench's argument.
 bool bostonRequest(benchmark::State& state, chart::ChartRequest* request, bool graphics) {
   selection::SelectionState boston;
   boston.regionIndex = 6;
@@ -37,6 +46,9 @@ bool bostonRequest(benchmark::State& state, chart::ChartRequest* request, bool g
     return false;
   }
   *request = chart::chartRequest(boston, chart::ChartContent::tidePanel, screen);
+  if (const char* id = kStations[state.range(0)]) {
+    chart::setTideModel(*request, chart::TideModel::noaa, {tides::findNoaaStation(id), 0.0});
+  }
   return true;
 }
 
@@ -51,7 +63,7 @@ void BM_WholeChart(benchmark::State& state) {
   }
   gfx::closeGraph();
 }
-BENCHMARK(BM_WholeChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeChart)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawAfterT(benchmark::State& state) {
   chart::ChartRequest request;
@@ -66,7 +78,7 @@ void BM_RedrawAfterT(benchmark::State& state) {
   }
   gfx::closeGraph();
 }
-BENCHMARK(BM_RedrawAfterT)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterT)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ChartNumbersWithoutDrawing(benchmark::State& state) {
   chart::ChartRequest request;
@@ -77,7 +89,17 @@ void BM_ChartNumbersWithoutDrawing(benchmark::State& state) {
     benchmark::DoNotOptimize(pass->curve.data());
   }
 }
-BENCHMARK(BM_ChartNumbersWithoutDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartNumbersWithoutDrawing)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The station model's tide alone: the chart's 638 heights and its turns.
+void BM_StationTide(benchmark::State& state) {
+  const tides::NoaaStation& station = *tides::findNoaaStation(kStations[state.range(0)]);
+  for (auto _ : state) {
+    const tides::ChartStationTide tide = tides::stationTideFrom(station, 2026, 4000.0);
+    benchmark::DoNotOptimize(tide.heights.data());
+  }
+}
+BENCHMARK(BM_StationTide)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 
 // The date dialog's calendar of a month: the ratings of its 31 days, side by side on the
 // machine's threads as the dialog computes them, and on one. The goal: milliseconds.

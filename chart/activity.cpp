@@ -6,6 +6,7 @@
 
 #include "places/place_database.h"
 #include "platform/clock.h"
+#include "tides/station_model.h"
 #include "tides/tide_prediction.h"
 
 namespace chart {
@@ -15,10 +16,44 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kEightHours = 28800;  // from midnight back to 16:00 of the day before
 
-// The tide panel needs the station of a coastal place and a positive scale.
-bool tidePanelPossible(const ChartPlace& place) {
+// The tide panel needs the station of a coastal place and a positive scale, or a NOAA point in
+// the station model.
+bool tidePanelPossible(const ChartRequest& request) {
+  if (request.stationTide()) return true;
+  const ChartPlace& place = request.place;
   return place.tideReference != nullptr && place.tideHeightPercent > 0 &&
          place.tideReference->meanRange + place.tideReference->meanLevel > 0;
+}
+
+// The station model's scale: its mean level above MLLW, and as much again and a third for the
+// spring tides, rounded up to the half foot.
+float stationScaleTop(const tides::NoaaStation& station) {
+  return static_cast<float>(std::ceil(tides::stationMeanLevel(station) * 2.6 * 2.0) / 2.0);
+}
+
+// The station model's tide of the chart: heights per column and the turns refined between them,
+// placed on their nearest column.
+struct StationTide {
+  std::array<float, kChartColumns> heights{};
+  std::vector<TideTurn> turns;
+};
+
+StationTide stationTide(const tides::NoaaStation& station, const calendar::Date& date,
+                        std::int64_t chartStart) {
+  const std::int64_t yearStart = kSecondsPerDay * calendar::daysSince1970({date.year, 0, 1});
+  const double first = static_cast<double>(chartStart - yearStart) / 3600.0;
+  const tides::ChartStationTide tide = tides::stationTideFrom(station, date.year, first);
+  StationTide out;
+  for (std::size_t i = 0; i < tide.heights.size() && i + 1 < kChartColumns; ++i)
+    out.heights[i + 1] = static_cast<float>(tide.heights[i]);
+  for (const tides::TideTurn& t : tide.turns) {
+    const double offsetSeconds = (t.hours - first) * 3600.0;
+    const int column = 1 + static_cast<int>(std::lround(offsetSeconds / kColumnSeconds));
+    out.turns.push_back({column, t.high, true,
+                         chartStart + static_cast<std::int64_t>(std::lround(offsetSeconds)),
+                         t.feet});
+  }
+  return out;
 }
 
 // "FULL and ", "NEW and ", "nearest and ", "farthest and " for an extreme among the neighbours.
@@ -51,10 +86,11 @@ std::string moonHalf(const astro::AstronomyDays& days, int day) {
 
 // At column x the tide is sampled; after column 20 a fast fall or rise scores and a high or low
 // water at x - 1 is marked.
-void tideStep(ChartPass& pass, tides::TidePrediction& tide, int x) {
+// In the station model the turns are its refined ones (`stationTurns`), marked as the sampled
+// ones are: after column 20, in the column after their own.
+void tideStep(ChartPass& pass, float h, int x, const std::vector<TideTurn>* stationTurns) {
   PassState& st = pass.state;
   ColumnMarks& marks = pass.columns[static_cast<std::size_t>(x)];
-  const float h = tides::nextTideHeight(tide);
   const int y480 = static_cast<int>(h * pass.k480);  // k480 < 0: a rising tide lowers y480
   if (x > 20) {
     if (y480 - st.prevY480 > 1) {
@@ -64,7 +100,13 @@ void tideStep(ChartPass& pass, tides::TidePrediction& tide, int x) {
       marks.tideFlow = true;
       pass.curve[static_cast<std::size_t>(x)] += 5.0f;  // flood
     }
-    if ((st.h1 > h && st.h1 > st.h2) || (st.h1 < h && st.h1 < st.h2)) {
+    if (stationTurns) {
+      for (const TideTurn& turn : *stationTurns) {
+        if (turn.column != x - 1) continue;
+        marks.tideTurnBefore = true;
+        pass.tideTurns.push_back(turn);
+      }
+    } else if ((st.h1 > h && st.h1 > st.h2) || (st.h1 < h && st.h1 < st.h2)) {
       marks.tideTurnBefore = true;
       pass.tideTurns.push_back({x - 1, st.h1 > h});
     }
@@ -155,6 +197,26 @@ ChartRequest chartRequest(const selection::SelectionState& state, ChartContent c
   return request;
 }
 
+tides::StationChoice stationChoiceFor(const selection::SelectionState& state, TideModel model) {
+  if (model != TideModel::noaa) return {};
+  const double latitude = state.latitude.decimalDegrees();
+  const double longitude = -state.longitude.decimalDegrees();
+  if (places::isCoastalSelection(state))
+    return state.placeName ? tides::stationForPlace(state.placeName, latitude, longitude)
+                           : tides::StationChoice{};
+  // An own place (a position given with --at is one) near a NOAA point; an inland entry of the
+  // database has no tide.
+  if (!places::isSpecialSelection(state.regionIndex, state.areaIndex)) return {};
+  return tides::stationForPlace("", latitude, longitude);
+}
+
+void setTideModel(ChartRequest& request, TideModel model, const tides::StationChoice& station) {
+  request.tideModel = model;
+  request.station = station;
+  if (request.stationTide() && request.content == ChartContent::inlandSpecies)
+    request.content = ChartContent::tidePanel;
+}
+
 std::int64_t chartStart(const calendar::Date& date) {
   const calendar::Date clamped = {date.year, std::clamp(date.month, 0, 11),
                                   std::clamp(date.day, 1, 31)};
@@ -171,7 +233,13 @@ ChartFrame chartFrameFor(const ChartRequest& request) {
   frame.layout = chartLayouts[static_cast<std::size_t>(frame.layoutIndex)];
   const ChartPlace& place = request.place;
   frame.tideHeightPercent = place.tideHeightPercent;
-  if (frame.tide() && place.tideReference) {
+  if (frame.tide() && request.stationTide()) {
+    // Heights are the station's own, above its MLLW.
+    frame.tideHeightPercent = 100;
+    frame.stationDatum = true;
+    frame.meanLevel = static_cast<float>(tides::stationMeanLevel(*request.station.station));
+    frame.heightScaleTop = stationScaleTop(*request.station.station);
+  } else if (frame.tide() && place.tideReference) {
     const tides::TideReferenceRecord& station = *place.tideReference;
     frame.meanLevel = tides::stationMeanLevel(station);
     frame.heightScaleTop =
@@ -238,12 +306,15 @@ void smoothActivityCurve(ChartPass& pass, ChartDrawing& drawing) {
 
 ChartPass computeChart(const ChartRequest& asked, ChartDrawing& drawing) {
   ChartRequest request = asked;
-  if (request.content == ChartContent::tidePanel && !tidePanelPossible(request.place))
+  if (request.content == ChartContent::tidePanel && !tidePanelPossible(request))
     request.content = ChartContent::coastalSpecies;
   const bool tide = request.content == ChartContent::tidePanel;
+  const bool station = tide && request.stationTide();
 
   ChartPass pass;
   pass.content = request.content;
+  pass.tideModel = request.tideModel;
+  if (station) pass.station = request.station;
   pass.frame = chartFrameFor(request);
   drawing.frame(pass);
 
@@ -260,10 +331,15 @@ ChartPass computeChart(const ChartRequest& asked, ChartDrawing& drawing) {
   drawing.moonLine(pass);
 
   tides::TidePrediction prediction;
+  StationTide stationCurve;
   if (tide) {
     drawing.message(pass, "Calculating Oceanographics and Plotting ...");
-    prediction = tides::prepareTide(*request.place.tideReference, request.date,
-                                    request.place.tideTimeDifference);
+    if (station) {
+      stationCurve = stationTide(*request.station.station, request.date, pass.frame.chartStart);
+    } else {
+      prediction = tides::prepareTide(*request.place.tideReference, request.date,
+                                      request.place.tideTimeDifference);
+    }
   } else {
     drawing.message(pass, "Calculating Predictions ...");
   }
@@ -276,7 +352,7 @@ ChartPass computeChart(const ChartRequest& asked, ChartDrawing& drawing) {
   if (tide) {
     // Rows of a 480-row screen whatever the mode, so the flow thresholds hold in every mode.
     pass.k480 = pass.frame.layout.panelHalfHeight / pass.frame.heightScaleTop * 480 /
-                pass.frame.screen.maxY * request.place.tideHeightPercent / 100;
+                pass.frame.screen.maxY * pass.frame.tideHeightPercent / 100;
   }
 
   const std::int64_t start = pass.frame.chartStart;
@@ -286,7 +362,11 @@ ChartPass computeChart(const ChartRequest& asked, ChartDrawing& drawing) {
     const platform::clock::LocalTime clock =
         platform::clock::localTime(start + static_cast<std::int64_t>(x - 1) * kColumnSeconds);
     pass.timeLabels[static_cast<std::size_t>(x - 1)] = timeLabel(clock.hour, clock.minute);
-    if (tide) tideStep(pass, prediction, x);
+    if (station) {
+      tideStep(pass, stationCurve.heights[static_cast<std::size_t>(x)], x, &stationCurve.turns);
+    } else if (tide) {
+      tideStep(pass, tides::nextTideHeight(prediction), x, nullptr);
+    }
     ColumnMarks& marks = pass.columns[static_cast<std::size_t>(x)];
     if (clock.minute == 0 && clock.hour % 2 == 0) {
       if (clock.hour == 0) {

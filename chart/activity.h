@@ -22,6 +22,7 @@
 #include "chart/layout.h"
 #include "chart/species.h"
 #include "selection/selection_state.h"
+#include "tides/place_stations.h"
 #include "tides/tide_station.h"
 
 namespace chart {
@@ -45,6 +46,12 @@ struct ChartRequest {
   ScreenValues screen;
   // The four days of an earlier pass, reused instead of computed (the redraw after T).
   std::optional<astro::AstronomyDays> astronomy;
+  // The station model's tide: the place's NOAA point replaces the classic curve when the model
+  // is noaa and there is one.
+  TideModel tideModel = TideModel::classic;
+  tides::StationChoice station;
+
+  bool stationTide() const { return tideModel == TideModel::noaa && station.station != nullptr; }
 };
 
 // The content a chart of this place starts with: the tide panel for a coastal place, the inland
@@ -53,6 +60,14 @@ ChartContent firstChartContent(const selection::SelectionState& state);
 // The request for the record's place and date.
 ChartRequest chartRequest(const selection::SelectionState& state, ChartContent content,
                           const ScreenValues& screen = {});
+// The place's NOAA point in the station model: the table's choice for a coastal entry of the
+// database, the nearest within 10 km for an own place (a --at position); none for an inland entry
+// or in the classic model.
+tides::StationChoice stationChoiceFor(const selection::SelectionState& state, TideModel model);
+// The request in `model` with `station` (kept in either model; only the station model shows
+// it): a place without a classic tide that has a station starts with the tide panel in the
+// station model.
+void setTideModel(ChartRequest& request, TideModel model, const tides::StationChoice& station);
 
 // The instant of column 1: 16:00 local standard time on the day before the date, in seconds
 // since 1970-01-01 00:00 UTC. Column x stands for chartStart + (x - 1) x 360 seconds.
@@ -88,6 +103,11 @@ struct PassState {
 struct TideTurn {
   int column;
   bool high;  // high water, else low water
+  // The station model's turns are refined between the columns: their instant (seconds since
+  // 1970) and height in feet above the station's MLLW. Unset (exact false) in the classic model.
+  bool exact = false;
+  std::int64_t at = 0;
+  double feet = 0.0;
   bool operator==(const TideTurn&) const = default;
 };
 
@@ -122,6 +142,8 @@ struct ColumnMarks {
 // are allocated when the pass starts walking the columns.
 struct ChartPass {
   ChartContent content = ChartContent::inlandSpecies;
+  TideModel tideModel = TideModel::classic;
+  tides::StationChoice station;  // the station model's NOAA point, when its tide is shown
   ChartFrame frame;
   astro::AstronomyDays days{};
   std::string moonText;

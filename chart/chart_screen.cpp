@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -31,6 +32,7 @@ struct ChartScreenState {
   bool breakHandlerInstalled = false;
 };
 ChartScreenState screenState;
+TideModel startModel = TideModel::classic;
 
 // Mouse movement may take the cursor far beyond the chart; this bound only keeps the column
 // arithmetic from overflowing.
@@ -134,11 +136,25 @@ void onChartBreak() {
   throw ChartAbandoned{};
 }
 
+void setChartTideModel(TideModel model) { startModel = model; }
+TideModel chartTideModel() { return startModel; }
+
+std::string stationModelMessage(const tides::StationChoice& choice) {
+  const tides::NoaaStation& s = *choice.station;
+  char distance[32];
+  std::snprintf(distance, sizeof distance, "%.1f km", choice.distanceKm);
+  return std::string("NOAA tides: ") + s.name + " (" + s.id + ", " + distance + "), feet above " +
+         tides::kNoaaDatum;
+}
+
 void showChart(const selection::SelectionState& chosen, const ChartPrinting& printing) {
   const ChartScreenSession session;
   try {
     const ScreenValues screen = startGraphics();
-    runChartPass(chartRequest(chosen, firstChartContent(chosen), screen), printing);
+    ChartRequest request = chartRequest(chosen, firstChartContent(chosen), screen);
+    // The place's NOAA point goes with the request in either model, for N to switch to.
+    setTideModel(request, startModel, stationChoiceFor(chosen, TideModel::noaa));
+    runChartPass(request, printing);
   } catch (const std::bad_alloc&) {
     // No memory for a pass's time labels: the chart screen ends as after a key.
   }
@@ -148,9 +164,21 @@ void runChartPass(ChartRequest request, const ChartPrinting& printing) {
   ScreenChartDrawing drawing;
   for (;;) {
     const auto pass = std::make_unique<ChartPass>(computeChart(request, drawing));
-    if (chartKeyLoop(*pass, printing) != KeyLoopEnd::redraw) return;
-    request.content = switchChartContent(pass->content);
+    if (pass->station.station) showMessage(pass->frame, stationModelMessage(pass->station));
+    const KeyLoopEnd end = chartKeyLoop(*pass, printing);
+    if (end == KeyLoopEnd::leave) return;
     request.astronomy = pass->days;
+    if (end == KeyLoopEnd::redraw) {
+      request.content = switchChartContent(pass->content);
+      continue;
+    }
+    // The other model, from the place's first content (the tide panel where the place has a
+    // classic tide); the next chart starts in it too.
+    switchChartContent(pass->content);
+    startModel = request.tideModel == TideModel::noaa ? TideModel::classic : TideModel::noaa;
+    request.content =
+        request.place.tideReference ? ChartContent::tidePanel : ChartContent::inlandSpecies;
+    setTideModel(request, startModel, request.station);
   }
 }
 
@@ -225,6 +253,9 @@ KeyLoopEnd chartKeyLoop(const ChartPass& pass, const ChartPrinting& printing) {
       } else if (code == 'T' || code == 't') {
         screenState.leaveChart = true;
         end = KeyLoopEnd::redraw;
+      } else if (code == 'N' || code == 'n') {
+        screenState.leaveChart = true;
+        end = KeyLoopEnd::switchTideModel;
       } else {
         leaveChartScreen();
       }

@@ -1,7 +1,7 @@
 // The chart screen as the user meets it: graphics started, the chart drawn, then a vertical
-// cursor read off with the arrow keys or the mouse, T to switch the middle panel, P to print,
-// any other key or a mouse button to go back to the menu. Ctrl-Break, at any moment, closes the
-// graphics mode and abandons the chart (ChartAbandoned, caught by the main menu).
+// cursor read off with the arrow keys or the mouse, T to switch the middle panel, N the tide model,
+// P to print, any other key or a mouse button to go back to the menu. Ctrl-Break, at any moment,
+// closes the graphics mode and abandons the chart (ChartAbandoned, caught by the main menu).
 #pragma once
 
 #include <functional>
@@ -24,6 +24,12 @@ struct ChartPrinting {
   std::function<std::string()> printerProblem;
   std::function<std::string(const std::string& title)> printChartScreen;
 };
+
+// The tide model the chart screen starts in (classic until set); N on the chart switches it.
+void setChartTideModel(TideModel model);
+TideModel chartTideModel();
+// The message line's text while the station model is on: model, station and datum.
+std::string stationModelMessage(const tides::StationChoice& station);
 
 // The chart screen for the record's place and date; returns when the user leaves it normally.
 // Called by the main menu with the program's selection.
@@ -58,8 +64,9 @@ void runChartPass(ChartRequest request, const ChartPrinting& printing);
 ChartContent switchChartContent(ChartContent content);
 
 enum class KeyLoopEnd {
-  leave,   // the user left the chart screen
-  redraw,  // T: the chart is drawn again with the other content (switchChartContent first)
+  leave,            // the user left the chart screen
+  redraw,           // T: the chart is drawn again with the other content (switchChartContent first)
+  switchTideModel,  // N: the chart is drawn again in the other tide model
 };
 // Reads the chart with the cursor until a key or button ends it. Blocks in
 // platform::waitForInput while nothing is pending.

@@ -24,6 +24,10 @@ enum class ChartContent : int {
   tidePanel = 3,
 };
 
+// Which tide the tide panel shows: the classic model of the place's reference station and time
+// difference, or the station model's NOAA point of the place.
+enum class TideModel { classic, noaa };
+
 inline ChartContent toggledContent(ChartContent content) {
   return static_cast<ChartContent>(static_cast<int>(content) ^ 1);
 }
@@ -52,6 +56,7 @@ struct ChartFrame {
   float meanLevel = 0.0f;         // the tide station's mean level in feet (tide panel)
   int tideHeightPercent = 0;      // the place's tide heights, percent of the station's
   std::int64_t chartStart = 0;    // the instant of column 1
+  bool stationDatum = false;      // heights above the NOAA station's MLLW (the station model)
   std::string title;              // "Chart of Boston Predictions { 1994 }"
   std::array<std::string, 4> dayLabels;
 

@@ -12,9 +12,12 @@
 
 namespace chart {
 
-ChartPass dayChartPass(const selection::SelectionState& state) {
+ChartPass dayChartPass(const selection::SelectionState& state, TideModel model,
+                       const tides::StationChoice& station) {
   ChartDrawing noDrawing;
-  return computeChart(chartRequest(state, firstChartContent(state)), noDrawing);
+  ChartRequest request = chartRequest(state, firstChartContent(state));
+  setTideModel(request, model, station);
+  return computeChart(request, noDrawing);
 }
 
 std::vector<int> monthRatings(const selection::SelectionState& state, int year, int month,

@@ -11,8 +11,10 @@
 namespace chart {
 
 // The pass of the record's place and date with the place's first content (the tide panel of a
-// coastal place, the inland species otherwise) on the default screen.
-ChartPass dayChartPass(const selection::SelectionState& state);
+// coastal place, the inland species otherwise) on the default screen, in the tide model given
+// (the classic one unless told).
+ChartPass dayChartPass(const selection::SelectionState& state, TideModel model = TideModel::classic,
+                       const tides::StationChoice& station = {});
 
 // The rating of each day of `month` (0 = January) of `year` at the record's place, index 0 for
 // the 1st: rateDay of the day's pass. The days are computed side by side on up to `threads`

@@ -286,7 +286,7 @@ void drawHeightScale(const ChartPass& pass) {
     gfx::setColor(11);
     const int ocean = oceanLevelRow(frame);
     gfx::line(2, ocean, maxX - 1, ocean);
-    gfx::outTextXY(textX, ocean + 2, "Ocean MSL");
+    gfx::outTextXY(textX, ocean + 2, frame.stationDatum ? "MLLW" : "Ocean MSL");
     gfx::setLineStyle(gfx::kDottedLine, 0, gfx::kThickWidth);
     const int local = localLevelRow(frame);
     gfx::outTextXY(textX, local - 10, "Local MSL");

@@ -28,6 +28,10 @@ int runBest(std::span<char* const> words) {
   calendar::Date first;
   bool usage = false;
   if (!readPlaceAndDate(options, &place, &first, &error, &usage)) return usageError(error, usage);
+  TideChoice tide;
+  if (!readTideModel(&options, &tide.model)) return kUsageError;
+  if (!readStation(options, selectionFor(place, first), tide.model, &tide.station, &error))
+    return usageError(error, false);
 
   noteStandardTimeAllYear(place, first.year);
   int threads = 1;
@@ -36,7 +40,7 @@ int runBest(std::span<char* const> words) {
   std::vector<calendar::Date> dates;
   for (int i = 0; i < count; ++i)
     dates.push_back(calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + i));
-  const std::vector<DayRecord> days = dayRecords(place, dates, threads);
+  const std::vector<DayRecord> days = dayRecords(place, dates, threads, tide);
   std::string species;
   if (options.has("--species") &&
       !findSpecies(days.front(), options.value("--species"), &species, &error))

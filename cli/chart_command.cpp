@@ -26,8 +26,8 @@ int runChart(std::span<char* const> words) {
 
   noteStandardTimeAllYear(input.place, input.date.year);
   std::string error;
-  const auto pass =
-      drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
+  const auto pass = drawOffscreenChart(selectionFor(input.place, input.date), input.mode,
+                                       input.panel, input.tideModel, input.station, &error);
   if (!pass) return internalError(error);
   bool written = true;
   if (options.has("--png"))

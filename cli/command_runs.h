@@ -14,5 +14,6 @@ int runMonth(std::span<char* const> words);
 int runChart(std::span<char* const> words);
 int runPrint(std::span<char* const> words);
 int runServe(std::span<char* const> words);
+int runSettings(std::span<char* const> words);
 
 }  // namespace cli

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/profile.h"
+#include "chart/activity.h"
 #include "cli/command_table.h"
+#include "cli/commands.h"
 #include "cli/dates.h"
 #include "cli/ics.h"
 #include "cli/offscreen_chart.h"
@@ -18,6 +20,8 @@
 #include "platform/cp437.h"
 #include "platform/printable.h"
 #include "selection/selection_state.h"
+#include "settings/resolution.h"
+#include "settings/settings_file.h"
 
 namespace cli {
 
@@ -25,6 +29,14 @@ namespace {
 
 constexpr const char* kSeeHelp = " (see biteline --help)";
 
+struct ProfileLocation {
+  std::string path = "userpro.fil";
+  bool inConfigDirectory = false;
+};
+ProfileLocation& profileLocation() {
+  static ProfileLocation location;
+  return location;
+}
 }  // namespace
 
 // The program's texts are code page 437, whose 0x0A is a character of its own, so the line ends
@@ -42,12 +54,12 @@ std::string utf8Text(std::string_view cp437) {
 
 namespace {
 
-bool readPanel(const Options& options, const Place& place,
+bool readPanel(const Options& options, const Place& place, bool stationTide,
                std::optional<chart::ChartContent>* panel, std::string* error) {
   if (!options.has("--panel")) return true;
   const std::string& name = options.value("--panel");
   if (name == "tide") {
-    if (!place.coastal) {
+    if (!place.coastal && !stationTide) {
       *error = "--panel tide needs a coastal place; " + platform::cp437ToUtf8(place.name()) +
                " is inland";
       return false;
@@ -71,6 +83,66 @@ bool readPanel(const Options& options, const Place& place,
 }
 
 }  // namespace
+
+void setProfileLocation(std::string path, bool inConfigDirectory) {
+  profileLocation() = {std::move(path), inConfigDirectory};
+}
+
+std::optional<std::string> settingsFilePath() {
+  return settings::settingsPath(profileLocation().path);
+}
+
+bool settingsFileInConfigDirectory() { return profileLocation().inConfigDirectory; }
+
+const settings::SettingsText& settingsFile(bool notes) {
+  static const settings::SettingsText text = [notes] {
+    const std::optional<std::string> path = settingsFilePath();
+    if (!path) return settings::SettingsText{};
+    settings::LoadedSettings loaded = settings::readSettings(*path);
+    if (notes) {
+      for (const std::string& note : loaded.notes)
+        std::fprintf(stderr, "biteline: %s\n", note.c_str());
+    }
+    return loaded.text;
+  }();
+  return text;
+}
+
+bool readTideModel(const Options* options, chart::TideModel* model, bool notes) {
+  settings::Given given;
+  if (options && options->has("--tides")) given.option = options->value("--tides");
+  if (const char* variable = std::getenv("BITELINE_TIDES")) given.environment = variable;
+  settings::Resolved resolved;
+  std::string error;
+  if (!settings::resolve(settings::Key::tides, given, settingsFile(notes), &resolved, &error)) {
+    usageError(error, false);
+    return false;
+  }
+  *model = resolved.value == "noaa" ? chart::TideModel::noaa : chart::TideModel::classic;
+  return true;
+}
+
+bool readStation(const Options& options, const selection::SelectionState& place,
+                 chart::TideModel model, tides::StationChoice* station, std::string* error) {
+  if (!options.has("--station")) {
+    *station = chart::stationChoiceFor(place, model);
+    return true;
+  }
+  const std::string& id = options.value("--station");
+  const tides::NoaaStation* found = tides::findNoaaStation(id);
+  if (!found) {
+    *error = "no NOAA station has the id '" + platform::printable(id) +
+             "' (see biteline places --stations)";
+    return false;
+  }
+  const tides::StationChoice own = chart::stationChoiceFor(place, chart::TideModel::noaa);
+  const double latitude = place.latitude.decimalDegrees();
+  const double longitude = -place.longitude.decimalDegrees();
+  *station = {found, tides::distanceKm(latitude, longitude, found->latitude, found->longitude),
+              own.station == found ? own.reason : "chosen with --station"};
+  if (model != chart::TideModel::noaa) *station = {};
+  return true;
+}
 
 int usageError(const std::string& message, bool hint) {
   std::fprintf(stderr, "biteline: %s%s\n", message.c_str(), hint ? kSeeHelp : "");
@@ -305,7 +377,12 @@ int readChartInput(const Options& options, ChartInput* input) {
   bool usage = false;
   if (!readPlaceAndDate(options, &input->place, &input->date, &error, &usage))
     return usageError(error, usage);
-  if (!readPanel(options, input->place, &input->panel, &error)) return usageError(error, false);
+  if (!readTideModel(&options, &input->tideModel)) return kUsageError;
+  if (!readStation(options, selectionFor(input->place, input->date), input->tideModel,
+                   &input->station, &error))
+    return usageError(error, false);
+  if (!readPanel(options, input->place, input->station.station != nullptr, &input->panel, &error))
+    return usageError(error, false);
   return 0;
 }
 

@@ -15,6 +15,8 @@
 #include "cli/json.h"
 #include "cli/options.h"
 #include "cli/place_query.h"
+#include "settings/settings_text.h"
+#include "tides/place_stations.h"
 
 namespace cli {
 
@@ -89,11 +91,29 @@ bool readCount(std::string_view name, std::string_view text, int most, int* coun
 // What a chart or print command draws: the graphics mode, the place and date, the panel.
 struct ChartInput {
   std::string mode = "vga";
+  chart::TideModel tideModel = chart::TideModel::classic;
+  tides::StationChoice station;
   Place place;
   calendar::Date date;
   std::optional<chart::ChartContent> panel;  // none: the place's first panel
 };
 // Reads the chart's options; 0, or the status of the usage error it reported.
 int readChartInput(const Options& options, ChartInput* input);
+
+// The settings file's path; none when the profile is itself named settings.
+std::optional<std::string> settingsFilePath();
+// Whether its directory is the configuration directory, made when missing.
+bool settingsFileInConfigDirectory();
+// The settings file, read once in a run; its notes go to stderr then, unless `notes` is false
+// (the interactive program's own reading of the file says them).
+const settings::SettingsText& settingsFile(bool notes = true);
+
+// The tide model: --tides (when `options` has it), BITELINE_TIDES, the settings file's tides,
+// classic. False after the one-line message that names the bad value (status kUsageError).
+bool readTideModel(const Options* options, chart::TideModel* model, bool notes = true);
+// The station of the station model: --station ID when given (any place, at its distance), else
+// the place's own choice. False after an unknown id is reported.
+bool readStation(const Options& options, const selection::SelectionState& place,
+                 chart::TideModel model, tides::StationChoice* station, std::string* error);
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/chart_screen.h"
 #include "cli/command_support.h"
 #include "cli/command_table.h"
 #include "cli/help_text.h"
@@ -55,6 +56,9 @@ int readInteractiveSettings(int argc, char** argv, InteractiveSettings* settings
     if (!parseYear(options.value("--year"), &year, &error)) return usageError(error, false);
     settings->year = year;
   }
+  chart::TideModel model = chart::TideModel::classic;
+  if (!readTideModel(&options, &model, false)) return kUsageError;
+  chart::setChartTideModel(model);
   return 0;
 }
 

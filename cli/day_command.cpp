@@ -19,9 +19,13 @@ int runDay(std::span<char* const> words) {
   std::string error;
   bool usage = false;
   if (!readPlaceAndDate(options, &place, &date, &error, &usage)) return usageError(error, usage);
+  TideChoice tide;
+  if (!readTideModel(&options, &tide.model)) return kUsageError;
+  if (!readStation(options, selectionFor(place, date), tide.model, &tide.station, &error))
+    return usageError(error, false);
 
   noteStandardTimeAllYear(place, date.year);
-  const DayRecord day = dayRecord(place, computeDay(place, date));
+  const DayRecord day = dayRecord(place, computeDay(place, date, tide));
   if (output == OutputFormat::ics) {
     const DayRecord* one[] = {&day};
     return printIcs(place, one, options.has("--ics-tides"));

@@ -23,10 +23,17 @@ struct DayOutlook {
   chart::DayRating rating;
 };
 
-DayOutlook computeDay(const Place& place, const calendar::Date& date);
+// The tide model of the passes and, in the station model, the place's NOAA point.
+struct TideChoice {
+  chart::TideModel model = chart::TideModel::classic;
+  tides::StationChoice station;
+};
+
+DayOutlook computeDay(const Place& place, const calendar::Date& date, const TideChoice& tide = {});
 
 // Every day of `month` (0 = January) of `year`, in order, one after another (dayRecords computes
 // days side by side).
-std::vector<DayOutlook> computeMonth(const Place& place, int year, int month);
+std::vector<DayOutlook> computeMonth(const Place& place, int year, int month,
+                                     const TideChoice& tide = {});
 
 }  // namespace cli

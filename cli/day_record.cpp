@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -21,19 +22,32 @@ std::string isoDate(const platform::clock::LocalTime& time) {
   return format("%04d-%02d-%02d", time.year, time.month + 1, time.day);
 }
 
-// A rise or set of the table; a rise of 0.0 or a set of 24.0 does not happen that day.
+}  // namespace
+
 EventTime eventTime(double hours, bool rise) {
   EventTime event{hours, {}};
   if (rise ? hours == 0.0 : hours == 24.0) return event;
   event.clock = chart::formatClockTime(hours);
   if (event.clock[0] == ' ') event.clock[0] = '0';
+  // The chart rounds the last half minute of the day up to 0:00; the reports keep it in its day.
+  if (hours >= 23.0 && event.clock == "00:00") event.clock = "23:59";
   return event;
 }
+
+namespace {
 
 // A clock text of the chart ("9:06") as hh:mm ("09:06").
 std::string clockText(const chart::TimeLabel& label) {
   const std::string text = label.data();
   return text.size() == 4 ? "0" + text : text;
+}
+
+// The turn's instant as ISO 8601 local time with its UTC offset, to the minute.
+std::string isoMinute(const platform::clock::LocalTime& local) {
+  const long east = -platform::clock::standardOffsetSeconds() + (local.daylightSaving ? 3600 : 0);
+  const long minutes = std::labs(east) / 60;
+  return format("%04d-%02d-%02dT%02d:%02d%c%02ld:%02ld", local.year, local.month + 1, local.day,
+                local.hour, local.minute, east < 0 ? '-' : '+', minutes / 60, minutes % 60);
 }
 
 std::string weekdayText(const calendar::Date& date) {
@@ -70,16 +84,33 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
   }
 
   record.tidePanel = pass.content == chart::ChartContent::tidePanel;
+  record.tide = {pass.tideModel, pass.station};
   for (const chart::TideTurn& turn : pass.tideTurns) {
     const auto column = static_cast<std::size_t>(turn.column);
-    const platform::clock::LocalTime local = platform::clock::localTime(
-        record.chartStart + (turn.column - 1) * std::int64_t{chart::kColumnSeconds});
-    record.tideTurns.push_back(
-        {turn.column, turn.high, pass.columns[column].dayIndex == 1,
-         platform::clock::dateText(local), isoDate(local),
-         record.chartStart + (turn.column - 1) * std::int64_t{chart::kColumnSeconds},
-         label(turn.column).data(), clockText(label(turn.column)),
-         pass.tideHeights[column] * place.tideHeightPercent / 100.0});
+    const std::int64_t columnInstant =
+        record.chartStart + (turn.column - 1) * std::int64_t{chart::kColumnSeconds};
+    const platform::clock::LocalTime local = platform::clock::localTime(columnInstant);
+    TideTurnRecord r{turn.column,
+                     turn.high,
+                     pass.columns[column].dayIndex == 1,
+                     platform::clock::dateText(local),
+                     isoDate(local),
+                     columnInstant,
+                     label(turn.column).data(),
+                     clockText(label(turn.column)),
+                     isoMinute(local),
+                     pass.tideHeights[column] * place.tideHeightPercent / 100.0};
+    if (turn.exact) {
+      // Its own minute, read with the offset in force then.
+      const std::int64_t minute = (turn.at + 30) / 60 * 60;
+      const platform::clock::LocalTime own = platform::clock::localTime(minute);
+      r.instant = minute;
+      r.clock = format("%02d:%02d", own.hour, own.minute);
+      r.isoDate = isoDate(own);
+      r.at = isoMinute(own);
+      r.feet = turn.feet;
+    }
+    record.tideTurns.push_back(std::move(r));
   }
   for (int x = 1; x <= chart::kLastColumn; ++x) {
     record.timeLabels.emplace_back(label(x).data());
@@ -100,12 +131,12 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
 }
 
 std::vector<DayRecord> dayRecords(const Place& place, std::span<const calendar::Date> dates,
-                                  int threads) {
+                                  int threads, const TideChoice& tide) {
   std::vector<DayRecord> records(dates.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < dates.size(); i = next++)
-      records[i] = dayRecord(place, computeDay(place, dates[i]));
+      records[i] = dayRecord(place, computeDay(place, dates[i], tide));
   };
   const std::size_t wanted = std::min(dates.size(), static_cast<std::size_t>(std::max(threads, 1)));
   {

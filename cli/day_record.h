@@ -19,6 +19,7 @@
 #include "chart/species.h"
 #include "cli/day_outlook.h"
 #include "cli/place_query.h"
+#include "tides/place_stations.h"
 
 namespace cli {
 
@@ -27,6 +28,11 @@ struct EventTime {
   double hours = 0.0;  // hours of local clock time, as the table holds them
   std::string clock;   // hh:mm; empty for an event that does not happen that day
 };
+
+// A rise or set of the table as the reports show it: hh:mm rounded to the minute as the chart
+// rounds it, except that the day's last half minute stays 23:59; none for a rise of 0.0 or a set
+// of 24.0, which do not happen that day.
+EventTime eventTime(double hours, bool rise);
 
 // One of the chart's four astronomy days (the day before the date, the date, two after it).
 struct AstronomyDayRecord {
@@ -43,11 +49,22 @@ struct TideTurnRecord {
   bool high = false;
   bool onChosenDate = false;  // its column belongs to the date, not a day around it
   std::string dateText;       // "Wed Jun 22": the local date of its column
-  std::string isoDate;        // "1994-06-22": the same date
-  std::int64_t instant = 0;   // its column's instant, seconds since 1970
-  std::string label;          // the chart's clock text of its column, "1:42"
-  std::string clock;          // the same as hh:mm, "01:42"
-  double feet = 0.0;          // the height at the place (the station's curve times its percent)
+  // "1994-06-22": the local date of its instant
+  std::string isoDate;
+  // Seconds since 1970: its column's instant in the classic model, its own minute in the station
+  // model.
+  std::int64_t instant = 0;
+  std::string label;  // the chart's clock text of its column, "1:42"
+  // hh:mm, "01:42": of its column in the classic model, of its own minute in the station model.
+  std::string clock;
+  std::string at;     // "1994-06-22T01:42-04:00": the same instant, with its UTC offset
+  double feet = 0.0;  // the height at the place (the station's curve times its percent)
+};
+
+// The tide the record's heights come from.
+struct TideRecord {
+  chart::TideModel model = chart::TideModel::classic;
+  tides::StationChoice station;  // the station model's NOAA point, when the tide is shown
 };
 
 // A best period: its first, highest and last columns and their hh:mm.
@@ -65,7 +82,8 @@ struct DayRecord {
   std::array<AstronomyDayRecord, 4> days{};  // index 1 is the date
   bool tidePanel = false;                    // the chart's first panel is the tide
   std::vector<TideTurnRecord> tideTurns;     // every turn of the chart, in column order
-  std::vector<std::string> timeLabels;       // the chart's clock texts of columns 1 to 638
+  TideRecord tide;
+  std::vector<std::string> timeLabels;  // the chart's clock texts of columns 1 to 638
   // Feet of the station's curve shifted to the place, before its percentage, for columns 1 to
   // 638; empty without a tide panel.
   std::vector<float> tideHeights;
@@ -84,6 +102,6 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook);
 // dropped once its record is made. The days are computed side by side on up to `threads` threads
 // (the engines share no state between passes): the records are those of one day after another.
 std::vector<DayRecord> dayRecords(const Place& place, std::span<const calendar::Date> dates,
-                                  int threads);
+                                  int threads, const TideChoice& tide = {});
 
 }  // namespace cli

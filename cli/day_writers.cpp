@@ -1,5 +1,7 @@
 #include "cli/day_writers.h"
 
+#include <cmath>
+
 #include "chart/best_times.h"
 #include "cli/place_writers.h"
 #include "cli/text_format.h"
@@ -26,6 +28,12 @@ std::string periodsText(const DayRecord& day) {
   return text;
 }
 
+// Whether the reports list the day's high and low waters: at a coastal place, or anywhere the
+// station model gives the tide.
+bool hasWaters(const Place& place, const DayRecord& day) {
+  return place.coastal || day.tide.station.station != nullptr;
+}
+
 // Whether the peak rounds above the scale's top, where the rating stops.
 bool ratingRunsOver(const DayRecord& day) { return day.ratingPeak >= 100.5; }
 
@@ -41,8 +49,8 @@ constexpr std::size_t kRowWidth = 100;
 
 // The row of a day: date, weekday, rating, sun and moon, illumination and the best periods,
 // which go on further lines (under the first) where the row would pass kRowWidth; then, for a
-// coastal place, the date's high and low waters on a line of their own. `prefix` comes first
-// (a rank), `extra` after the rating (a species' activity).
+// coastal place or a station's tide, the date's high and low waters on a line of their own.
+// `prefix` comes first (a rank), `extra` after the rating (a species' activity).
 std::string dayRow(const Place& place, const DayRecord& day, const std::string& prefix,
                    const std::string& extra) {
   const AstronomyDayRecord& chosen = day.days[1];
@@ -67,7 +75,7 @@ std::string dayRow(const Place& place, const DayRecord& day, const std::string& 
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   text += line + "\n";
-  if (!place.coastal) return text;
+  if (!hasWaters(place, day)) return text;
   const std::string lead(prefix.size() + 11, ' ');
   line = lead + "waters";
   bool any = false;
@@ -90,6 +98,43 @@ std::string rowsHeader(const std::string& prefix, const std::string& extra) {
   return prefix + format("%-10s %-3s %6s", "Date", "Day", "Rating") + extra +
          format("  %-11s  %-11s %6s  %s\n", "Sunrise/set", "Moonrise/set", "Lit",
                 "Best periods, start-end (peak)");
+}
+
+// What the station model's tide line says: the NOAA point and the datum.
+std::string stationText(const TideRecord& tide) {
+  const tides::NoaaStation& s = *tide.station.station;
+  return format("feet above %s at NOAA %s %s, %s, %.1f km", tides::kNoaaDatum, s.id, s.name,
+                s.kind == tides::NoaaStationKind::harmonic ? "harmonic" : "subordinate",
+                tide.station.distanceKm);
+}
+
+// The line that names the station of the station model's waters, or nothing.
+std::string stationLine(const DayRecord& day) {
+  return day.tide.station.station ? "High and low waters in " + stationText(day.tide) + "\n\n"
+                                  : std::string();
+}
+
+void writeTideJson(JsonWriter& json, const TideRecord& tide) {
+  json.key("tide");
+  json.beginObject();
+  json.member("model", tide.model == chart::TideModel::noaa ? "noaa" : "classic");
+  json.key("station");
+  if (tide.station.station) {
+    const tides::NoaaStation& s = *tide.station.station;
+    json.beginObject();
+    json.member("id", s.id);
+    json.member("name", s.name);
+    json.member("kind", s.kind == tides::NoaaStationKind::harmonic ? "harmonic" : "subordinate");
+    json.member("reference", s.referenceId);
+    json.member("distanceKm", std::round(tide.station.distanceKm * 100.0) / 100.0);
+    json.endObject();
+    json.member("datum", tides::kNoaaDatum);
+  } else {
+    json.null();
+    json.key("datum");
+    json.null();
+  }
+  json.endObject();
 }
 
 }  // namespace
@@ -119,9 +164,10 @@ std::string dayText(const Place& place, const DayRecord& day) {
                    static_cast<double>(astronomy.moonNearness));
 
   if (day.tidePanel) {
-    text +=
-        "\nHigh and low waters (height in feet at this place)\nColumn  Day         Time   "
-        "Water  Height\n";
+    text += day.tide.station.station
+                ? "\nHigh and low waters (" + stationText(day.tide) + ")\n"
+                : std::string("\nHigh and low waters (height in feet at this place)\n");
+    text += "Column  Day         Time   Water  Height\n";
     for (const TideTurnRecord& turn : day.tideTurns)
       text += format("%6d  %s  %5s  %-5s  %+6.2f\n", turn.column, turn.dateText.c_str(),
                      turn.clock.c_str(), turn.high ? "high" : "low", turn.feet);
@@ -181,10 +227,12 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day,
     json.member("date", turn.isoDate);
     json.member("time", turn.clock);
     json.member("kind", turn.high ? "high" : "low");
-    json.member("height", turn.feet);
+    json.member("at", turn.at);
+    json.member("height", std::round(turn.feet * 1000.0) / 1000.0);
     json.endObject();
   }
   json.endArray();
+  writeTideJson(json, day.tide);
 
   json.key("activityRaw");
   json.beginArray();
@@ -232,6 +280,7 @@ std::string monthText(const Place& place, std::span<const DayRecord> days) {
   std::string text = placeHeading(place);
   text += format("%s %d: each day's rating (0 to 100) and best periods, start-end (peak)\n\n",
                  calendar::monthNames[static_cast<std::size_t>(first.month)], first.year);
+  text += stationLine(days.front());
   text += rowsHeader("", "");
   for (const DayRecord& day : days) text += dayRow(place, day, "", "");
   return text;
@@ -245,6 +294,7 @@ std::string daysText(const Place& place, std::span<const DayRecord> days) {
       "%zu days, %04d-%02d-%02d to %04d-%02d-%02d: each day's rating (0 to 100) and "
       "best periods\n\n",
       days.size(), first.year, first.month + 1, first.day, last.year, last.month + 1, last.day);
+  text += stationLine(days.front());
   text += rowsHeader("", "");
   for (const DayRecord& day : days) text += dayRow(place, day, "", "");
   return text;
@@ -257,6 +307,7 @@ std::string bestText(const Place& place, std::span<const RankedDay> ranked, std:
   text += speciesName.empty() ? std::string("rating (0 to 100)")
                               : "the activity of " + speciesName + " on the species panel";
   text += "\n\n";
+  if (!ranked.empty()) text += stationLine(*ranked.front().day);
   const std::string extra = speciesName.empty() ? "" : format(" %8s", "Activity");
   text += rowsHeader("    ", extra);
   for (const RankedDay& entry : ranked)
@@ -278,7 +329,7 @@ std::string csvRow(const Place& place, const DayRecord& day) {
       day.date.day, day.weekday.c_str(), day.rating, periods.c_str(), chosen.sunrise.clock.c_str(),
       chosen.sunset.clock.c_str(), chosen.moonrise.clock.c_str(), chosen.moonset.clock.c_str(),
       static_cast<double>(chosen.illuminationPercent), static_cast<double>(chosen.moonNearness));
-  if (place.coastal) {
+  if (hasWaters(place, day)) {
     std::string waters;
     for (const TideTurnRecord& turn : day.tideTurns)
       if (turn.onChosenDate)
@@ -299,7 +350,7 @@ std::string bestCsv(const Place& place, std::span<const RankedDay> ranked,
                     const std::string& speciesName) {
   std::string text = speciesName.empty() ? "rank," : "rank,speciesActivity,";
   text += kCsvHeader;
-  text += place.coastal ? ",tides\n" : "\n";
+  text += !ranked.empty() && hasWaters(place, *ranked.front().day) ? ",tides\n" : "\n";
   for (const RankedDay& entry : ranked)
     text += (speciesName.empty() ? format("%d,", entry.rank)
                                  : format("%d,%d,", entry.rank, entry.speciesActivity)) +
@@ -311,7 +362,7 @@ std::string monthCsv(const Place& place, std::span<const DayRecord> days) {
   // The lists within a field are separated by blanks (periods) and semicolons (waters); an
   // event that does not happen is an empty field.
   std::string text = kCsvHeader;
-  text += place.coastal ? ",tides\n" : "\n";
+  text += hasWaters(place, days.front()) ? ",tides\n" : "\n";
   for (const DayRecord& day : days) text += csvRow(place, day);
   return text;
 }

@@ -22,6 +22,10 @@ int runDays(std::span<char* const> words) {
   calendar::Date first;
   bool usage = false;
   if (!readPlaceAndDate(options, &place, &first, &error, &usage)) return usageError(error, usage);
+  TideChoice tide;
+  if (!readTideModel(&options, &tide.model)) return kUsageError;
+  if (!readStation(options, selectionFor(place, first), tide.model, &tide.station, &error))
+    return usageError(error, false);
 
   noteStandardTimeAllYear(place, first.year);
   int threads = 1;
@@ -30,7 +34,7 @@ int runDays(std::span<char* const> words) {
   std::vector<calendar::Date> dates;
   for (int i = 0; i < count; ++i)
     dates.push_back(calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + i));
-  const std::vector<DayRecord> days = dayRecords(place, dates, threads);
+  const std::vector<DayRecord> days = dayRecords(place, dates, threads, tide);
   switch (output) {
     case OutputFormat::json: {
       JsonWriter json;

@@ -14,7 +14,7 @@ constexpr const char* kIntroduction =
     R"(Biteline Prediction: when fish and game bite at a place and day (1994 unless a year is given).
 
 Usage:
-  biteline [--year YYYY|now]   the interactive program, on 1994 or the year given
+  biteline [--year YYYY|now] [--tides classic|noaa]   the interactive program (1994 or the year)
   biteline --help | --version | -V
   biteline COMMAND --help      that command's options and examples
 )";
@@ -63,6 +63,10 @@ Commands:
             species, the same bytes as the commands write. Listens on this computer only
             unless --listen names another address; it then has no authentication (README.md).
             Never writes the profile or a file; Ctrl-C (SIGINT) or SIGTERM ends it.
+  settings  The settings file beside the profile: alone, each key (tides, year, calendar,
+            printout) with its value and where it comes from (an option, the environment, the
+            file, the default); KEY VALUE sets one key, keeping every other line of the file;
+            --reset removes the file.
 
 Options:
   --place PLACE      REGION/AREA/PLACE as the selection holds them, counted from 0 (6/4/4 is
@@ -112,6 +116,13 @@ Options:
                      --ics-tides adds the high and low waters as events without duration.
   --listen ADDR:PORT Where serve listens: a numeric IPv4 address or an IPv6 address in
                      brackets, and a port (0: a free one); default 127.0.0.1:8094.
+  --tides MODEL      classic (default): the classic tide tables; noaa: the tide of the place's
+                     NOAA station, as NOAA predicts it, heights in feet above the station's MLLW.
+                     BITELINE_TIDES and the settings file's tides choose it too; the option wins.
+                     In noaa a --at position or own place within 10 km of a NOAA station has
+                     that station's tide.
+  --station ID       In noaa, that NOAA station's tide instead of the place's own choice.
+  --stations         The NOAA stations: id, kind, reference station, position and name.
 
 Clock times: the standard time of the place's own zone (its hours west of Greenwich), an hour
 later on the days the zone in TZ keeps daylight-saving time; TZ supplies only that rule (unset:

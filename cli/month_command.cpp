@@ -20,6 +20,10 @@ int runMonth(std::span<char* const> words) {
   std::string error;
   bool usage = false;
   if (!readPlaceAndMonth(options, &place, &month, &error, &usage)) return usageError(error, usage);
+  TideChoice tide;
+  if (!readTideModel(&options, &tide.model)) return kUsageError;
+  if (!readStation(options, selectionFor(place, month), tide.model, &tide.station, &error))
+    return usageError(error, false);
 
   int threads = 1;
   if (!readThreadCount(&threads)) return kUsageError;
@@ -28,7 +32,7 @@ int runMonth(std::span<char* const> words) {
   std::vector<calendar::Date> dates;
   for (int d = 1; d <= calendar::monthLength(month.year, month.month); ++d)
     dates.push_back({month.year, month.month, d});
-  const std::vector<DayRecord> days = dayRecords(place, dates, threads);
+  const std::vector<DayRecord> days = dayRecords(place, dates, threads, tide);
   switch (output) {
     case OutputFormat::json: {
       JsonWriter json;

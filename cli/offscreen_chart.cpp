@@ -37,6 +37,8 @@ bool knownGraphicsMode(const std::string& mode) { return graphicsDriver(mode).ha
 std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionState& place,
                                                      const std::string& mode,
                                                      std::optional<chart::ChartContent> panel,
+                                                     chart::TideModel model,
+                                                     const tides::StationChoice& station,
                                                      std::string* error) {
   // The named mode stands in for the adapter the chart screen detects.
   const std::optional<DriverMode> driver = graphicsDriver(mode);
@@ -54,10 +56,13 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionS
     return nullptr;
   }
   chart::ChartRequest request = chart::chartRequest(place, chart::firstChartContent(place), screen);
+  chart::setTideModel(request, model, station);
   chart::ScreenChartDrawing drawing;
   auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, drawing));
   if (panel && *panel != pass->content) {
-    request.content = chart::switchChartContent(pass->content);
+    // The panel asked for: T's other content, or a position's own list after its station tide.
+    chart::switchChartContent(pass->content);
+    request.content = *panel;
     request.astronomy = pass->days;
     pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, drawing));
   }

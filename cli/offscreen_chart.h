@@ -23,9 +23,12 @@ bool knownGraphicsMode(const std::string& mode);
 // otherwise), or, when `panel` names the other one, that content as T shows it (redrawn reusing
 // the astronomy); then the cursor at the last column, as every key loop starts. The graphics mode
 // stays open for the caller to read the framebuffer. Returns the pass, or nullptr with a message.
+// `model` and `station` choose the tide as the chart screen's model does.
 std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionState& place,
                                                      const std::string& mode,
                                                      std::optional<chart::ChartContent> panel,
+                                                     chart::TideModel model,
+                                                     const tides::StationChoice& station,
                                                      std::string* error);
 
 // The PNG of the running graphics mode's picture, as writeChartPng writes it; false with the

@@ -10,6 +10,7 @@
 #include "cli/text_format.h"
 #include "places/place_database.h"
 #include "platform/printable.h"
+#include "tides/noaa_stations.h"
 
 namespace cli {
 
@@ -39,6 +40,38 @@ std::string nothingListed(const Options& options) {
   return why;
 }
 
+// The NOAA points of the station model: id, kind, reference, position, name; and the table's
+// source.
+int listStations(OutputFormat output) {
+  const auto kind = [](const tides::NoaaStation& s) {
+    return s.kind == tides::NoaaStationKind::harmonic ? "harmonic" : "subordinate";
+  };
+  if (output == OutputFormat::json) {
+    JsonWriter json;
+    json.beginArray();
+    for (const tides::NoaaStation& s : tides::noaaStations()) {
+      json.beginObject();
+      json.member("id", s.id);
+      json.member("name", s.name);
+      json.member("kind", kind(s));
+      json.member("reference", s.referenceId);
+      json.member("latitude", s.latitude);
+      json.member("longitude", s.longitude);
+      json.endObject();
+    }
+    json.endArray();
+    return printJson(json);
+  }
+  std::string text = format("NOAA stations of the station model (%s, %s, heights above %s)\n",
+                            tides::noaaSourceVersion(), tides::kNoaaRestriction, tides::kNoaaDatum);
+  text += format("%-8s %-11s %-9s %9s %10s  %s\n", "id", "kind", "reference", "lat", "lon", "name");
+  for (const tides::NoaaStation& s : tides::noaaStations())
+    text += format("%-8s %-11s %-9s %9.4f %10.4f  %s\n", s.id, kind(s), s.referenceId, s.latitude,
+                   s.longitude, s.name);
+  std::fputs(text.c_str(), stdout);
+  return finishOutput();
+}
+
 }  // namespace
 
 int runPlaces(std::span<char* const> words) {
@@ -46,6 +79,11 @@ int runPlaces(std::span<char* const> words) {
   OutputFormat output = OutputFormat::text;
   if (!readCommandOptions("places", words, &options) || !readOutputFormat(options, &output))
     return kUsageError;
+  if (options.has("--stations")) {
+    if (options.has("--search") || options.has("--area") || options.has("--narrow"))
+      return usageError("--stations lists the NOAA stations alone");
+    return listStations(output);
+  }
   if (options.has("--narrow") && !options.has("--search"))
     return usageError("--narrow narrows the matches of --search TEXT");
 

@@ -97,8 +97,8 @@ int runPdfPrint(const Options& options) {
   if (const int status = readChartInput(options, &input)) return status;
   noteStandardTimeAllYear(input.place, input.date.year);
   std::string error;
-  const auto pass =
-      drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
+  const auto pass = drawOffscreenChart(selectionFor(input.place, input.date), input.mode,
+                                       input.panel, input.tideModel, input.station, &error);
   if (!pass) return internalError(error);
   const std::string title = platform::cp437ToUtf8(pass->frame.title);
   const platform::Framebuffer& screen = platform::video::framebuffer();
@@ -152,8 +152,8 @@ int runPrint(std::span<char* const> words) {
     const std::string problem = print::printerProblem(target);
     if (!problem.empty()) return usageError(target + ": " + problem, false);
   }
-  const auto pass =
-      drawOffscreenChart(selectionFor(input.place, input.date), input.mode, input.panel, &error);
+  const auto pass = drawOffscreenChart(selectionFor(input.place, input.date), input.mode,
+                                       input.panel, input.tideModel, input.station, &error);
   if (!pass) return internalError(error);
   // The standard output takes the printout whole once it is made in a file of its own.
   std::string scratch;

@@ -18,4 +18,26 @@ const PlaceStationChoice* placeStationChoice(std::string_view place) {
   return it != std::end(kPlaceStations) ? &*it : nullptr;
 }
 
+StationChoice nearestStation(double latitude, double longitude) {
+  StationChoice best;
+  for (const NoaaStation& s : noaaStations()) {
+    const double km = distanceKm(latitude, longitude, s.latitude, s.longitude);
+    if (!best.station || km < best.distanceKm) best = {&s, km, nullptr};
+  }
+  return best;
+}
+
+StationChoice stationForPlace(std::string_view databaseText, double latitude, double longitude) {
+  if (!databaseText.empty()) {
+    const PlaceStationChoice* choice = placeStationChoice(databaseText);
+    if (!choice) return {};
+    const NoaaStation* station = findNoaaStation(choice->stationId);
+    if (!station) return {};
+    return {station, distanceKm(latitude, longitude, station->latitude, station->longitude),
+            choice->reason};
+  }
+  const StationChoice nearest = nearestStation(latitude, longitude);
+  return nearest.distanceKm <= kNearStationKm ? nearest : StationChoice{};
+}
+
 }  // namespace tides

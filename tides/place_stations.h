@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "tides/noaa_stations.h"
+
 namespace tides {
 
 struct PlaceStationChoice {
@@ -20,5 +22,22 @@ inline constexpr double kPlainChoiceKm = 5.0;
 std::span<const PlaceStationChoice> placeStationChoices();
 // The choice for a coastal place's text, or nullptr.
 const PlaceStationChoice* placeStationChoice(std::string_view place);
+
+// A position's own NOAA point (an own place, --at) is the nearest one within this distance.
+inline constexpr double kNearStationKm = 10.0;
+
+// The station the station model predicts a place's tide from, and how far it lies.
+struct StationChoice {
+  const NoaaStation* station = nullptr;  // none: the place has no tide in the station model
+  double distanceKm = 0.0;
+  const char* reason = nullptr;  // the place record's reason, where it has one
+};
+
+// For a coastal entry of the database (`databaseText` its stored text) the table's choice; for
+// any other position (`databaseText` empty) the nearest station within kNearStationKm. Latitude
+// north and longitude east in degrees.
+StationChoice stationForPlace(std::string_view databaseText, double latitude, double longitude);
+// The nearest station to a position, whatever the distance.
+StationChoice nearestStation(double latitude, double longitude);
 
 }  // namespace tides

@@ -53,6 +53,72 @@ double refineTurn(const HarmonicSum& sum, double a, double b, double slopeA) {
   return x;
 }
 
+// Heights and slopes of the sum at from + i x step, i < count: each term's phasor turned by its
+// step, so that the grid costs no trigonometry beyond the first sample.
+struct SumGrid {
+  double from = 0.0, step = 0.0;
+  std::vector<double> height, slope;
+};
+
+SumGrid sampleSum(const HarmonicSum& sum, double from, double step, int count) {
+  const auto n = static_cast<std::size_t>(std::max(count, 0));
+  SumGrid grid{from, step, std::vector<double>(n), std::vector<double>(n)};
+  // The terms side by side, so that each sample's sums and turns run over independent terms.
+  std::array<double, kConstituentCount> c{}, s{}, rc{}, rs{}, a{}, aw{};
+  const int terms = sum.termCount;
+  for (int k = 0; k < terms; ++k) {
+    const HarmonicTerm& t = sum.terms[k];
+    c[k] = std::cos(t.speed * from + t.phase);
+    s[k] = std::sin(t.speed * from + t.phase);
+    rc[k] = std::cos(t.speed * step);
+    rs[k] = std::sin(t.speed * step);
+    a[k] = t.amplitude;
+    aw[k] = t.amplitude * t.speed;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    double h = sum.meanLevel, slope = 0.0;
+    for (int k = 0; k < terms; ++k) {
+      h += a[k] * c[k];
+      slope -= aw[k] * s[k];
+      const double next = c[k] * rc[k] - s[k] * rs[k];
+      s[k] = s[k] * rc[k] + c[k] * rs[k];
+      c[k] = next;
+    }
+    grid.height[i] = h;
+    grid.slope[i] = slope;
+  }
+  return grid;
+}
+
+// The sum's height at `hours` within the grid: the cubic through the two samples around it with
+// their slopes (off by well under a thousandth of a foot at a 6-minute step).
+double gridHeight(const SumGrid& grid, double hours) {
+  const double x = (hours - grid.from) / grid.step;
+  const auto last = static_cast<double>(grid.height.size() - 1);
+  const auto i = static_cast<std::size_t>(std::clamp(std::floor(x), 0.0, last - 1.0));
+  const double u = x - static_cast<double>(i);
+  const double h0 = grid.height[i], h1 = grid.height[i + 1];
+  const double m0 = grid.slope[i] * grid.step, m1 = grid.slope[i + 1] * grid.step;
+  const double u2 = u * u, u3 = u2 * u;
+  return (2 * u3 - 3 * u2 + 1) * h0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * h1 +
+         (u3 - u2) * m1;
+}
+
+// The turns of the sum on a grid of its slopes: each sign change refined on the sum itself.
+std::vector<TideTurn> gridTurns(const HarmonicSum& sum, const SumGrid& grid) {
+  std::vector<TideTurn> turns;
+  for (std::size_t i = 1; i < grid.slope.size(); ++i) {
+    const double slopeA = grid.slope[i - 1], slopeB = grid.slope[i];
+    if ((slopeA > 0.0 && slopeB <= 0.0) || (slopeA < 0.0 && slopeB >= 0.0)) {
+      const double a = grid.from + static_cast<double>(i - 1) * grid.step;
+      const double b = grid.from + static_cast<double>(i) * grid.step;
+      const double x = slopeB == 0.0 ? b : refineTurn(sum, a, b, slopeA);
+      turns.push_back({slopeA > 0.0, x, harmonicHeight(sum, x)});
+    }
+  }
+  return turns;
+}
+
 // Drops ripples: the adjacent pair of turns closest in height, while it is closer than
 // `prominence`, so that highs and lows keep alternating.
 void dropRipples(std::vector<TideTurn>& turns, double prominence) {
@@ -83,12 +149,20 @@ struct TurnPair {
   TideTurn station;
 };
 
-std::vector<TurnPair> turnPairs(const StationPrediction& p, double from, double to, double margin) {
+// With `grid`, the reference's samples over the span are kept there.
+std::vector<TurnPair> turnPairs(const StationPrediction& p, double from, double to, double margin,
+                                SumGrid* grid = nullptr) {
   std::vector<TurnPair> pairs;
   const double m = margin + maxOffsetHours(p.offsets);
-  for (const TideTurn& r : harmonicTurns(p.reference, from - m, to + m)) {
-    pairs.push_back({r, applyOffsets(r, p.offsets)});
+  const double start = from - m - kSearchStepHours;
+  const int steps = static_cast<int>(std::ceil((to - from + 2 * m) / kSearchStepHours)) + 3;
+  SumGrid samples = sampleSum(p.reference, start, kSearchStepHours, steps);
+  std::vector<TideTurn> turns = gridTurns(p.reference, samples);
+  dropRipples(turns, kTurnProminenceFeet);
+  for (const TideTurn& r : turns) {
+    if (r.hours >= from - m && r.hours <= to + m) pairs.push_back({r, applyOffsets(r, p.offsets)});
   }
+  if (grid) *grid = std::move(samples);
   std::stable_sort(pairs.begin(), pairs.end(), [](const TurnPair& a, const TurnPair& b) {
     return a.station.hours < b.station.hours;
   });
@@ -130,22 +204,10 @@ double harmonicSlope(const HarmonicSum& sum, double hours) {
 }
 
 std::vector<TideTurn> harmonicTurns(const HarmonicSum& sum, double from, double to) {
-  std::vector<TideTurn> turns;
   // One step beyond each end, so that a ripple at an end is judged against its neighbour.
-  const double start = from - kSearchStepHours;
   const int steps = static_cast<int>(std::ceil((to - from) / kSearchStepHours)) + 2;
-  double a = start;
-  double slopeA = harmonicSlope(sum, a);
-  for (int i = 1; i <= steps; ++i) {
-    const double b = start + i * kSearchStepHours;
-    const double slopeB = harmonicSlope(sum, b);
-    if ((slopeA > 0.0 && slopeB <= 0.0) || (slopeA < 0.0 && slopeB >= 0.0)) {
-      const double x = slopeB == 0.0 ? b : refineTurn(sum, a, b, slopeA);
-      turns.push_back({slopeA > 0.0, x, harmonicHeight(sum, x)});
-    }
-    a = b;
-    slopeA = slopeB;
-  }
+  std::vector<TideTurn> turns =
+      gridTurns(sum, sampleSum(sum, from - kSearchStepHours, kSearchStepHours, steps + 1));
   dropRipples(turns, kTurnProminenceFeet);
   std::erase_if(turns, [&](const TideTurn& t) { return t.hours < from || t.hours > to; });
   return turns;
@@ -178,19 +240,17 @@ std::vector<TideTurn> stationTurns(const StationPrediction& p, double from, doub
 
 std::vector<double> stationHeights(const StationPrediction& p, double from, double step,
                                    int count) {
+  if (!p.subordinate) return sampleSum(p.reference, from, step, count).height;
   std::vector<double> heights(static_cast<std::size_t>(std::max(count, 0)));
-  if (!p.subordinate) {
-    for (int i = 0; i < count; ++i) heights[i] = harmonicHeight(p.reference, from + i * step);
-    return heights;
-  }
   // Margin enough for a turn on each side of every sample, even at a diurnal station.
   const double to = from + (count - 1) * step;
-  const std::vector<TurnPair> pairs = turnPairs(p, from, to, 14.0);
+  SumGrid reference;
+  const std::vector<TurnPair> pairs = turnPairs(p, from, to, 14.0, &reference);
   std::size_t k = 0;
   for (int i = 0; i < count; ++i) {
     const double t = from + i * step;
     if (pairs.size() < 2) {
-      heights[i] = harmonicHeight(p.reference, t);
+      heights[i] = gridHeight(reference, t);
       continue;
     }
     while (k + 2 < pairs.size() && pairs[k + 1].station.hours <= t) ++k;
@@ -201,19 +261,19 @@ std::vector<double> stationHeights(const StationPrediction& p, double from, doub
     const double referenceTime =
         p0.reference.hours + fraction * (p1.reference.hours - p0.reference.hours);
     const double range = p1.reference.feet - p0.reference.feet;
-    const double share =
-        range != 0.0 ? (harmonicHeight(p.reference, referenceTime) - p0.reference.feet) / range
-                     : fraction;
+    const double share = range != 0.0
+                             ? (gridHeight(reference, referenceTime) - p0.reference.feet) / range
+                             : fraction;
     heights[i] = p0.station.feet + share * (p1.station.feet - p0.station.feet);
   }
   return heights;
 }
 
-double hoursFromYearStart(const selection::Date& date, double localHours, int timeZone) {
-  return 24.0 * selection::dayOfYear(date) + localHours + timeZone;
+double hoursFromYearStart(const calendar::Date& date, double localHours, int timeZone) {
+  return 24.0 * calendar::dayOfYear(date) + localHours + timeZone;
 }
 
-ChartStationTide chartStationTide(const NoaaStation& station, const selection::Date& date,
+ChartStationTide chartStationTide(const NoaaStation& station, const calendar::Date& date,
                                   int timeZone) {
   const StationPrediction p = prepareStation(station, date.year);
   const double first = hoursFromYearStart(date, kChartFirstLocalHours, timeZone);
@@ -223,6 +283,34 @@ ChartStationTide chartStationTide(const NoaaStation& station, const selection::D
   chart.turns = stationTurns(p, first, last);
   for (TideTurn& t : chart.turns) t.hours -= first - kChartFirstLocalHours;
   return chart;
+}
+
+ChartStationTide stationTideFrom(const NoaaStation& station, int year, double firstHours) {
+  const StationPrediction p = prepareStation(station, year);
+  const double last = firstHours + (kChartTideColumns - 1) * kChartColumnHours;
+  if (p.subordinate) {
+    return {stationHeights(p, firstHours, kChartColumnHours, kChartTideColumns),
+            stationTurns(p, firstHours, last)};
+  }
+  // One grid for the heights and the turn search: a sample beyond each end, as harmonicTurns
+  // searches.
+  const SumGrid grid = sampleSum(p.reference, firstHours - kChartColumnHours, kChartColumnHours,
+                                 kChartTideColumns + 2);
+  ChartStationTide chart;
+  chart.heights.assign(grid.height.begin() + 1, grid.height.end() - 1);
+  chart.turns = gridTurns(p.reference, grid);
+  dropRipples(chart.turns, kTurnProminenceFeet);
+  std::erase_if(chart.turns,
+                [&](const TideTurn& t) { return t.hours < firstHours || t.hours > last; });
+  return chart;
+}
+
+double stationMeanLevel(const NoaaStation& station) {
+  const double reference = stationHarmonics(station).meanLevel;
+  if (station.kind != NoaaStationKind::subordinate) return reference;
+  const SubordinateOffsets& o = station.offsets;
+  return o.ratio ? reference * (o.highHeight + o.lowHeight) / 2.0
+                 : reference + (o.highHeight + o.lowHeight) / 2.0;
 }
 
 }  // namespace tides

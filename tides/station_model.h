@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-#include "selection/calendar.h"
+#include "calendar/calendar.h"
 #include "tides/noaa_stations.h"
 
 namespace tides {
@@ -78,7 +78,7 @@ std::vector<double> stationHeights(const StationPrediction& prediction, double f
 
 // Hours from 00:00 UTC on 1 January of date.year to `localHours` after 00:00 standard time of
 // `date` in a zone `timeZone` hours west of Greenwich.
-double hoursFromYearStart(const selection::Date& date, double localHours, int timeZone);
+double hoursFromYearStart(const calendar::Date& date, double localHours, int timeZone);
 
 // The chart's tide in the station model, on the classic chart's grid: columns 1 to 638, the first
 // at 16:00 standard time on the day before the date, one every 6 minutes.
@@ -91,7 +91,15 @@ struct ChartStationTide {
   std::vector<TideTurn> turns;  // within the columns; hours from 00:00 standard time of the date
 };
 
-ChartStationTide chartStationTide(const NoaaStation& station, const selection::Date& date,
+ChartStationTide chartStationTide(const NoaaStation& station, const calendar::Date& date,
                                   int timeZone);
+
+// The same for a chart whose first column lies `firstHours` after 00:00 UTC on 1 January of
+// `year`, columns kChartColumnHours apart; the turns' hours count from that origin too.
+ChartStationTide stationTideFrom(const NoaaStation& station, int year, double firstHours);
+
+// The station's mean sea level in feet above its MLLW: a harmonic station's own, a subordinate
+// station's reference level moved by the mean of its high and low height offsets.
+double stationMeanLevel(const NoaaStation& station);
 
 }  // namespace tides

@@ -58,7 +58,7 @@ TEST_F(Dialogs, InformationScreenShowsEachLineWholeOnItsOwnRow) {
       row(" Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the"),
       row(" graphics display, will format the display for the printer and send it to"),
       row(" the selected output. A 'T' toggles the display. Each state has a version."),
-      row("                           Good Luck Fishin' !      Tamsel"),
+      row(" 'N' toggles NOAA tides.   Good Luck Fishin' !      Tamsel"),
   };
   for (int i = 0; i < 21; ++i) {
     const int screenRow = i + 2;

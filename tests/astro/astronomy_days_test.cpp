@@ -89,8 +89,16 @@ TEST_F(AstronomyDaysTest, OverlappingWindowsAgree) {
   }
 }
 
+// The reading of an event found at `hours` with the day's later offset `offset`, on the day the
+// clock changes at 02:00 from `before`: before the change it reads on the earlier clock.
+double switchDayReading(double hours, double offset, double before) {
+  const double ut = hours + offset;
+  return ut < 2.0 + before ? hours + offset - before : hours;
+}
+
 // Each entry against the rise and set search for its day and the offset the platform's daylight
-// saving time calls for.
+// saving time calls for; on the day the clock changes (its offset differs from the day
+// before's), an event before 02:00 reads on the clock of its own instant.
 void expectDaysWithOffsets(const AstronomyDays& astronomyDays, int month, int day,
                            const double (&offsets)[4]) {
   const double longitude = -units::DegreesMinutes{7104}.classicDegrees() * kRadiansPerDegree;
@@ -98,12 +106,16 @@ void expectDaysWithOffsets(const AstronomyDays& astronomyDays, int month, int da
   const double first = dayNumberFromDate(month + 1, day, 1994) - 0.4;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "entry " << i);
+    const double before = i > 0 ? offsets[i - 1] : offsets[i];
+    const auto read = [&](double hours) {
+      return before == offsets[i] ? hours : switchDayReading(hours, offsets[i], before);
+    };
     const RiseSetResult sun = dayRiseSet(Body::sun, first + i, offsets[i], longitude, latitude);
-    EXPECT_EQ(astronomyDays[i].sunrise, sun.rise);
-    EXPECT_EQ(astronomyDays[i].sunset, sun.set);
+    EXPECT_NEAR(astronomyDays[i].sunrise, read(sun.rise), 1e-12);
+    EXPECT_NEAR(astronomyDays[i].sunset, read(sun.set), 1e-12);
     const RiseSetResult moon = dayRiseSet(Body::moon, first + i, offsets[i], longitude, latitude);
-    EXPECT_EQ(astronomyDays[i].moonrise, moon.riseFailed ? 0.0 : moon.rise);
-    EXPECT_EQ(astronomyDays[i].moonset, moon.setFailed ? 24.0 : moon.set);
+    EXPECT_NEAR(astronomyDays[i].moonrise, moon.riseFailed ? 0.0 : read(moon.rise), 1e-12);
+    EXPECT_NEAR(astronomyDays[i].moonset, moon.setFailed ? 24.0 : read(moon.set), 1e-12);
   }
 }
 
@@ -126,6 +138,22 @@ TEST_F(AstronomyDaysTest, FollowsDaylightSavingTimeInAndOut) {
   // The switch shows as an hour's jump of the Sun's clock times.
   compute(3, 3);
   EXPECT_NEAR(astronomyDays[1].sunrise - astronomyDays[0].sunrise, 1.0 - 0.03, 0.01);
+  // The moon rose at 01:12 standard time that morning, before the clocks went forward at 02:00.
+  EXPECT_NEAR(astronomyDays[1].moonrise, 1.0 + 12.7 / 60.0, 0.01);
+}
+
+TEST_F(AstronomyDaysTest, TheAutumnDaysFirstHourKeepsItsEvents) {
+  // 1994-10-30: the clocks went back at 02:00 EDT; the day runs 25 hours from 00:00 EDT. Every
+  // event of the day reads within it.
+  compute(9, 30);
+  for (const AstronomyDay& day : astronomyDays) {
+    for (const double t : {day.sunrise, day.sunset, day.moonrise, day.moonset}) {
+      EXPECT_GE(t, 0.0);
+      EXPECT_LE(t, 24.0);
+    }
+  }
+  // The sun: one hour earlier on the clock after the change, less a minute of the season.
+  EXPECT_NEAR(astronomyDays[1].sunrise - astronomyDays[0].sunrise, -1.0 + 0.017, 0.01);
 }
 
 TEST_F(AstronomyDaysTest, JanuaryFirstReachesIntoTheYearBefore) {

@@ -139,6 +139,13 @@ TEST_F(ChartScreenTest, TEndsTheKeyLoopForARedrawWithTheOtherPanel) {
   EXPECT_EQ(toggledContent(ChartContent::coastalSpecies), ChartContent::tidePanel);
 }
 
+TEST_F(ChartScreenTest, NEndsTheKeyLoopToSwitchTheTideModel) {
+  for (const char* key : {"\"N\"", "\"n\""}) {
+    EXPECT_EQ(keyLoop(std::string(key) + " Left Esc"), KeyLoopEnd::switchTideModel);
+    EXPECT_EQ(cursorColumn(), 638);
+  }
+}
+
 // The screen after a chart of `request` was drawn afresh, with the cursor where every key loop
 // starts.
 std::vector<std::uint8_t> freshChart(const ChartRequest& request) {
@@ -147,6 +154,37 @@ std::vector<std::uint8_t> freshChart(const ChartRequest& request) {
   const auto pass = drawChart(request);
   drawCursor(pass->frame, kLastColumn);
   return screenPixels();
+}
+
+TEST_F(ChartScreenTest, NDrawsTheChartAgainInTheOtherModelAndTheNextChartKeepsIt) {
+  const selection::SelectionState boston = placeRecord(kBoston, 5, 21);
+  ChartRequest classic = chartOf(kBoston, 5, 21, request_.screen);
+  setTideModel(classic, TideModel::classic, stationChoiceFor(boston, TideModel::noaa));
+  setChartTideModel(TideModel::classic);
+  script("\"N\" Esc");
+  runChartPass(classic, {});
+  const std::vector<std::uint8_t> switched = screenPixels();
+  EXPECT_EQ(chartTideModel(), TideModel::noaa);
+
+  // The station model's chart, its message line naming the station.
+  ChartRequest noaa = classic;
+  setTideModel(noaa, TideModel::noaa, classic.station);
+  ASSERT_TRUE(noaa.stationTide());
+  EXPECT_STREQ(noaa.station.station->id, "8443970");
+  gfx::clearDevice();
+  gfx::setWriteMode(gfx::kCopyPut);
+  const auto pass = drawChart(noaa);
+  showMessage(pass->frame, stationModelMessage(noaa.station));
+  drawCursor(pass->frame, kLastColumn);
+  EXPECT_TRUE(switched == screenPixels());
+  EXPECT_FALSE(switched == freshChart(classic));
+  EXPECT_EQ(stationModelMessage(noaa.station).substr(0, 19), "NOAA tides: Boston ");
+
+  // Back again: the classic chart as ever.
+  script("\"N\" Esc");
+  runChartPass(noaa, {});
+  EXPECT_EQ(chartTideModel(), TideModel::classic);
+  EXPECT_TRUE(screenPixels() == freshChart(classic));
 }
 
 TEST_F(ChartScreenTest, RedrawAfterTKeepsTheAstronomy) {

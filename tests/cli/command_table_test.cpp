@@ -52,7 +52,7 @@ TEST(CommandTable, NamesEveryCommandInTheOrderOfTheHelp) {
     EXPECT_EQ(findCommand(command.name), &command);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"places", "printers", "day", "days", "best", "month",
-                                             "chart", "print", "serve"}));
+                                             "chart", "print", "serve", "settings"}));
   EXPECT_EQ(findCommand("--help"), nullptr);
   EXPECT_EQ(findCommand("Day"), nullptr);
 }
@@ -75,10 +75,12 @@ TEST(CommandTable, TheUsageLineNamesExactlyTheCommandsOptions) {
     }
     EXPECT_EQ(optionsNamed(command.synopsis), defined);
   }
-  ASSERT_EQ(interactiveOptions().size(), 1u);
+  ASSERT_EQ(interactiveOptions().size(), 2u);
   EXPECT_STREQ(interactiveOptions()[0].name, "--year");
   EXPECT_TRUE(interactiveOptions()[0].takesValue);
   EXPECT_EQ(interactiveOptions()[0].kind, ValueKind::year);
+  EXPECT_STREQ(interactiveOptions()[1].name, "--tides");
+  EXPECT_STREQ(interactiveOptions()[1].choices, "classic|noaa");
 }
 
 TEST(CommandTable, TheHelpShowsEachUsageLineWithinItsWidth) {

@@ -102,16 +102,18 @@ TEST_F(Commands, HelpNamesEveryCommandAndVersionTheProjects) {
     EXPECT_EQ(r.err, "");
     for (
         const char* usage :
-        {"biteline places [--search TEXT [--narrow]] [--area NAME] [--json]",
+        {"biteline places [--search TEXT [--narrow]] [--area NAME] [--stations] [--json]",
          "biteline printers [--json]",
          "biteline day   [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY]",
          "biteline days  [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--days N]",
          "biteline best  [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--days N]",
          "biteline month [--place PLACE | --at LAT,LON[,TZ]] [--date MONTH] [--year YYYY]",
+         "[--station ID] [--json | --csv | --ics [--ics-tides]]",
          "biteline chart [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY]",
-         "biteline [--year YYYY|now]", "YYYY-MM-DD (1901 to 2099), or MM-DD of this year",
-         "[--panel tide|species|plain] [--mode vga|ega|cga] [--raw] [--png FILE] [--pdf FILE]",
-         "sound like TEXT", "TZ supplies only that rule"})
+         "biteline settings [KEY VALUE | --reset]",
+         "biteline [--year YYYY|now] [--tides classic|noaa]",
+         "YYYY-MM-DD (1901 to 2099), or MM-DD of this year", "[--station ID] [--raw] [--png FILE]",
+         "sound like TEXT", "TZ supplies only that rule", "BITELINE_TIDES"})
       EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
   }
   // --help wins wherever it stands; after a command it is that command's.
@@ -424,7 +426,7 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
     const JsonValue day = runJson(dayArgs(c, true));
     ASSERT_EQ(day.names(), (std::vector<std::string>{
                                "schemaVersion", "place", "date", "chartStart", "days", "timeLabels",
-                               "tideHeight", "tideTurns", "activityRaw", "activitySmoothed",
+                               "tideHeight", "tideTurns", "tide", "activityRaw", "activitySmoothed",
                                "species", "rating", "ratingPeak", "bestPeriods"}));
     // The place: the members of a places entry, for the same entry.
     const JsonValue& place = day["place"];
@@ -510,13 +512,14 @@ TEST_F(Commands, DayJsonHasExactlyTheMembersOfTheReport) {
       std::string previous;
       for (const JsonValue& turn : turns.items) {
         ASSERT_EQ(turn.names(),
-                  (std::vector<std::string>{"column", "date", "time", "kind", "height"}));
+                  (std::vector<std::string>{"column", "date", "time", "kind", "at", "height"}));
         const int column = static_cast<int>(turn["column"].number);
         ASSERT_GT(column, 1);
         ASSERT_LT(column, 638);
-        // hh:mm of the chart's clock text of its column.
         const std::string& label = labels.items[column - 1].text;
         EXPECT_EQ(turn["time"].text, label.size() == 4 ? "0" + label : label);
+        EXPECT_EQ(turn["at"].text.substr(0, 10), turn["date"].text);
+        EXPECT_EQ(turn["at"].text.substr(11, 5), turn["time"].text);
         const std::string& kind = turn["kind"].text;
         EXPECT_TRUE(kind == "high" || kind == "low") << kind;
         EXPECT_NE(kind, previous) << "high and low waters alternate";

@@ -62,10 +62,10 @@ DayRecord sampleDay() {
   day.days[1].moonrise = {0.0, ""};
   day.days[1].moonset = {24.0, ""};
   day.tidePanel = true;
-  day.tideTurns = {
-      {117, true, true, "Tue Jun 21", "1994-06-21", 772149600 + 116 * 360, "1:42", "01:42", 9.26},
-      {362, false, false, "Wed Jun 22", "1994-06-22", 772149600 + 361 * 360, "7:54", "07:54",
-       -0.48}};
+  day.tideTurns = {{117, true, true, "Tue Jun 21", "1994-06-21", 772149600 + 116 * 360, "1:42",
+                    "01:42", "1994-06-21T01:42-04:00", 9.26},
+                   {362, false, false, "Wed Jun 22", "1994-06-22", 772149600 + 361 * 360, "7:54",
+                    "07:54", "1994-06-22T07:54-04:00", -0.48}};
   day.timeLabels = {"22:00", "22:06", "9:06"};
   day.tideHeights = {3.5f, -0.25f};
   day.activityRaw[0] = 0.5f;
@@ -92,6 +92,23 @@ void expectCases(const std::vector<WriterCase>& cases) {
     for (const std::string& piece : c.notShown)
       EXPECT_EQ(text.find(piece), std::string::npos) << c.what << ": " << piece << "\n" << text;
   }
+}
+
+TEST(EventTime, RoundsToTheMinuteButKeepsTheDaysLastHalfMinuteInTheDay) {
+  const struct {
+    double hours;
+    bool rise;
+    const char* clock;
+  } cases[] = {
+      {23.0 + 59.0 / 60 + 35.0 / 3600, true, "23:59"},   // rounds up to 0:00 on the chart
+      {23.0 + 59.0 / 60 + 35.0 / 3600, false, "23:59"},  // a set as well
+      {23.0 + 59.0 / 60 + 25.0 / 3600, true, "23:59"},
+      {12.0 + 59.0 / 60 + 35.0 / 3600, true, "13:00"},  // within the day, rounding as ever
+      {5.0 + 7.0 / 60 + 20.0 / 3600, false, "05:07"},
+      {0.0, true, ""},    // no rise that day
+      {24.0, false, ""},  // no set that day
+  };
+  for (const auto& c : cases) EXPECT_EQ(eventTime(c.hours, c.rise).clock, c.clock) << c.hours;
 }
 
 TEST(DayText, ShowsEachFieldOfTheRecord) {
@@ -266,10 +283,10 @@ JsonValue dayJson(const Place& place, const DayRecord& day) {
 
 TEST(DayJson, MembersHoldTheRecord) {
   const JsonValue day = dayJson(coastalPlace(), sampleDay());
-  EXPECT_EQ(day.names(), (std::vector<std::string>{"schemaVersion", "place", "date", "chartStart",
-                                                   "days", "timeLabels", "tideHeight", "tideTurns",
-                                                   "activityRaw", "activitySmoothed", "species",
-                                                   "rating", "ratingPeak", "bestPeriods"}));
+  EXPECT_EQ(day.names(), (std::vector<std::string>{
+                             "schemaVersion", "place", "date", "chartStart", "days", "timeLabels",
+                             "tideHeight", "tideTurns", "tide", "activityRaw", "activitySmoothed",
+                             "species", "rating", "ratingPeak", "bestPeriods"}));
   EXPECT_EQ(day["schemaVersion"].number, kSchemaVersion);
   EXPECT_EQ(day["place"]["latitudeDegrees"].number, 42.35);
   EXPECT_EQ(day["place"]["longitudeDegrees"].number, -71.05);
@@ -295,15 +312,22 @@ TEST(DayJson, MembersHoldTheRecord) {
   ASSERT_EQ(day["tideHeight"].items.size(), 2u);
   EXPECT_EQ(day["tideHeight"].items[1].number, -0.25);
 
-  // A turn's date, its time as hh:mm like a best period's, its height in feet at the place.
+  // A turn's date, its time as hh:mm like a best period's, its instant and its height in feet at
+  // the place.
   ASSERT_EQ(day["tideTurns"].items.size(), 2u);
   const JsonValue& low = day["tideTurns"].items[1];
-  EXPECT_EQ(low.names(), (std::vector<std::string>{"column", "date", "time", "kind", "height"}));
+  EXPECT_EQ(low.names(),
+            (std::vector<std::string>{"column", "date", "time", "kind", "at", "height"}));
   EXPECT_EQ(low["column"].number, 362);
   EXPECT_EQ(low["date"].text, "1994-06-22");
   EXPECT_EQ(low["time"].text, "07:54");
   EXPECT_EQ(low["kind"].text, "low");
+  EXPECT_EQ(low["at"].text, "1994-06-22T07:54-04:00");
   EXPECT_EQ(low["height"].number, -0.48);
+  // The classic model names no NOAA point.
+  EXPECT_EQ(day["tide"].names(), (std::vector<std::string>{"model", "station", "datum"}));
+  EXPECT_EQ(day["tide"]["model"].text, "classic");
+  EXPECT_TRUE(day["tide"]["station"].isNull());
   EXPECT_EQ(day["tideTurns"].items[0]["kind"].text, "high");
   ASSERT_EQ(day["bestPeriods"].items.size(), 1u);
   const JsonValue& period = day["bestPeriods"].items[0];

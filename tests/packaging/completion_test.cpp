@@ -140,7 +140,8 @@ TEST_F(Completions, BashCompletesWhatIsTypedWithTabFromTheInstalledScript) {
       {"biteline mo", "biteline month ", ""},
       {"biteline da", "biteline day", "day days"},
       {"biteline ", "biteline ",
-       "places printers day days best month chart print serve --help --version --year"},
+       "places printers day days best month chart print serve settings --help --version --year "
+       "--tides"},
       {"biteline day --place Bost", "biteline day --place Boston", "Boston Boston\\ Light"},
       {"biteline day --place barlows\\ landing,",
        "biteline day --place Barlows\\ Landing\\,\\ Pocasset ", ""},
@@ -151,7 +152,7 @@ TEST_F(Completions, BashCompletesWhatIsTypedWithTabFromTheInstalledScript) {
       {"biteline print --port LPT", "biteline print --port LPT", "LPT1 LPT2 LPT3"},
       {"biteline print --printer epson\\ mx-8", "biteline print --printer Epson\\ MX-80 ", ""},
       {"biteline day --place Amherst --", "biteline day --place Amherst --",
-       "--at --date --year --json --ics --ics-tides --help"},
+       "--at --tides --station --date --year --json --ics --ics-tides --help"},
       {"biteline chart --png chart-o", "biteline chart --png chart-out.png ", ""},
       {"biteline --year n", "biteline --year now ", ""},
   };

@@ -126,4 +126,112 @@ TEST(StationModelTest, TurnsAgreeWithAnIndependentPredictionOfNoaasData) {
   }
 }
 
+// NOAA's published offsets of a few subordinate stations (high and low water time differences in
+// minutes, height ratios), and their turns: the reference station's own turns, each moved and
+// scaled by the offsets of its kind.
+// Two searches of one turn on different grids agree to the refinement's tolerance.
+constexpr double kSameTurnHours = 1e-3;
+
+TEST(StationModelTest, SubordinateTurnsAreTheReferencesShiftedByItsOffsets) {
+  const struct {
+    const char* id;
+    const char* reference;
+    int highMinutes, lowMinutes;
+    double highRatio, lowRatio;
+  } cases[] = {
+      {"8448376", "8452660", 80, 75, 0.97, 0.93},    // Cuttyhunk, unequal ratios
+      {"8448208", "8452660", 239, 227, 0.50, 0.71},  // Oak Bluffs
+      {"8447939", "8452660", 32, 141, 0.40, 0.40},   // Little Harbor: low 109 minutes later
+      {"8448566", "8443970", 43, 28, 0.32, 0.32},    // Great Point, on Boston
+      {"8444012", "8443970", 1, 0, 0.97, 0.97},      // Deer Island
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const tides::NoaaStation& s = station(c.id);
+    ASSERT_EQ(s.kind, tides::NoaaStationKind::subordinate);
+    EXPECT_STREQ(s.referenceId, c.reference);
+    EXPECT_EQ(s.offsets.highMinutes, c.highMinutes);
+    EXPECT_EQ(s.offsets.lowMinutes, c.lowMinutes);
+    EXPECT_NEAR(s.offsets.highHeight, c.highRatio, 1e-6);
+    EXPECT_NEAR(s.offsets.lowHeight, c.lowRatio, 1e-6);
+    ASSERT_TRUE(s.offsets.ratio);
+
+    // The reference predicted as a station of its own, over 30 days of 2026.
+    const tides::StationPrediction own = tides::prepareStation(station(c.reference), 2026);
+    const std::vector<TideTurn> reference = tides::stationTurns(own, 0.0, 30 * 24.0);
+    const tides::StationPrediction sub = tides::prepareStation(s, 2026);
+    const std::vector<TideTurn> turns = tides::stationTurns(sub, -6.0, 30 * 24.0 + 6.0);
+    std::size_t matched = 0;
+    for (const TideTurn& r : reference) {
+      const double hours = r.hours + (r.high ? c.highMinutes : c.lowMinutes) / 60.0;
+      const double feet = r.feet * (r.high ? c.highRatio : c.lowRatio);
+      const auto it = std::find_if(turns.begin(), turns.end(), [&](const TideTurn& t) {
+        return t.high == r.high && std::fabs(t.hours - hours) < kSameTurnHours;
+      });
+      ASSERT_NE(it, turns.end()) << (r.high ? "high" : "low") << " at " << r.hours;
+      EXPECT_NEAR(it->feet, feet, 1e-3);
+      ++matched;
+    }
+    EXPECT_EQ(matched, reference.size());
+    EXPECT_GE(reference.size(), 50u);  // two tides a day
+    // Nothing else: every turn of the station is one of the reference's, moved.
+    const double last =
+        30 * 24.0 + (c.highMinutes > c.lowMinutes ? c.highMinutes : c.lowMinutes) / 60.0;
+    for (const TideTurn& t : turns) {
+      if (t.hours < 5.0 || t.hours > last - 5.0) continue;
+      const auto it = std::find_if(reference.begin(), reference.end(), [&](const TideTurn& r) {
+        return r.high == t.high &&
+               std::fabs(r.hours + (r.high ? c.highMinutes : c.lowMinutes) / 60.0 - t.hours) <
+                   kSameTurnHours;
+      });
+      EXPECT_NE(it, reference.end()) << "an extra turn at " << t.hours;
+    }
+  }
+}
+
+// The chart's curve and turns in the station model: every turn of the window lies where the
+// curve's samples turn (within a column), and its height is the curve's there.
+TEST(StationModelTest, ChartTideTurnsLieOnItsCurve) {
+  for (const char* id : {"8443970", "8448376", "8447930"}) {
+    SCOPED_TRACE(id);
+    const tides::ChartStationTide tide = tides::stationTideFrom(station(id), 2026, 4000.0);
+    ASSERT_EQ(tide.heights.size(), static_cast<std::size_t>(tides::kChartTideColumns));
+    ASSERT_GE(tide.turns.size(), 8u);
+    for (const TideTurn& t : tide.turns) {
+      const double column = (t.hours - 4000.0) / tides::kChartColumnHours;
+      const auto i = static_cast<std::size_t>(std::lround(column));
+      ASSERT_LT(i, tide.heights.size());
+      EXPECT_NEAR(tide.heights[i], t.feet, 0.05) << t.hours;
+      if (i > 0 && i + 1 < tide.heights.size()) {
+        // The nearest sample is at least as high (low) as one neighbour beyond it.
+        const double h = tide.heights[i];
+        if (t.high)
+          EXPECT_TRUE(h >= tide.heights[i - 1] || h >= tide.heights[i + 1]) << t.hours;
+        else
+          EXPECT_TRUE(h <= tide.heights[i - 1] || h <= tide.heights[i + 1]) << t.hours;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The curve between the turns: a harmonic station's sum, and a subordinate station's reference
+// curve mapped onto its own turns, against the independent prediction every half hour.
+TEST(StationModelTest, HeightsFollowTheIndependentPrediction) {
+  for (const ReferenceHeights& r : kReferenceHeights) {
+    SCOPED_TRACE(r.station);
+    const tides::StationPrediction p = tides::prepareStation(station(r.station), r.year);
+    const std::vector<double> ours = tides::stationHeights(p, r.from, r.step, 144);
+    double worst = 0.0;
+    for (int i = 0; i < 144; ++i) worst = std::max(worst, std::fabs(ours[i] - r.feet[i]));
+    // The year's node factors against the package's daily ones show at Boston's large range; at
+    // a subordinate station the mapping of its reference's curve shows.
+    const bool subordinate = p.subordinate;
+    EXPECT_LE(worst, subordinate ? 0.015 : 0.1);
+  }
+}
+
 }  // namespace

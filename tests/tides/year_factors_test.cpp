@@ -102,3 +102,31 @@ TEST(YearFactorsTest, TheTableYearKeepsTheStoredTableAndOtherYearsTheRoundedForm
 }
 
 }  // namespace
+
+#include "tests/tides/reference/year_factors_reference.inc"
+
+namespace {
+
+// Every constituent of the station model's sums, any year: the formulas against an independent
+// package's Schureman corrections (year_factors_reference.inc). Two differ by convention, not by
+// fault: NOAA's M3 (whose phases the station table carries) refers to 3T - 3s + 3h, the package's
+// to the international list's, 180 degrees on; and the package's M1 is the international list's
+// compound, where NOAA's tables keep Schureman's own, so only its factor is held, loosely.
+TEST(YearFactorsTest, EveryConstituentAgreesWithAnIndependentComputation) {
+  for (const ReferenceYearFactors& r : kReferenceYearFactors) {
+    SCOPED_TRACE(r.year);
+    const auto factors = tides::nodalFactors(r.year);
+    for (int k = 0; k < kConstituentCount; ++k) {
+      const char* name = constituents[k].name;
+      const bool m1 = std::strcmp(name, "M1") == 0;
+      const double turn = std::strcmp(name, "M3") == 0 ? 180.0 : 0.0;
+      EXPECT_NEAR(factors[k].nodeFactor, r.f[k], m1 ? 0.05 : kFactorTolerance) << name;
+      if (!m1) {
+        EXPECT_NEAR(angleDifference(factors[k].argumentDegrees + turn, r.argument[k]), 0.0, 0.05)
+            << name;
+      }
+    }
+  }
+}
+
+}  // namespace
