@@ -238,14 +238,16 @@ std::vector<TideTurn> stationTurns(const StationPrediction& p, double from, doub
   return turns;
 }
 
-std::vector<double> stationHeights(const StationPrediction& p, double from, double step,
-                                   int count) {
-  if (!p.subordinate) return sampleSum(p.reference, from, step, count).height;
+namespace {
+
+// Margin enough for a turn on each side of every sample, even at a diurnal station.
+constexpr double kCurveMarginHours = 14.0;
+
+// A subordinate station's curve at from + i x step from its turn pairs and its reference's
+// samples around them.
+std::vector<double> subordinateHeights(const std::vector<TurnPair>& pairs, const SumGrid& reference,
+                                       double from, double step, int count) {
   std::vector<double> heights(static_cast<std::size_t>(std::max(count, 0)));
-  // Margin enough for a turn on each side of every sample, even at a diurnal station.
-  const double to = from + (count - 1) * step;
-  SumGrid reference;
-  const std::vector<TurnPair> pairs = turnPairs(p, from, to, 14.0, &reference);
   std::size_t k = 0;
   for (int i = 0; i < count; ++i) {
     const double t = from + i * step;
@@ -269,6 +271,17 @@ std::vector<double> stationHeights(const StationPrediction& p, double from, doub
   return heights;
 }
 
+}  // namespace
+
+std::vector<double> stationHeights(const StationPrediction& p, double from, double step,
+                                   int count) {
+  if (!p.subordinate) return sampleSum(p.reference, from, step, count).height;
+  SumGrid reference;
+  const std::vector<TurnPair> pairs =
+      turnPairs(p, from, from + (count - 1) * step, kCurveMarginHours, &reference);
+  return subordinateHeights(pairs, reference, from, step, count);
+}
+
 double hoursFromYearStart(const calendar::Date& date, double localHours, int timeZone) {
   return 24.0 * calendar::dayOfYear(date) + localHours + timeZone;
 }
@@ -289,8 +302,18 @@ ChartStationTide stationTideFrom(const NoaaStation& station, int year, double fi
   const StationPrediction p = prepareStation(station, year);
   const double last = firstHours + (kChartTideColumns - 1) * kChartColumnHours;
   if (p.subordinate) {
-    return {stationHeights(p, firstHours, kChartColumnHours, kChartTideColumns),
-            stationTurns(p, firstHours, last)};
+    // One search of the reference's turns for the curve and the turns.
+    SumGrid reference;
+    const std::vector<TurnPair> pairs =
+        turnPairs(p, firstHours, last, kCurveMarginHours, &reference);
+    ChartStationTide chart;
+    chart.heights =
+        subordinateHeights(pairs, reference, firstHours, kChartColumnHours, kChartTideColumns);
+    for (const TurnPair& pair : pairs) {
+      if (pair.station.hours >= firstHours && pair.station.hours <= last)
+        chart.turns.push_back(pair.station);
+    }
+    return chart;
   }
   // One grid for the heights and the turn search: a sample beyond each end, as harmonicTurns
   // searches.
