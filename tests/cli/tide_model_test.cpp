@@ -191,6 +191,32 @@ TEST_F(TideModel, APositionNearANoaaPointHasItsTideAndOneFarAwayNone) {
   EXPECT_GT(chosen["tide"]["station"]["distanceKm"].number, 5.0);
 }
 
+TEST_F(TideModel, DaysAndBestTakeTheStationModel) {
+  const JsonValue days = json({"days", "--place", "6/2/5", "--date", "2026-06-21", "--days", "2",
+                               "--json", "--tides", "noaa"});
+  ASSERT_EQ(days.items.size(), 2u);
+  for (const JsonValue& day : days.items) {
+    EXPECT_EQ(day["tide"]["model"].text, "noaa");
+    EXPECT_EQ(day["tide"]["station"]["id"].text, "8443970");
+  }
+  const JsonValue best = json({"best", "--place", "6/2/5", "--date", "2026-06-21", "--days", "3",
+                               "--top", "1", "--json", "--tides", "noaa", "--station", "8444162"});
+  ASSERT_EQ(best.items.size(), 1u);
+  EXPECT_EQ(best.items[0]["tide"]["station"]["id"].text, "8444162");
+  // The text names the station above the rows, whose waters are the station's.
+  const RunResult text =
+      run({"days", "--place", "6/2/5", "--date", "2026-06-21", "--days", "1", "--tides", "noaa"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("High and low waters in feet above MLLW at NOAA 8443970 Boston,"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("waters  high"), std::string::npos) << text.out;
+  // Without --tides the classic model names no station.
+  EXPECT_TRUE(json({"days", "--place", "6/2/5", "--date", "2026-06-21", "--days", "1", "--json"})
+                  .items[0]["tide"]["station"]
+                  .isNull());
+}
+
 TEST_F(TideModel, PlacesListsTheStations) {
   const RunResult r = run({"places", "--stations"});
   EXPECT_EQ(r.status, 0) << r.err;
