@@ -138,6 +138,7 @@ struct Subject {
   int days = 7;
   int top = 0;          // best.json: how many of the days; 0 for all
   std::string species;  // best.json: the species ranked by, as the request names it
+  TideChoice tide;      // the tide model and, in the station model, the place's station
 };
 
 std::string placeKeyOf(const Place& place) {
@@ -215,9 +216,13 @@ bool readWebDate(const Parameters& parameters, bool month, Subject* subject, std
 
 bool readWebOptions(const Parameters& parameters, Subject* subject, std::string* error) {
   if (const auto tides = parameters.find("tides"); tides != parameters.end()) {
-    if (tides->second != "classic") {
+    if (tides->second == "noaa") {
+      subject->tide.model = chart::TideModel::noaa;
+      subject->tide.station =
+          chart::stationChoiceFor(selectionFor(subject->place, subject->date), subject->tide.model);
+    } else if (tides->second != "classic") {
       *error = "tides: unknown tide model '" + platform::printable(tides->second) +
-               "'; this build has classic only";
+               "'; choose classic or noaa";
       return false;
     }
   }
@@ -251,7 +256,8 @@ Response jsonResponse(const JsonWriter& json) {
 }
 
 Response dayJson(const Subject& subject) {
-  const DayRecord day = dayRecord(subject.place, computeDay(subject.place, subject.date));
+  const DayRecord day =
+      dayRecord(subject.place, computeDay(subject.place, subject.date, subject.tide));
   JsonWriter json;
   writeDayJson(json, subject.place, day);
   return jsonResponse(json);
@@ -261,7 +267,7 @@ Response dayJson(const Subject& subject) {
 Response daysJson(const Subject& subject) {
   std::vector<calendar::Date> dates;
   for (int i = 0; i < subject.days; ++i) dates.push_back(addDays(subject.date, i));
-  const std::vector<DayRecord> days = dayRecords(subject.place, dates, 1);
+  const std::vector<DayRecord> days = dayRecords(subject.place, dates, 1, subject.tide);
   JsonWriter json;
   json.beginArray();
   for (const DayRecord& day : days) writeDayJson(json, subject.place, day);
@@ -273,7 +279,7 @@ Response daysJson(const Subject& subject) {
 Response bestJson(const Subject& subject) {
   std::vector<calendar::Date> dates;
   for (int i = 0; i < subject.days; ++i) dates.push_back(addDays(subject.date, i));
-  const std::vector<DayRecord> days = dayRecords(subject.place, dates, 1);
+  const std::vector<DayRecord> days = dayRecords(subject.place, dates, 1, subject.tide);
   std::string species, why;
   if (!subject.species.empty() && !findSpecies(days.front(), subject.species, &species, &why))
     return badParameter("species: " + why.substr(why.find(' ') + 1));
@@ -293,7 +299,7 @@ Response month(const Subject& subject, MonthForm form) {
   for (int d = 1; d <= calendar::monthLength(subject.date.year, subject.date.month); ++d)
     dates.push_back({subject.date.year, subject.date.month, d});
   // One thread: the server's pool is where requests run side by side.
-  const std::vector<DayRecord> days = dayRecords(subject.place, dates, 1);
+  const std::vector<DayRecord> days = dayRecords(subject.place, dates, 1, subject.tide);
   if (form == MonthForm::csv)
     return {200, "text/csv; charset=utf-8", utf8Text(monthCsv(subject.place, days)), {}};
   if (form == MonthForm::ics) {
@@ -312,7 +318,8 @@ Response chartPicture(WebService& service, const Subject& subject) {
   const std::lock_guard<std::mutex> one(service.chartMutex);
   std::string error;
   const auto pass =
-      drawOffscreenChart(selectionFor(subject.place, subject.date), "vga", std::nullopt, &error);
+      drawOffscreenChart(selectionFor(subject.place, subject.date), "vga", std::nullopt,
+                         subject.tide.model, subject.tide.station, &error);
   if (!pass) return text(500, error);
   std::vector<std::uint8_t> png;
   const bool encoded = chartPng(false, &png, &error);
@@ -332,7 +339,7 @@ std::vector<DayRecord> pageDays(const Subject& subject) {
     dates.push_back(date);
   }
   // One thread: the server's pool is where requests run side by side.
-  return dayRecords(subject.place, dates, 1);
+  return dayRecords(subject.place, dates, 1, subject.tide);
 }
 
 std::string linkQuery(const Subject& subject, const calendar::Date& date) {
@@ -452,7 +459,8 @@ Response page(WebService& service, Parameters parameters) {
 
 std::string cacheKey(Route route, const Subject& subject) {
   return format("%d|", static_cast<int>(route)) + subject.placeKey + "|" + isoDate(subject.date) +
-         format("|%d|%d|", subject.days, subject.top) + subject.species;
+         format("|%d|%d|%d|", subject.days, subject.top, static_cast<int>(subject.tide.model)) +
+         subject.species;
 }
 
 Response answer(WebService& service, Route route, const Parameters& parameters) {
