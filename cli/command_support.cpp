@@ -14,6 +14,7 @@
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/dates.h"
+#include "cli/day_writers.h"
 #include "cli/ics.h"
 #include "cli/offscreen_chart.h"
 #include "platform/clock.h"
@@ -186,6 +187,31 @@ bool readOutputFormat(const Options& options, OutputFormat* format) {
 int printIcs(const Place& place, std::span<const DayRecord* const> days, bool tides) {
   const std::string calendar = icsCalendar(place, days, tides);
   std::fwrite(calendar.data(), 1, calendar.size(), stdout);
+  return finishOutput();
+}
+
+int printDayList(const Place& place, std::span<const DayRecord> days, OutputFormat output,
+                 bool icsTides, std::string (*text)(const Place&, std::span<const DayRecord>)) {
+  switch (output) {
+    case OutputFormat::json: {
+      JsonWriter json;
+      json.beginArray();
+      for (const DayRecord& day : days) writeDayJson(json, place, day);
+      json.endArray();
+      return printJson(json);
+    }
+    case OutputFormat::ics: {
+      std::vector<const DayRecord*> all;
+      for (const DayRecord& day : days) all.push_back(&day);
+      return printIcs(place, all, icsTides);
+    }
+    case OutputFormat::csv:
+      printText(monthCsv(place, days));
+      break;
+    case OutputFormat::text:
+      printText(text(place, days));
+      break;
+  }
   return finishOutput();
 }
 

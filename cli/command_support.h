@@ -43,6 +43,11 @@ bool readOutputFormat(const Options& options, OutputFormat* format);
 // The calendar (cli/ics.h) of the days on stdout.
 int printIcs(const Place& place, std::span<const DayRecord* const> days, bool tides);
 
+// A run of days on stdout as `days` and `month` write them: the JSON array of the day objects,
+// the calendar, the CSV, or the text `text` makes of them; the exit status.
+int printDayList(const Place& place, std::span<const DayRecord> days, OutputFormat output,
+                 bool icsTides, std::string (*text)(const Place&, std::span<const DayRecord>));
+
 // Code page 437 text as UTF-8, its line ends kept.
 std::string utf8Text(std::string_view cp437);
 // Lines for people: code page 437 text converted to UTF-8 on stdout.

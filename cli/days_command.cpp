@@ -35,27 +35,7 @@ int runDays(std::span<char* const> words) {
   for (int i = 0; i < count; ++i)
     dates.push_back(calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + i));
   const std::vector<DayRecord> days = dayRecords(place, dates, threads, tide);
-  switch (output) {
-    case OutputFormat::json: {
-      JsonWriter json;
-      json.beginArray();
-      for (const DayRecord& day : days) writeDayJson(json, place, day);
-      json.endArray();
-      return printJson(json);
-    }
-    case OutputFormat::ics: {
-      std::vector<const DayRecord*> all;
-      for (const DayRecord& day : days) all.push_back(&day);
-      return printIcs(place, all, options.has("--ics-tides"));
-    }
-    case OutputFormat::csv:
-      printText(monthCsv(place, days));
-      break;
-    case OutputFormat::text:
-      printText(daysText(place, days));
-      break;
-  }
-  return finishOutput();
+  return printDayList(place, days, output, options.has("--ics-tides"), daysText);
 }
 
 }  // namespace cli

@@ -33,27 +33,7 @@ int runMonth(std::span<char* const> words) {
   for (int d = 1; d <= calendar::monthLength(month.year, month.month); ++d)
     dates.push_back({month.year, month.month, d});
   const std::vector<DayRecord> days = dayRecords(place, dates, threads, tide);
-  switch (output) {
-    case OutputFormat::json: {
-      JsonWriter json;
-      json.beginArray();
-      for (const DayRecord& day : days) writeDayJson(json, place, day);
-      json.endArray();
-      return printJson(json);
-    }
-    case OutputFormat::ics: {
-      std::vector<const DayRecord*> all;
-      for (const DayRecord& day : days) all.push_back(&day);
-      return printIcs(place, all, options.has("--ics-tides"));
-    }
-    case OutputFormat::csv:
-      printText(monthCsv(place, days));
-      break;
-    case OutputFormat::text:
-      printText(monthText(place, days));
-      break;
-  }
-  return finishOutput();
+  return printDayList(place, days, output, options.has("--ics-tides"), monthText);
 }
 
 }  // namespace cli
