@@ -199,7 +199,11 @@ std::string pageHtml(const PageView& view) {
   out +=
       "<label>Date<input type=\"date\" name=\"date\" id=\"date-field\" min=\"1901-01-01\" "
       "max=\"2099-12-31\" value=\"" +
-      iso(view.date) + "\"></label><button type=\"submit\">Show</button></form>";
+      iso(view.date) + "\"></label>";
+  out += std::string("<label>Tides<select name=\"tides\" id=\"tides-field\">") +
+         "<option value=\"classic\"" + (view.noaaTides ? "" : " selected") +
+         ">Classic tables</option><option value=\"noaa\"" + (view.noaaTides ? " selected" : "") +
+         ">NOAA stations</option></select></label><button type=\"submit\">Show</button></form>";
   if (!view.own.empty()) {
     out += "<datalist id=\"own\">";
     for (const OwnPlace& own : view.own) out += "<option value=\"" + htmlEscaped(own.name) + "\">";

@@ -19,6 +19,7 @@ struct PageView {
   std::string placeField;  // the text in the place field
   calendar::Date date;     // the date field's value
   bool coastal = false;
+  bool noaaTides = false;  // the station model chosen with the page's tide switch
   std::string chartUrl;
   std::string before, after;    // the query of the day before and after; empty at the years' ends
   std::vector<DayRecord> days;  // the date first, then the days after it

@@ -349,7 +349,8 @@ std::string linkQuery(const Subject& subject, const calendar::Date& date) {
                             : format("%.4f,%.4f,%d", subject.place.latitude.decimalDegrees(),
                                      -subject.place.longitude.decimalDegrees(),
                                      subject.place.timeZone)) +
-         "&date=" + isoDate(date);
+         "&date=" + isoDate(date) +
+         (subject.tide.model == chart::TideModel::noaa ? "&tides=noaa" : "");
 }
 
 PageView pageFrame(const WebService& service) {
@@ -448,6 +449,7 @@ Response page(WebService& service, Parameters parameters) {
       view.placeField += ", " + view.areaName;
   }
   view.coastal = subject.place.coastal;
+  view.noaaTides = subject.tide.model == chart::TideModel::noaa;
   view.date = subject.date;
   view.chartUrl = "/chart.png" + linkQuery(subject, subject.date);
   const calendar::Date before = addDays(subject.date, -1), after = addDays(subject.date, 1);

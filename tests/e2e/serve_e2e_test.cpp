@@ -124,6 +124,23 @@ TEST_F(Serve, EndpointsGiveTheCommandsBytes) {
   }
 }
 
+// The page's tide switch: the station model chosen on the page reaches its chart, its tides and
+// its links, and the switch shows the choice.
+TEST_F(Serve, ThePagesTideSwitchCarriesTheStationModel) {
+  const HttpReply classic = get(server_->port(), "/?place=6/2/5&date=2027-06-21");
+  ASSERT_EQ(classic.status, 200);
+  EXPECT_NE(classic.body.find("<option value=\"classic\" selected>"), std::string::npos);
+  EXPECT_EQ(classic.body.find("tides=noaa"), std::string::npos);
+  const HttpReply noaa = get(server_->port(), "/?place=6/2/5&date=2027-06-21&tides=noaa");
+  ASSERT_EQ(noaa.status, 200);
+  EXPECT_NE(noaa.body.find("<option value=\"noaa\" selected>"), std::string::npos);
+  EXPECT_NE(noaa.body.find("/chart.png?place=6%2F2%2F5&amp;date=2027-06-21&amp;tides=noaa"),
+            std::string::npos)
+      << noaa.body.substr(0, 3000);
+  EXPECT_NE(noaa.body.find("date=2027-06-22&amp;tides=noaa"), std::string::npos);
+  EXPECT_NE(noaa.body, classic.body);
+}
+
 TEST_F(Serve, DaysOfSeveralYearsAtOnceAreEachTheirYears) {
   // The prediction year is one for the program: requests of different years must not mix.
   const std::vector<std::string> dates = {"1994-06-21", "2027-06-21", "1950-01-31"};
