@@ -190,6 +190,27 @@ int printIcs(const Place& place, std::span<const DayRecord* const> days, bool ti
   return finishOutput();
 }
 
+int computeConsecutiveDays(const Options& options, int count, Place* place,
+                           std::vector<DayRecord>* days) {
+  calendar::Date first;
+  std::string error;
+  bool usage = false;
+  if (!readPlaceAndDate(options, place, &first, &error, &usage)) return usageError(error, usage);
+  TideChoice tide;
+  if (!readTideModel(&options, &tide.model)) return kUsageError;
+  if (!readStation(options, selectionFor(*place, first), tide.model, &tide.station, &error))
+    return usageError(error, false);
+
+  noteStandardTimeAllYear(*place, first.year);
+  int threads = 1;
+  if (!readThreadCount(&threads)) return kUsageError;
+  std::vector<calendar::Date> dates;
+  for (int i = 0; i < count; ++i)
+    dates.push_back(calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + i));
+  *days = dayRecords(*place, dates, threads, tide);
+  return 0;
+}
+
 int printDayList(const Place& place, std::span<const DayRecord> days, OutputFormat output,
                  bool icsTides, std::string (*text)(const Place&, std::span<const DayRecord>)) {
   switch (output) {

@@ -43,6 +43,12 @@ bool readOutputFormat(const Options& options, OutputFormat* format);
 // The calendar (cli/ics.h) of the days on stdout.
 int printIcs(const Place& place, std::span<const DayRecord* const> days, bool tides);
 
+// The place, the first day and the tide model of a `days` or `best` command, and the records of
+// `count` consecutive days from it (each of its own year where they run into the next), computed
+// side by side; 0, or the status of the usage error it reported.
+int computeConsecutiveDays(const Options& options, int count, Place* place,
+                           std::vector<DayRecord>* days);
+
 // A run of days on stdout as `days` and `month` write them: the JSON array of the day objects,
 // the calendar, the CSV, or the text `text` makes of them; the exit status.
 int printDayList(const Place& place, std::span<const DayRecord> days, OutputFormat output,
