@@ -1,7 +1,9 @@
 // The command line's work: the 31 chart passes of a month with their ratings, in the program;
 // and whole runs of the program, start to exit (loading included), for `--version`,
 // `chart --png`, `day --json`, a 24-pin printout and `month --json`, with the peak memory of the
-// run (peak_rss_kb).
+// run (peak_rss_kb). With BITELINE_BENCH_COMPARE naming another build of the program (an earlier
+// one), each whole run is measured for it too, side by side in the same run (the `*_compared`
+// rows).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,12 +37,22 @@ void BM_MonthOutlook(benchmark::State& state, const char* placeText) {
 BENCHMARK_CAPTURE(BM_MonthOutlook, boston, "6/2/5")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MonthOutlook, amherst, "Amherst")->Unit(benchmark::kMillisecond);
 
+// The program built with the benchmarks, or with `compared` the one BITELINE_BENCH_COMPARE names.
+const char* programPath(bool compared) {
+  if (!compared) return BITELINE_PROGRAM_PATH;
+  const char* other = std::getenv("BITELINE_BENCH_COMPARE");
+  return other != nullptr && *other != '\0' ? other : nullptr;
+}
+
 // Runs the program with `args` in a scratch directory, its output to /dev/null.
-void BM_Program(benchmark::State& state, std::vector<std::string> args) {
+void BM_Program(benchmark::State& state, bool compared, std::vector<std::string> args) {
+  const char* program = programPath(compared);
+  if (program == nullptr)
+    return state.SkipWithError("set BITELINE_BENCH_COMPARE to another build of the program");
   const fs::path directory =
       fs::temp_directory_path() / ("biteline-cli-bench-" + std::to_string(getpid()));
   fs::create_directories(directory);
-  std::vector<char*> argv{const_cast<char*>(BITELINE_PROGRAM_PATH)};
+  std::vector<char*> argv{const_cast<char*>(program)};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -63,19 +76,15 @@ void BM_Program(benchmark::State& state, std::vector<std::string> args) {
   posix_spawn_file_actions_destroy(&actions);
   fs::remove_all(directory);
 }
-BENCHMARK_CAPTURE(BM_Program, version, {"--version"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, chart_png,
-                  {"chart", "--place", "6/2/5", "--date", "1994-06-21", "--png", "chart.png"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, day_json,
-                  {"day", "--place", "6/2/5", "--date", "1994-06-21", "--json"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, print_24pin,
-                  {"print", "--place", "6/4/4", "--date", "1994-06-21", "--printer", "45",
-                   "--output", "chart.prn"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, month_json,
-                  {"month", "--place", "6/2/5", "--date", "1994-07", "--json"})
-    ->Unit(benchmark::kMillisecond);
+#define BITELINE_PROGRAM_RUN(name, ...)                                                   \
+  BENCHMARK_CAPTURE(BM_Program, name, false, __VA_ARGS__)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(BM_Program, name##_compared, true, __VA_ARGS__)->Unit(benchmark::kMillisecond)
+BITELINE_PROGRAM_RUN(version, {"--version"});
+BITELINE_PROGRAM_RUN(chart_png,
+                     {"chart", "--place", "6/2/5", "--date", "1994-06-21", "--png", "chart.png"});
+BITELINE_PROGRAM_RUN(day_json, {"day", "--place", "6/2/5", "--date", "1994-06-21", "--json"});
+BITELINE_PROGRAM_RUN(print_24pin, {"print", "--place", "6/4/4", "--date", "1994-06-21", "--printer",
+                                   "45", "--output", "chart.prn"});
+BITELINE_PROGRAM_RUN(month_json, {"month", "--place", "6/2/5", "--date", "1994-07", "--json"});
 
 }  // namespace

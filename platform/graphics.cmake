@@ -17,7 +17,6 @@ foreach(font ${font_triplex} ${font_sans_serif} ${font_small} ${font_bitmap8} ${
   endif()
 endforeach()
 
-find_package(ZLIB REQUIRED)
 add_executable(font_generator font_generator.cpp cp437.cpp)
 target_include_directories(font_generator PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(font_generator PRIVATE ZLIB::ZLIB)

@@ -81,6 +81,15 @@ for path in usr/bin/biteline usr/lib/biteline/biteline-window.so \
     usr/share/doc/biteline/CREDITS.md; do
   [[ -s $root/$path ]] || fail "the package has no /$path"
 done
+# A library compiled into the program rather than loaded goes along with its notice.
+needed=$(readelf -d "$root/usr/bin/biteline" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for pair in libncursesw:ncurses libsixel:sixel libpng16:png libz:zlib; do
+  library=${pair%%:*}
+  notice=usr/share/doc/biteline/libraries/${pair#*:}-copyright
+  if ! grep -q "^$library\.so" <<<"$needed"; then
+    [[ -s $root/$notice ]] || fail "the program has $library compiled in but the package has no /$notice"
+  fi
+done
 # Nothing outside /usr, and nothing of a user's.
 while read -r path; do
   case $path in
