@@ -310,7 +310,7 @@ template <typename Expected>
     if (cursor.timeStamp != stamp)
       return ::testing::AssertionFailure() << "step " << i << " from " << first << " by " << step
                                            << " came to " << cursor.timeStamp;
-    const ::testing::AssertionResult same = sameLocalTime(cursor.local, expected(stamp), stamp);
+    ::testing::AssertionResult same = sameLocalTime(cursor.local, expected(stamp), stamp);
     if (!same) return same << " (step " << i << " from " << first << " by " << step << ")";
   }
   return ::testing::AssertionSuccess();
