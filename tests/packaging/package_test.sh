@@ -65,6 +65,15 @@ for object in "$program" "$module" "$http"; do
   done < <(readelf -d "$object" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
 
+# A library the program uses without loading it is compiled into it: the package carries its
+# copyright notice.
+for pair in libncursesw:ncurses libsixel:libsixel libpng16:libpng libz:zlib; do
+  library=${pair%%:*} name=${pair#*:}
+  readelf -d "$program" | grep -q "(NEEDED).*\[$library\.so" && continue
+  grep -qsx "Upstream-Name: $name" "$root"/usr/share/doc/biteline/libraries/*.copyright ||
+    fail "$library is compiled into the program, and the package has no copyright notice of $name"
+done
+
 # The files a desktop, man and the shells look for, where they look for them.
 for path in usr/bin/biteline usr/lib/biteline/biteline-window.so \
     usr/lib/biteline/biteline-http.so \
