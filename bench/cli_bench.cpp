@@ -1,9 +1,9 @@
-// The command line's work: the 31 chart passes of a month with their ratings, in the program;
-// and whole runs of the program, start to exit (loading included), for `--version`,
-// `chart --png`, `day --json`, a 24-pin printout and `month --json`, with the peak memory of the
-// run (peak_rss_kb). With BITELINE_BENCH_COMPARE naming another build of the program (an earlier
-// one), each whole run is measured for it too, side by side in the same run (the `*_compared`
-// rows).
+// The command line's work: the 31 chart passes of a month with their ratings and the lookup of a
+// place, in the program; and whole runs of the program, start to exit (loading included), for
+// `--version`, `chart --png`, `day --json`, a 24-pin printout and `month --json`, with the peak
+// memory of the run (peak_rss_kb). With BITELINE_BENCH_COMPARE naming another build of the
+// program (an earlier one), each whole run is measured for it too, side by side in the same run
+// (the `*_compared` rows).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,6 +36,33 @@ void BM_MonthOutlook(benchmark::State& state, const char* placeText) {
 }
 BENCHMARK_CAPTURE(BM_MonthOutlook, boston, "6/2/5")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MonthOutlook, amherst, "Amherst")->Unit(benchmark::kMillisecond);
+
+// One place looked up as a command looks it up: by its indices, by a name (one of two places of
+// that name, with the note on the other), by an inland name with coastal namesakes, and a name of
+// no place. The lookup reads the database's records; the list of every entry it was made over
+// before costs a copy of databasePlaces() here, as building it did in every run.
+void BM_FindPlace(benchmark::State& state, const char* placeText) {
+  for (auto _ : state) {
+    cli::Place place;
+    std::string error, note;
+    benchmark::DoNotOptimize(cli::findPlace(placeText, &place, &error, &note));
+  }
+}
+void BM_FindPlaceWithTheList(benchmark::State& state, const char* placeText) {
+  for (auto _ : state) {
+    const std::vector<cli::Place> list = cli::databasePlaces();
+    cli::Place place;
+    std::string error, note;
+    benchmark::DoNotOptimize(cli::findPlace(placeText, &place, &error, &note));
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_FindPlace, indices, "6/4/4");
+BENCHMARK_CAPTURE(BM_FindPlace, two_places, "Boston");
+BENCHMARK_CAPTURE(BM_FindPlace, coastal_namesakes, "Chatham");
+BENCHMARK_CAPTURE(BM_FindPlace, unknown, "Nowhereville");
+BENCHMARK_CAPTURE(BM_FindPlaceWithTheList, indices, "6/4/4");
+BENCHMARK_CAPTURE(BM_FindPlaceWithTheList, two_places, "Boston");
 
 // The program built with the benchmarks, or with `compared` the one BITELINE_BENCH_COMPARE names.
 const char* programPath(bool compared) {
@@ -86,5 +113,9 @@ BITELINE_PROGRAM_RUN(day_json, {"day", "--place", "6/2/5", "--date", "1994-06-21
 BITELINE_PROGRAM_RUN(print_24pin, {"print", "--place", "6/4/4", "--date", "1994-06-21", "--printer",
                                    "45", "--output", "chart.prn"});
 BITELINE_PROGRAM_RUN(month_json, {"month", "--place", "6/2/5", "--date", "1994-07", "--json"});
+BITELINE_PROGRAM_RUN(day_json_gurnet,
+                     {"day", "--place", "6/4/4", "--date", "1994-06-15", "--json"});
+BITELINE_PROGRAM_RUN(chart_png_gurnet,
+                     {"chart", "--place", "6/4/4", "--date", "1994-06-15", "--png", "chart.png"});
 
 }  // namespace

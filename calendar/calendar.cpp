@@ -47,14 +47,21 @@ std::int64_t daysSince1970(const Date& date) {
 }
 
 Date dateFromDaysSince1970(std::int64_t days) {
-  // 146097 days make 400 years; the estimate is at most a year off either way.
-  int year = static_cast<int>(1970 + (days * 400) / 146097);
-  while (daysSince1970({year, 0, 1}) > days) --year;
-  while (daysSince1970({year + 1, 0, 1}) <= days) ++year;
-  const int yearDay = static_cast<int>(days - daysSince1970({year, 0, 1}));
-  int month = 0;
-  while (month < 11 && daysBeforeMonth(year, month + 1) <= yearDay) ++month;
-  return {year, month, yearDay - daysBeforeMonth(year, month) + 1};
+  // Counted in eras of 400 years (146097 days) from 0000-03-01, with years that start on the
+  // first of March, so that the leap day ends the counted year: the year of the era, the day of
+  // that year and its month follow by division.
+  const std::int64_t fromMarch = days + 719468;  // days since 0000-03-01
+  const std::int64_t era = (fromMarch >= 0 ? fromMarch : fromMarch - 146096) / 146097;
+  const std::int64_t dayOfEra = fromMarch - era * 146097;  // 0..146096
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;  // 0 = March .. 11 = February
+  const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  const int month =
+      static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 2 : monthFromMarch - 10);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 1 ? 1 : 0));
+  return {year, month, day};
 }
 
 int weekday(const Date& date) {

@@ -355,12 +355,13 @@ ChartPass computeChart(const ChartRequest& asked, ChartDrawing& drawing) {
                 pass.frame.screen.maxY * pass.frame.tideHeightPercent / 100;
   }
 
-  const std::int64_t start = pass.frame.chartStart;
   const int last = std::min(pass.frame.screen.maxX - 1, kLastColumn);
+  // The columns' clock readings, one column's seconds apart.
+  platform::clock::ClockCursor cursor = platform::clock::clockCursor(pass.frame.chartStart);
   for (int x = 1; x <= last; ++x) {
     pass.curve[static_cast<std::size_t>(x)] += st.dayBase;
-    const platform::clock::LocalTime clock =
-        platform::clock::localTime(start + static_cast<std::int64_t>(x - 1) * kColumnSeconds);
+    if (x > 1) platform::clock::advanceClock(cursor, kColumnSeconds);
+    const platform::clock::LocalTime& clock = cursor.local;
     pass.timeLabels[static_cast<std::size_t>(x - 1)] = timeLabel(clock.hour, clock.minute);
     if (station) {
       tideStep(pass, stationCurve.heights[static_cast<std::size_t>(x)], x, &stationCurve.turns);

@@ -353,9 +353,10 @@ bool readPlace(const Options& options, Place* place, std::string* error, bool* u
 }
 
 bool readDateContext(const Options& options, const Place& place, DateContext* context,
-                     std::string* error) {
+                     std::string* error, bool needToday) {
   if (options.has("--year") && !parseYear(options.value("--year"), &context->year, error))
     return false;
+  if (!needToday && std::getenv("BITELINE_TODAY") == nullptr) return true;
   return todayInZone(place.timeZone, &context->today, error);
 }
 
@@ -365,7 +366,8 @@ bool readPlaceAndDate(const Options& options, Place* place, calendar::Date* date
   DateContext context;
   if (!readPlace(options, place, error, usage, &notes)) return false;
   *usage = false;
-  if (!readDateContext(options, *place, &context, error)) return false;
+  const bool needToday = !options.has("--date") || dayNeedsToday(options.value("--date"));
+  if (!readDateContext(options, *place, &context, error, needToday)) return false;
   if (!options.has("--date"))
     *date = dayWithoutWords(context);
   else if (!dayFromWords(options.value("--date"), context, date, error))

@@ -80,9 +80,11 @@ void readProfileOnce();
 // `usage` tells whether the message should point to --help. Notes for stderr go to `notes`.
 bool readPlace(const Options& options, Place* place, std::string* error, bool* usage,
                std::vector<std::string>* notes);
-// Today in the place's zone and --year, for the words of --date.
+// Today in the place's zone and --year, for the words of --date. Without `needToday` the
+// clock is not read (a fixed BITELINE_TODAY is still checked) and the context's today is left
+// as it was.
 bool readDateContext(const Options& options, const Place& place, DateContext* context,
-                     std::string* error);
+                     std::string* error, bool needToday = true);
 // The place and the day of a command (--date as cli/dates.h reads it; none: today); the notes
 // on the place are said once both are read.
 bool readPlaceAndDate(const Options& options, Place* place, calendar::Date* date,

@@ -106,6 +106,14 @@ bool dayFromWords(std::string_view text, const DateContext& context, calendar::D
   return true;
 }
 
+bool dayNeedsToday(std::string_view text) {
+  // The form parseDate reads with its own year, which no word of the other forms can take.
+  if (text.size() != 10 || text[4] != '-') return true;
+  for (const char c : text.substr(0, 4))
+    if (!std::isdigit(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
 bool monthFromWords(std::string_view text, const DateContext& context, calendar::Date* out,
                     std::string* error) {
   const std::string word = lowered(text);

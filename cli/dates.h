@@ -25,6 +25,9 @@ inline constexpr const char* kMonthForms = "this, next, YYYY-MM or MM";
 // The day --date names. MM-DD is of the context's year, else of today's.
 bool dayFromWords(std::string_view text, const DateContext& context, calendar::Date* out,
                   std::string* error);
+// Whether the day `text` names depends on today: every form but YYYY-MM-DD does, so that a
+// command given one need not read the clock.
+bool dayNeedsToday(std::string_view text);
 // The first day of the month --date names. MM is of the context's year, else of today's.
 bool monthFromWords(std::string_view text, const DateContext& context, calendar::Date* out,
                     std::string* error);

@@ -112,6 +112,8 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
     }
     record.tideTurns.push_back(std::move(r));
   }
+  record.timeLabels.reserve(chart::kLastColumn);
+  if (record.tidePanel) record.tideHeights.reserve(chart::kLastColumn);
   for (int x = 1; x <= chart::kLastColumn; ++x) {
     record.timeLabels.emplace_back(label(x).data());
     if (record.tidePanel)

@@ -72,7 +72,8 @@ std::unique_ptr<chart::ChartPass> drawOffscreenChart(const selection::SelectionS
 
 bool chartPng(bool raw, std::vector<std::uint8_t>* png, std::string* error) {
   const platform::Framebuffer& framebuffer = platform::video::framebuffer();
-  return platform::encodePng(raw ? framebuffer : platform::screenPicture(framebuffer), png, error);
+  return raw ? platform::encodePng(framebuffer, png, error)
+             : platform::encodeScreenPng(framebuffer, png, error);
 }
 
 bool writeChartPng(const std::string& path, bool raw, std::string* error) {

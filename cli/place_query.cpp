@@ -58,44 +58,92 @@ int stationNumber(const tides::TideReferenceRecord* reference) {
   return 0;
 }
 
+Place inlandEntry(int r, int a, int p) {
+  const places::AreaRecord& area = places::regions[static_cast<std::size_t>(r)].areas[a];
+  Place place;
+  place.region = r, place.area = a, place.index = p;
+  place.text = area.places[p].name;
+  place.areaName = area.name;
+  place.latitude = area.places[p].latitude;
+  place.longitude = area.places[p].longitude;
+  place.timeZone = area.timeZone;
+  return place;
+}
+
+Place coastalEntry(int a, int p) {
+  const places::CoastalAreaRecord& area = places::coastalAreas[static_cast<std::size_t>(a)];
+  const places::CoastalPlaceRecord& entry = area.places[p];
+  Place place;
+  place.region = places::regionCount, place.area = a, place.index = p;
+  place.text = entry.name;
+  place.areaName = area.name;
+  place.heading = places::isHeading(entry.name);
+  place.coastal = true;
+  place.latitude = entry.latitude;
+  place.longitude = entry.longitude;
+  place.timeZone = area.timeZone;
+  place.tideTimeDifference = entry.tideTimeDifference;
+  place.tideHeightPercent = entry.tideHeightPercent;
+  place.tideStation = stationNumber(area.tideReference);
+  return place;
+}
+
 std::vector<Place> listDatabase() {
   std::vector<Place> list;
   for (int r = 0; r < places::regionCount; ++r) {
     const places::RegionRecord& region = places::regions[static_cast<std::size_t>(r)];
-    for (int a = 0; a < region.areaCount; ++a) {
-      const places::AreaRecord& area = region.areas[a];
-      for (int p = 0; p < area.placeCount; ++p) {
-        Place place;
-        place.region = r, place.area = a, place.index = p;
-        place.text = area.places[p].name;
-        place.areaName = area.name;
-        place.latitude = area.places[p].latitude;
-        place.longitude = area.places[p].longitude;
-        place.timeZone = area.timeZone;
-        list.push_back(std::move(place));
-      }
-    }
+    for (int a = 0; a < region.areaCount; ++a)
+      for (int p = 0; p < region.areas[a].placeCount; ++p) list.push_back(inlandEntry(r, a, p));
+  }
+  for (int a = 0; a < places::coastalAreaCount; ++a)
+    for (int p = 0; p < places::coastalAreas[static_cast<std::size_t>(a)].placeCount; ++p)
+      list.push_back(coastalEntry(a, p));
+  return list;
+}
+
+// The lookups below read the database's records themselves: a command looks up one place, and
+// the list of every entry would cost it more than all its other start-up work.
+
+// Calls visit(region, area, index, text, heading) for every entry in database order, headings
+// (which only the coastal list has) included.
+template <typename Visit>
+void forEachEntry(Visit visit) {
+  for (int r = 0; r < places::regionCount; ++r) {
+    const places::RegionRecord& region = places::regions[static_cast<std::size_t>(r)];
+    for (int a = 0; a < region.areaCount; ++a)
+      for (int p = 0; p < region.areas[a].placeCount; ++p)
+        visit(r, a, p, region.areas[a].places[p].name, false);
   }
   for (int a = 0; a < places::coastalAreaCount; ++a) {
     const places::CoastalAreaRecord& area = places::coastalAreas[static_cast<std::size_t>(a)];
-    for (int p = 0; p < area.placeCount; ++p) {
-      const places::CoastalPlaceRecord& entry = area.places[p];
-      Place place;
-      place.region = places::regionCount, place.area = a, place.index = p;
-      place.text = entry.name;
-      place.areaName = area.name;
-      place.heading = places::isHeading(entry.name);
-      place.coastal = true;
-      place.latitude = entry.latitude;
-      place.longitude = entry.longitude;
-      place.timeZone = area.timeZone;
-      place.tideTimeDifference = entry.tideTimeDifference;
-      place.tideHeightPercent = entry.tideHeightPercent;
-      place.tideStation = stationNumber(area.tideReference);
-      list.push_back(std::move(place));
+    for (int p = 0; p < area.placeCount; ++p)
+      visit(places::regionCount, a, p, area.places[p].name, places::isHeading(area.places[p].name));
+  }
+}
+
+Place databaseEntry(int r, int a, int p) {
+  return r == places::regionCount ? coastalEntry(a, p) : inlandEntry(r, a, p);
+}
+
+// An entry's name as Place::name() shows it and as UTF-8, as the name lookups compare it: the
+// text itself where it is printable ASCII (as every entry of the database is), else converted
+// into `storage`.
+std::string_view shownName(const char* text, std::string* storage) {
+  std::string_view shown = text;
+  if (!shown.empty() && shown.front() == '.') {
+    // A leading dot counts as a blank; the blanks at both ends go.
+    const std::size_t first = shown.find_first_not_of(' ', 1);
+    shown = first == std::string_view::npos
+                ? std::string_view()
+                : shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+  }
+  for (const char c : shown) {
+    if (c < 0x20 || c > 0x7E) {
+      *storage = platform::cp437ToUtf8(shown);
+      return *storage;
     }
   }
-  return list;
+  return shown;
 }
 
 // "REGION/AREA/PLACE": three numbers, each of digits only.
@@ -153,18 +201,23 @@ bool findByIndices(std::string_view placeText, Place* out, std::string* error) {
              " (areas are 0 to " + std::to_string(areaCount - 1) + ")";
     return false;
   }
-  for (const Place& place : databasePlaces()) {
-    if (place.region != region || place.area != area || place.index != index) continue;
-    if (place.heading) {
-      *error = std::string(placeText) + " is the heading \"" +
-               platform::cp437ToUtf8(place.text.substr(1)) + "\", not a place";
-      return false;
-    }
-    *out = place;
-    return true;
+  // Below its own places' list (area == areaCount), every area is one of the region's.
+  const int placeCount =
+      region == places::regionCount
+          ? places::coastalAreas[static_cast<std::size_t>(area)].placeCount
+          : places::regions[static_cast<std::size_t>(region)].areas[area].placeCount;
+  if (index >= placeCount) {
+    *error = "area " + where + " has no place " + std::to_string(index);
+    return false;
   }
-  *error = "area " + where + " has no place " + std::to_string(index);
-  return false;
+  const Place place = databaseEntry(region, area, index);
+  if (place.heading) {
+    *error = std::string(placeText) + " is the heading \"" +
+             platform::cp437ToUtf8(place.text.substr(1)) + "\", not a place";
+    return false;
+  }
+  *out = place;
+  return true;
 }
 
 // Whole minutes of an angle in degrees, as degrees x 100 + minutes with the angle's sign; a
@@ -198,17 +251,35 @@ std::string described(const Place& place) {
 
 // Coastal entries named "NAME (...)", for an inland place of that name.
 std::string coastalNamesakes(std::string_view name) {
-  std::string listed;
-  for (const Place& place : databasePlaces()) {
-    const std::string shown = platform::cp437ToUtf8(place.name());
-    if (!place.coastal || place.heading || shown.size() <= name.size() + 2 ||
-        !equalIgnoringCase(std::string_view(shown).substr(0, name.size()), name) ||
-        shown.compare(name.size(), 2, " (") != 0)
-      continue;
-    listed += (listed.empty() ? "" : ", ") + ("'" + shown + "'") + " (--place " +
-              indicesText(place) + ")";
+  std::string listed, storage;
+  for (int a = 0; a < places::coastalAreaCount; ++a) {
+    const places::CoastalAreaRecord& area = places::coastalAreas[static_cast<std::size_t>(a)];
+    for (int p = 0; p < area.placeCount; ++p) {
+      if (places::isHeading(area.places[p].name)) continue;
+      const std::string_view shown = shownName(area.places[p].name, &storage);
+      if (shown.size() <= name.size() + 2 ||
+          !equalIgnoringCase(shown.substr(0, name.size()), name) ||
+          shown.compare(name.size(), 2, " (") != 0)
+        continue;
+      listed += (listed.empty() ? "" : ", ") + ("'" + std::string(shown) + "'") + " (--place " +
+                indicesText(coastalEntry(a, p)) + ")";
+    }
   }
   return listed;
+}
+
+// Whether `name` is the name of an area that holds entries, ignoring case (as areaMatches).
+bool namesArea(std::string_view name) {
+  const std::string_view given = trimmed(name);
+  const auto matches = [&](const char* areaName, int placeCount) {
+    return placeCount > 0 && equalIgnoringCase(platform::cp437ToUtf8(areaName), given);
+  };
+  for (const places::RegionRecord& region : places::regions)
+    for (int a = 0; a < region.areaCount; ++a)
+      if (matches(region.areas[a].name, region.areas[a].placeCount)) return true;
+  for (const places::CoastalAreaRecord& area : places::coastalAreas)
+    if (matches(area.name, area.placeCount)) return true;
+  return false;
 }
 
 }  // namespace
@@ -294,23 +365,25 @@ bool findPlace(std::string_view placeText, Place* out, std::string* error, std::
   // The entry text as `places` prints it: its leading dots count as blanks.
   const std::string given(placeText);
   const std::string name = places::displayName(given.c_str());
-  const std::vector<Place> own = ownPlaces();
-  std::vector<const Place*> candidates;
-  for (const Place& place : databasePlaces())
-    if (!place.heading) candidates.push_back(&place);
-  for (const Place& place : own) candidates.push_back(&place);
   if (!name.empty()) {
-    std::vector<const Place*> named;
-    for (const Place* place : candidates)
-      if (equalIgnoringCase(platform::cp437ToUtf8(place->name()), name)) named.push_back(place);
+    // The entries of the database (headings never match), then the own places.
+    std::vector<Place> named;
+    std::string storage;
+    forEachEntry([&](int r, int a, int p, const char* text, bool heading) {
+      if (!heading && equalIgnoringCase(shownName(text, &storage), name))
+        named.push_back(databaseEntry(r, a, p));
+    });
+    for (Place& place : ownPlaces())
+      if (equalIgnoringCase(platform::cp437ToUtf8(place.name()), name))
+        named.push_back(std::move(place));
     if (!named.empty()) {
-      *out = *named.front();
+      *out = named.front();
       if (note && named.size() > 1) {
         *note = "'" + std::string(placeText) + "' names " + std::to_string(named.size()) +
-                " places; this is " + described(*named.front()) + "; the " +
+                " places; this is " + described(named.front()) + "; the " +
                 (named.size() > 2 ? "others: " : "other: ");
         for (std::size_t i = 1; i < named.size(); ++i)
-          *note += (i > 1 ? ", " : "") + described(*named[i]);
+          *note += (i > 1 ? ", " : "") + described(named[i]);
       }
       if (note && !out->coastal) {
         const std::string namesakes = coastalNamesakes(name);
@@ -322,9 +395,7 @@ bool findPlace(std::string_view placeText, Place* out, std::string* error, std::
     }
   }
   // An area's name is no place, but the user may take it for one.
-  const bool isArea =
-      std::any_of(databasePlaces().begin(), databasePlaces().end(),
-                  [&](const Place& place) { return areaMatches(placeText, place); });
+  const bool isArea = namesArea(placeText);
   *error = "unknown place '" + platform::printable(placeText) + "'; " +
            (isArea ? "it is an area; list its places with: biteline places --area "
                    : "look for it with: biteline places --search ") +

@@ -103,22 +103,38 @@ const Zone& zone() {
 
 ZoneSource zoneSource() { return zone().source; }
 
+// The hours, minutes and seconds of a second of the day.
+void setClockFields(LocalTime& time, int secondOfDay) {
+  time.hour = secondOfDay / 3600;
+  time.minute = secondOfDay / 60 % 60;
+  time.second = secondOfDay % 60;
+}
+
 // Local clock seconds (seconds since 1970 as if local time were UTC) broken down.
 LocalTime breakDown(std::int64_t local, bool daylight) {
   const std::int64_t days = dayOf(local);
-  const int secondOfDay = static_cast<int>(local - days * kDaySeconds);
   const calendar::Date date = calendar::dateFromDaysSince1970(days);
   LocalTime result;
   result.year = date.year;
   result.month = date.month;
   result.day = date.day;
-  result.hour = secondOfDay / 3600;
-  result.minute = secondOfDay / 60 % 60;
-  result.second = secondOfDay % 60;
+  setClockFields(result, static_cast<int>(local - days * kDaySeconds));
   result.yearDay = calendar::dayOfYear(date);
-  result.weekday = calendar::weekday(date);
+  result.weekday = static_cast<int>((days % 7 + 7 + 4) % 7);  // 1970-01-01 was a Thursday
   result.daylightSaving = daylight;
   return result;
+}
+
+// The local time a day later, at the same time of day.
+void nextDay(LocalTime& time) {
+  time.weekday = (time.weekday + 1) % 7;
+  ++time.yearDay;
+  if (++time.day <= calendar::monthLength(time.year, time.month)) return;
+  time.day = 1;
+  if (++time.month < 12) return;
+  time.month = 0;
+  ++time.year;
+  time.yearDay = 0;
 }
 
 // The C library's conversion, under its lock; `tm_gmtoff` added for the tables.
@@ -179,6 +195,88 @@ const ZoneTable* monthTable(std::int64_t timeStamp) {
   return &months.tables[index];
 }
 
+// The zone's offset at an instant and the span of time it holds over: the conversion of every
+// instant of [first, end) is breakDown(instant + offset). An empty span leaves the instant to the
+// C library.
+struct OffsetSpan {
+  std::int64_t first = 0, end = 0;
+  long offset = 0;  // east of UTC
+  bool daylight = false;
+  bool exact() const { return first < end; }
+};
+
+OffsetSpan cLibrarySpan(std::int64_t timeStamp) { return {timeStamp, timeStamp, 0, false}; }
+
+OffsetSpan spanIn(const ZoneTable& table, std::int64_t timeStamp) {
+  if (!table.exact || timeStamp < table.first || timeStamp >= table.end)
+    return cLibrarySpan(timeStamp);
+  auto entry = table.offsets.begin();
+  while (entry + 1 != table.offsets.end() && (entry + 1)->from <= timeStamp) ++entry;
+  const std::int64_t end = entry + 1 != table.offsets.end() ? (entry + 1)->from : table.end;
+  return {entry->from, end, entry->offsetSeconds, entry->daylightSaving};
+}
+
+// The rule's dates are read in standard time: daylight time from 02:00 standard time on the
+// start date to 01:00 standard time (02:00 daylight time) on the end date. The span runs between
+// the year's bounds and those two instants, whichever lie nearest around the time stamp.
+OffsetSpan easternSpanByRule(std::int64_t timeStamp) {
+  const std::int64_t standard = timeStamp - kEasternStandardOffset;
+  const int year = calendar::dateFromDaysSince1970(dayOf(standard)).year;
+  const DaylightSavingRule rule = usEasternRule(year);
+  std::int64_t first = calendar::daysSince1970({year, 0, 1}) * kDaySeconds;
+  std::int64_t end = calendar::daysSince1970({year + 1, 0, 1}) * kDaySeconds;
+  bool daylight = false;
+  if (rule.observed) {
+    const std::int64_t start =
+        rule.fromYearStart
+            ? first
+            : calendar::daysSince1970({year, rule.startMonth, rule.startDay}) * kDaySeconds +
+                  2 * 3600;
+    const std::int64_t stop =
+        rule.toYearEnd
+            ? end
+            : calendar::daysSince1970({year, rule.endMonth, rule.endDay}) * kDaySeconds + 3600;
+    daylight = standard >= start && standard < stop;
+    for (const std::int64_t bound : {start, stop}) {
+      if (bound <= standard) {
+        first = std::max(first, bound);
+      } else {
+        end = std::min(end, bound);
+      }
+    }
+  }
+  return {first + kEasternStandardOffset, end + kEasternStandardOffset,
+          (daylight ? 3600 : 0) - kEasternStandardOffset, daylight};
+}
+
+OffsetSpan runZoneSpan(std::int64_t timeStamp) {
+  if (zoneSource() == ZoneSource::table) return easternSpanByRule(timeStamp);
+  if (const ZoneTable* month = monthTable(timeStamp)) return spanIn(*month, timeStamp);
+  return cLibrarySpan(timeStamp);
+}
+
+LocalTime convert(const OffsetSpan& span, std::int64_t timeStamp) {
+  if (!span.exact()) return cLibraryReading(timeStamp).time;
+  return breakDown(timeStamp + span.offset, span.daylight);
+}
+
+ClockCursor cursorAt(const ZoneTable* table, bool byRule, std::int64_t timeStamp) {
+  const OffsetSpan span = byRule  ? easternSpanByRule(timeStamp)
+                          : table ? spanIn(*table, timeStamp)
+                                  : runZoneSpan(timeStamp);
+  ClockCursor cursor;
+  cursor.timeStamp = timeStamp;
+  cursor.table = table;
+  cursor.byRule = byRule;
+  cursor.spanFirst = span.first;
+  cursor.spanEnd = span.end;
+  cursor.offsetSeconds = span.offset;
+  cursor.local = convert(span, timeStamp);
+  cursor.localSeconds = timeStamp + span.offset;
+  cursor.localDay = dayOf(cursor.localSeconds);
+  return cursor;
+}
+
 }  // namespace
 
 ZoneTable readZoneTable(std::int64_t first, std::int64_t end) {
@@ -224,11 +322,7 @@ ZoneTable readZoneTable(std::int64_t first, std::int64_t end) {
 }
 
 LocalTime localTimeIn(const ZoneTable& table, std::int64_t timeStamp) {
-  if (!table.exact || timeStamp < table.first || timeStamp >= table.end)
-    return cLibraryReading(timeStamp).time;
-  auto entry = table.offsets.begin();
-  while (entry + 1 != table.offsets.end() && (entry + 1)->from <= timeStamp) ++entry;
-  return breakDown(timeStamp + entry->offsetSeconds, entry->daylightSaving);
+  return convert(spanIn(table, timeStamp), timeStamp);
 }
 
 DaylightSavingRule usEasternRule(int year) {
@@ -254,24 +348,7 @@ DaylightSavingRule usEasternRule(int year) {
 }
 
 LocalTime easternTimeByRule(std::int64_t timeStamp) {
-  // The rule's dates are read in standard time: daylight time from 02:00 standard time on the
-  // start date to 01:00 standard time (02:00 daylight time) on the end date.
-  const std::int64_t standard = timeStamp - kEasternStandardOffset;
-  const int year = calendar::dateFromDaysSince1970(dayOf(standard)).year;
-  const DaylightSavingRule rule = usEasternRule(year);
-  bool daylight = false;
-  if (rule.observed) {
-    const bool started =
-        rule.fromYearStart ||
-        standard >= calendar::daysSince1970({year, rule.startMonth, rule.startDay}) * kDaySeconds +
-                        2 * 3600;
-    const bool ended =
-        !rule.toYearEnd &&
-        standard >=
-            calendar::daysSince1970({year, rule.endMonth, rule.endDay}) * kDaySeconds + 1 * 3600;
-    daylight = started && !ended;
-  }
-  return breakDown(standard + (daylight ? 3600 : 0), daylight);
+  return convert(easternSpanByRule(timeStamp), timeStamp);
 }
 
 void ensureZone() { zoneSource(); }
@@ -286,10 +363,35 @@ bool daylightSavingInYear(int year) {
   return false;
 }
 
-LocalTime localTime(std::int64_t timeStamp) {
-  if (zoneSource() == ZoneSource::table) return easternTimeByRule(timeStamp);
-  if (const ZoneTable* month = monthTable(timeStamp)) return localTimeIn(*month, timeStamp);
-  return cLibraryReading(timeStamp).time;
+LocalTime localTime(std::int64_t timeStamp) { return convert(runZoneSpan(timeStamp), timeStamp); }
+
+ClockCursor clockCursor(std::int64_t timeStamp) { return cursorAt(nullptr, false, timeStamp); }
+
+ClockCursor clockCursorIn(const ZoneTable& table, std::int64_t timeStamp) {
+  return cursorAt(&table, false, timeStamp);
+}
+
+ClockCursor easternCursorByRule(std::int64_t timeStamp) {
+  return cursorAt(nullptr, true, timeStamp);
+}
+
+void advanceClock(ClockCursor& cursor, std::int64_t seconds) {
+  const std::int64_t timeStamp = cursor.timeStamp + seconds;
+  if (timeStamp < cursor.spanFirst || timeStamp >= cursor.spanEnd) {
+    cursor = cursorAt(cursor.table, cursor.byRule, timeStamp);
+    return;
+  }
+  // The same offset: the clock moves as far as the time stamp.
+  cursor.timeStamp = timeStamp;
+  cursor.localSeconds += seconds;
+  const std::int64_t day = dayOf(cursor.localSeconds);
+  if (day == cursor.localDay + 1) {
+    nextDay(cursor.local);
+  } else if (day != cursor.localDay) {
+    cursor.local = breakDown(cursor.localSeconds, cursor.local.daylightSaving);
+  }
+  cursor.localDay = day;
+  setClockFields(cursor.local, static_cast<int>(cursor.localSeconds - day * kDaySeconds));
 }
 
 long standardOffsetSeconds() { return zone().standardOffset; }

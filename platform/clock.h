@@ -60,6 +60,35 @@ ZoneTable readZoneTable(std::int64_t first, std::int64_t end);
 // `timeStamp` in local time by the table; the C library's conversion for an instant outside the
 // table's span or a table that is not exact.
 LocalTime localTimeIn(const ZoneTable& table, std::int64_t timeStamp);
+
+// The local times of instants that follow one another, such as the columns of a chart, each as
+// localTime (or localTimeIn its table) gives it: the zone's offset is looked up once for the
+// span of time it holds over, and within that span the clock fields are carried forward from one
+// instant to the next instead of being broken down anew. A plain value the caller keeps; it
+// points at the table it converts by (none: the run's zone), which must outlive it.
+struct ClockCursor {
+  std::int64_t timeStamp = 0;
+  LocalTime local;  // the local time of timeStamp
+  // What carries the fields forward: the offset (east of UTC) in force over [spanFirst,
+  // spanEnd), an empty span where the C library converts each instant, the local clock seconds
+  // of timeStamp and their day count.
+  std::int64_t spanFirst = 0, spanEnd = 0;
+  long offsetSeconds = 0;
+  std::int64_t localSeconds = 0;
+  std::int64_t localDay = 0;
+  const ZoneTable* table = nullptr;
+  bool byRule = false;  // the built-in Eastern rule, whatever the run's zone
+};
+// The cursor at `timeStamp` in the run's zone, as localTime converts.
+ClockCursor clockCursor(std::int64_t timeStamp);
+// The cursor at `timeStamp` by the table, as localTimeIn converts.
+ClockCursor clockCursorIn(const ZoneTable& table, std::int64_t timeStamp);
+// The cursor at `timeStamp` by the built-in Eastern rule, as easternTimeByRule converts.
+ClockCursor easternCursorByRule(std::int64_t timeStamp);
+// Moves the cursor `seconds` on (or back, for a negative count): its local time is then that of
+// its new time stamp.
+void advanceClock(ClockCursor& cursor, std::int64_t seconds);
+
 // The first ten characters of the standard date-and-time text of a local time ("Sat Jan 01").
 std::string dateText(const LocalTime& time);
 

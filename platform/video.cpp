@@ -90,6 +90,27 @@ int configuredGraphicsMode() {
 
 }  // namespace video
 
+namespace {
+
+// The framebuffer row and column under the centre of a screen picture's row and column.
+int sourceRow(const Framebuffer& fb, int y) {
+  return static_cast<int>((2LL * y + 1) * fb.height / (2LL * kScreenPictureHeight));
+}
+int sourceColumn(const Framebuffer& fb, int x) {
+  return static_cast<int>((2LL * x + 1) * fb.width / (2LL * kScreenPictureWidth));
+}
+
+// The modes are all as wide as the picture, so that a picture row is a framebuffer row.
+bool sameColumns(const Framebuffer& fb) { return fb.width == kScreenPictureWidth; }
+
+// Picture row y into `row` (kScreenPictureWidth entries), for a framebuffer of another width.
+void scaleRow(const Framebuffer& fb, int y, std::uint8_t* row) {
+  const int sourceY = sourceRow(fb, y);
+  for (int x = 0; x < kScreenPictureWidth; ++x) row[x] = fb.at(sourceColumn(fb, x), sourceY);
+}
+
+}  // namespace
+
 Framebuffer screenPicture(const Framebuffer& fb) {
   Framebuffer shown;
   shown.width = kScreenPictureWidth;
@@ -98,27 +119,19 @@ Framebuffer screenPicture(const Framebuffer& fb) {
   shown.biosMode = fb.biosMode;
   if (fb.width <= 0 || fb.height <= 0) return shown;
   shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
-  // Each picture pixel takes the framebuffer pixel under its centre. The modes are all as wide as
-  // the picture, so a row is a copy; a row under the same source row as the one above repeats it.
-  std::vector<int> sourceX(static_cast<std::size_t>(shown.width));
-  bool sameColumns = fb.width == shown.width;
-  for (int x = 0; x < shown.width; ++x) {
-    sourceX[static_cast<std::size_t>(x)] =
-        static_cast<int>((2LL * x + 1) * fb.width / (2LL * shown.width));
-    sameColumns = sameColumns && sourceX[static_cast<std::size_t>(x)] == x;
-  }
+  // Each picture pixel takes the framebuffer pixel under its centre; a row is a copy where the
+  // columns are the same, and a row under the same source row as the one above repeats it.
   const std::size_t rowSize = static_cast<std::size_t>(shown.width);
   int previousY = -1;
   for (int y = 0; y < shown.height; ++y) {
-    const int sourceY = static_cast<int>((2LL * y + 1) * fb.height / (2LL * shown.height));
+    const int sourceY = sourceRow(fb, y);
     std::uint8_t* row = &shown.at(0, y);
     if (sourceY == previousY) {
       std::memcpy(row, row - rowSize, rowSize);
-    } else if (sameColumns) {
+    } else if (sameColumns(fb)) {
       std::memcpy(row, fb.pixels.data() + static_cast<std::size_t>(sourceY) * fb.width, rowSize);
     } else {
-      for (int x = 0; x < shown.width; ++x)
-        row[x] = fb.at(sourceX[static_cast<std::size_t>(x)], sourceY);
+      scaleRow(fb, y, row);
     }
     previousY = sourceY;
   }
@@ -135,14 +148,35 @@ void appendPngBytes(png_structp writer, png_bytep data, png_size_t length) {
 // Two colours take one bit a pixel, sixteen four.
 int pngBitDepth(const Framebuffer& fb) { return fb.colours == 2 ? 1 : 4; }
 
+// What a PNG is made of: the framebuffer itself, or its screen picture read row by row from it
+// (scaled into the scratch row where the widths differ), which is never held whole.
+struct PngPicture {
+  const Framebuffer* framebuffer;
+  bool screen;
+  int width() const { return screen ? kScreenPictureWidth : framebuffer->width; }
+  int height() const { return screen ? kScreenPictureHeight : framebuffer->height; }
+  const std::uint8_t* row(int y, std::uint8_t* scratch) const {
+    const Framebuffer& fb = *framebuffer;
+    if (screen && !sameColumns(fb)) {
+      scaleRow(fb, y, scratch);
+      return scratch;
+    }
+    const int sourceY = screen ? sourceRow(fb, y) : y;
+    return fb.pixels.data() +
+           static_cast<std::size_t>(sourceY) * static_cast<std::size_t>(fb.width);
+  }
+};
+
 // The header, the palette and the rows. A libpng failure leaves through the longjmp, so nothing
-// here needs a destructor: the row buffer (one packed row) is the caller's.
-[[gnu::noinline]] void writePngImage(png_structp png, png_infop info, const Framebuffer& fb,
-                                     png_bytep row, std::size_t rowBytes) {
+// here needs a destructor: the row buffers (one packed row, one scratch row of the picture) are
+// the caller's.
+[[gnu::noinline]] void writePngImage(png_structp png, png_infop info, const PngPicture& picture,
+                                     png_bytep row, std::size_t rowBytes, std::uint8_t* scratch) {
+  const Framebuffer& fb = *picture.framebuffer;
   const int bits = pngBitDepth(fb);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(fb.width), static_cast<png_uint_32>(fb.height),
-               bits, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
+               static_cast<png_uint_32>(picture.height()), bits, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   const int entries = 1 << bits;
   for (int i = 0; i < entries; ++i) {
@@ -159,9 +193,9 @@ int pngBitDepth(const Framebuffer& fb) { return fb.colours == 2 ? 1 : 4; }
   png_set_compression_level(png, 2);
   png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
   png_write_info(png, info);
-  const std::size_t width = static_cast<std::size_t>(fb.width);
-  for (int y = 0; y < fb.height; ++y) {
-    const std::uint8_t* pixel = fb.pixels.data() + static_cast<std::size_t>(y) * width;
+  const std::size_t width = static_cast<std::size_t>(picture.width());
+  for (int y = 0; y < picture.height(); ++y) {
+    const std::uint8_t* pixel = picture.row(y, scratch);
     // Packed from the high end of each byte, as PNG stores them.
     if (bits == 4) {
       std::size_t x = 0;
@@ -192,25 +226,26 @@ int pngBitDepth(const Framebuffer& fb) { return fb.colours == 2 ? 1 : 4; }
 }
 
 // False when libpng failed (its message in pngFailure).
-bool guardedPngWrite(png_structp png, png_infop info, const Framebuffer& fb, png_bytep row,
-                     std::size_t rowBytes) {
+bool guardedPngWrite(png_structp png, png_infop info, const PngPicture& picture, png_bytep row,
+                     std::size_t rowBytes, std::uint8_t* scratch) {
   if (setjmp(png_jmpbuf(png))) return false;
-  writePngImage(png, info, fb, row, rowBytes);
+  writePngImage(png, info, picture, row, rowBytes, scratch);
   return true;
 }
 
-}  // namespace
-
-bool encodePng(const Framebuffer& fb, std::vector<std::uint8_t>* out, std::string* error) {
+bool encodePicture(const PngPicture& picture, std::vector<std::uint8_t>* out, std::string* error) {
   auto fail = [&](const std::string& why) {
     out->clear();
     if (error) *error = why;
     return false;
   };
+  const Framebuffer& fb = *picture.framebuffer;
   if (fb.width <= 0 || fb.height <= 0) return fail("no graphics mode is active");
   out->clear();
   const int perByte = 8 / pngBitDepth(fb);
-  std::vector<png_byte> row(static_cast<std::size_t>((fb.width + perByte - 1) / perByte));
+  std::vector<png_byte> row(static_cast<std::size_t>((picture.width() + perByte - 1) / perByte));
+  std::vector<std::uint8_t> scratch(
+      picture.screen && !sameColumns(fb) ? static_cast<std::size_t>(picture.width()) : 0);
   pngFailure.clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (!png) return fail("out of memory");
@@ -218,11 +253,21 @@ bool encodePng(const Framebuffer& fb, std::vector<std::uint8_t>* out, std::strin
   bool written = false;
   if (info) {
     png_set_write_fn(png, out, appendPngBytes, nullptr);
-    written = guardedPngWrite(png, info, fb, row.data(), row.size());
+    written = guardedPngWrite(png, info, picture, row.data(), row.size(), scratch.data());
   }
   png_destroy_write_struct(&png, &info);
   if (!written) return fail(pngFailure.empty() ? "out of memory" : pngFailure);
   return true;
+}
+
+}  // namespace
+
+bool encodePng(const Framebuffer& fb, std::vector<std::uint8_t>* out, std::string* error) {
+  return encodePicture({&fb, false}, out, error);
+}
+
+bool encodeScreenPng(const Framebuffer& fb, std::vector<std::uint8_t>* out, std::string* error) {
+  return encodePicture({&fb, true}, out, error);
 }
 
 bool writePng(const Framebuffer& fb, const std::string& path, std::string* error) {

@@ -67,6 +67,10 @@ Framebuffer screenPicture(const Framebuffer& framebuffer);
 // (black and white) in the 2-colour mode, where every colour but 0 shows as the foreground.
 // Returns false with a reason in `error`.
 bool encodePng(const Framebuffer& framebuffer, std::vector<std::uint8_t>* png, std::string* error);
+// encodePng of screenPicture(framebuffer), the same bytes, without holding the picture: its rows
+// are read from the framebuffer one at a time.
+bool encodeScreenPng(const Framebuffer& framebuffer, std::vector<std::uint8_t>* png,
+                     std::string* error);
 // encodePng into the file at `path`.
 bool writePng(const Framebuffer& framebuffer, const std::string& path, std::string* error);
 

@@ -474,6 +474,35 @@ TEST_F(ChartPassTest, NumbersAreTheSameWithAndWithoutDrawing) {
   }
 }
 
+// Each column's clock reading is the local time of its instant, on the days the clock switches
+// (an hour skipped or repeated inside the window) as on any other: the time labels, the even hours
+// marked, the days the columns belong to and the day of the year of the last column.
+TEST(ChartColumns, ReadTheLocalTimeOfTheirInstantAcrossTheSwitches) {
+  const calendar::Date dates[] = {{1994, 3, 3},  {1994, 3, 4},  {1994, 9, 30}, {1994, 9, 29},
+                                  {2007, 2, 11}, {2007, 3, 1},  {2026, 10, 1}, {2026, 9, 25},
+                                  {1994, 5, 15}, {1994, 11, 31}};
+  for (const calendar::Date& date : dates) {
+    SCOPED_TRACE(::testing::Message() << date.year << "-" << date.month + 1 << "-" << date.day);
+    ChartRequest request = chartOf(kAmherst, date.month, date.day);
+    request.date = date;
+    ChartDrawing nothing;
+    const ChartPass pass = computeChart(request, nothing);
+    int day = 0;
+    for (int x = 1; x <= kLastColumn; ++x) {
+      const platform::clock::LocalTime clock =
+          platform::clock::localTime(pass.frame.chartStart + (x - 1) * kColumnSeconds);
+      ASSERT_EQ(label(pass, x), timeLabel(clock.hour, clock.minute).data()) << x;
+      const bool even = clock.minute == 0 && clock.hour % 2 == 0;
+      if (even && clock.hour == 0) day = std::min(day + 1, 3);
+      ASSERT_EQ(pass.columns[static_cast<std::size_t>(x)].hourMark, even ? clock.hour : -1) << x;
+      ASSERT_EQ(pass.columns[static_cast<std::size_t>(x)].dayIndex, day) << x;
+      if (x == kLastColumn) {
+        EXPECT_EQ(pass.lastColumnYearDay, clock.yearDay);
+      }
+    }
+  }
+}
+
 TEST(ChartFrame, TitleAndDayLabelsOfThePlaceAndDate) {
   const ChartFrame boston = chartFrameFor(chartOf(kBoston, 5, 21));
   EXPECT_EQ(boston.title, "Chart of Boston Predictions { 1994 }");

@@ -78,6 +78,43 @@ TEST(DayFromWords, RefusesWithTheValueAndTheForms) {
   }
 }
 
+// A day that does not depend on today is read the same whatever today is, the context's unset
+// today included (a command given one does not read the clock); every other form moves with it.
+TEST(DayNeedsToday, OnlyTheFullDateStandsOnItsOwn) {
+  const struct {
+    const char* text;
+    bool needsToday;
+  } cases[] = {
+      {"2027-06-21", false},
+      {"1994-02-30", false},
+      {"2100-01-01", false},
+      {"1994-ab-cd", false},
+      {"1994-06-215", true},
+      {"1994/06/21", true},
+      {"199a-06-21", true},
+      {"06-21", true},
+      {"today", true},
+      {"tomorrow", true},
+      {"+10", true},
+      {"wednesday", true},
+      {"", true},
+  };
+  const DateContext unset{};
+  for (const auto& c : cases) {
+    EXPECT_EQ(dayNeedsToday(c.text), c.needsToday) << c.text;
+    if (c.needsToday) continue;
+    for (const int year : {0, 1994, 2027}) {
+      calendar::Date fromToday{1, 1, 1}, fromUnset{1, 1, 1};
+      std::string error, unsetError;
+      EXPECT_EQ(dayFromWords(c.text, {kToday, year}, &fromToday, &error),
+                dayFromWords(c.text, {unset.today, year}, &fromUnset, &unsetError))
+          << c.text;
+      EXPECT_EQ(fromToday, fromUnset) << c.text << " --year " << year;
+      EXPECT_EQ(error, unsetError) << c.text << " --year " << year;
+    }
+  }
+}
+
 TEST(MonthFromWords, ThisNextAndMonthsOfAYear) {
   struct Case {
     const char* text;

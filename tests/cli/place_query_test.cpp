@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "chart/activity.h"
 #include "places/place_database.h"
+#include "platform/cp437.h"
+#include "platform/printable.h"
 #include "selection/selection_state.h"
 #include "tides/tide_station.h"
 
@@ -230,6 +239,241 @@ TEST(DatabasePlaces, EveryEntryInDatabaseOrder) {
     }
   }
   EXPECT_EQ(at, list.size());
+}
+
+// The lookup as it was made over the list of every entry (databasePlaces) and the own places,
+// the reference the lookup in the database's records is held to.
+namespace by_list {
+
+std::string indicesOf(const Place& place) {
+  return std::to_string(place.region) + "/" + std::to_string(place.area) + "/" +
+         std::to_string(place.index);
+}
+
+std::string described(const Place& place) {
+  return platform::cp437ToUtf8(place.name() + ", " + place.areaName) + " (--place " +
+         indicesOf(place) + ")";
+}
+
+// The entries' names as UTF-8, in list order (converted once, for the speed of the test).
+const std::vector<std::string>& shownNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const Place& place : databasePlaces()) list.push_back(platform::cp437ToUtf8(place.name()));
+    return list;
+  }();
+  return names;
+}
+
+std::string coastalNamesakes(std::string_view name) {
+  std::string listed;
+  for (std::size_t i = 0; i < databasePlaces().size(); ++i) {
+    const Place& place = databasePlaces()[i];
+    const std::string& shown = shownNames()[i];
+    if (!place.coastal || place.heading || shown.size() <= name.size() + 2 ||
+        !equalIgnoringCase(std::string_view(shown).substr(0, name.size()), name) ||
+        shown.compare(name.size(), 2, " (") != 0)
+      continue;
+    listed +=
+        (listed.empty() ? "" : ", ") + ("'" + shown + "'") + " (--place " + indicesOf(place) + ")";
+  }
+  return listed;
+}
+
+// The entry of the indices, or the heading's message; nullopt for other refusals, whose messages
+// need no list.
+std::optional<Place> byIndices(int region, int area, int index, std::string* error) {
+  for (const Place& place : databasePlaces()) {
+    if (place.region != region || place.area != area || place.index != index) continue;
+    if (place.heading) {
+      *error = indicesOf(place) + " is the heading \"" +
+               platform::cp437ToUtf8(place.text.substr(1)) + "\", not a place";
+      return std::nullopt;
+    }
+    return place;
+  }
+  *error = "area " + std::to_string(region) + "/" + std::to_string(area) + " has no place " +
+           std::to_string(index);
+  return std::nullopt;
+}
+
+// A name: whether it is found, the place, its note, or the message.
+bool byName(std::string_view placeText, Place* out, std::string* error, std::string* note) {
+  placeText = trimmed(placeText);
+  note->clear();
+  const std::string given(placeText);
+  const std::string name = places::displayName(given.c_str());
+  const std::vector<Place> own = ownPlaces();
+  std::vector<std::string> ownShown;
+  for (const Place& place : own) ownShown.push_back(platform::cp437ToUtf8(place.name()));
+  std::vector<std::pair<const Place*, std::string_view>> candidates;
+  for (std::size_t i = 0; i < databasePlaces().size(); ++i)
+    if (!databasePlaces()[i].heading)
+      candidates.emplace_back(&databasePlaces()[i], shownNames()[i]);
+  for (std::size_t i = 0; i < own.size(); ++i) candidates.emplace_back(&own[i], ownShown[i]);
+  if (!name.empty()) {
+    std::vector<const Place*> named;
+    for (const auto& [place, shown] : candidates)
+      if (equalIgnoringCase(shown, name)) named.push_back(place);
+    if (!named.empty()) {
+      *out = *named.front();
+      if (named.size() > 1) {
+        *note = "'" + std::string(placeText) + "' names " + std::to_string(named.size()) +
+                " places; this is " + described(*named.front()) + "; the " +
+                (named.size() > 2 ? "others: " : "other: ");
+        for (std::size_t i = 1; i < named.size(); ++i)
+          *note += (i > 1 ? ", " : "") + described(*named[i]);
+      }
+      if (!out->coastal) {
+        const std::string namesakes = coastalNamesakes(name);
+        if (!namesakes.empty())
+          *note += (note->empty() ? "" : "; ") + described(*out) +
+                   " is inland, without tides; coastal entries of that name: " + namesakes;
+      }
+      return true;
+    }
+  }
+  const bool isArea =
+      std::any_of(databasePlaces().begin(), databasePlaces().end(),
+                  [&](const Place& place) { return areaMatches(placeText, place); });
+  std::string quoted = "'";
+  for (const char c : placeText) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  *error = "unknown place '" + platform::printable(placeText) + "'; " +
+           (isArea ? "it is an area; list its places with: biteline places --area "
+                   : "look for it with: biteline places --search ") +
+           platform::printable(quoted);
+  return false;
+}
+
+}  // namespace by_list
+
+::testing::AssertionResult samePlace(const Place& a, const Place& b) {
+  if (a.fromDatabase == b.fromDatabase && a.own == b.own && a.region == b.region &&
+      a.area == b.area && a.index == b.index && a.text == b.text && a.areaName == b.areaName &&
+      a.heading == b.heading && a.coastal == b.coastal && a.latitude.packed == b.latitude.packed &&
+      a.longitude.packed == b.longitude.packed && a.timeZone == b.timeZone &&
+      a.tideTimeDifference.packed == b.tideTimeDifference.packed &&
+      a.tideHeightPercent == b.tideHeightPercent && a.tideStation == b.tideStation)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << by_list::indicesOf(a) << " '" << a.text << "' and "
+                                       << by_list::indicesOf(b) << " '" << b.text << "' differ";
+}
+
+// The lookup of a name against the list's: found or not, the place, the note, the message.
+void expectAsByList(const std::string& given) {
+  Place place, expected;
+  std::string error, expectedError, note = "stale", expectedNote;
+  const bool found = findPlace(given, &place, &error, &note);
+  ASSERT_EQ(found, by_list::byName(given, &expected, &expectedError, &expectedNote)) << given;
+  if (found) {
+    EXPECT_TRUE(samePlace(place, expected)) << given;
+    EXPECT_EQ(note, expectedNote) << given;
+  } else {
+    EXPECT_EQ(error, expectedError) << given;
+  }
+}
+
+// Every entry by its indices and by the forms of its name: as it is shown, in upper and lower
+// case, with blanks around it, and as the stored text (a sub-item with its dot and blanks); every
+// area by its name.
+TEST(FindPlace, EveryEntryIsFoundAsTheListOfAllEntriesFoundIt) {
+  for (const Place& entry : databasePlaces()) {
+    const std::string indices = by_list::indicesOf(entry);
+    SCOPED_TRACE(indices);
+    Place place;
+    std::string error, expectedError;
+    const std::optional<Place> expected =
+        by_list::byIndices(entry.region, entry.area, entry.index, &expectedError);
+    ASSERT_EQ(findPlace(indices, &place, &error), expected.has_value()) << error;
+    if (expected) {
+      EXPECT_TRUE(samePlace(place, *expected));
+    } else {
+      EXPECT_EQ(error, expectedError);
+    }
+    std::string upper = entry.name(), lower = entry.name();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& given :
+         {entry.name(), upper, lower, "  " + entry.name() + " ", entry.text})
+      expectAsByList(given);
+    // An area's name is no place's (unless it is also an entry's): said once for each area.
+    if (entry.index == 0) expectAsByList(entry.areaName);
+  }
+  // One past the last entry of every area.
+  for (int r = 0; r <= places::regionCount; ++r) {
+    const int areas =
+        r == places::regionCount ? places::coastalAreaCount : places::regions[r].areaCount;
+    for (int a = 0; a < areas; ++a) {
+      const int count = r == places::regionCount ? places::coastalAreas[a].placeCount
+                                                 : places::regions[r].areas[a].placeCount;
+      Place place;
+      std::string error, expectedError;
+      EXPECT_FALSE(
+          findPlace(std::to_string(r) + "/" + std::to_string(a) + "/" + std::to_string(count),
+                    &place, &error));
+      EXPECT_FALSE(by_list::byIndices(r, a, count, &expectedError).has_value());
+      EXPECT_EQ(error, expectedError);
+    }
+  }
+}
+
+// Names that are no entry's, or several entries', or the user's own places' (some of them an
+// entry's name too), as the list found them.
+TEST(FindPlace, NamesOfSeveralPlacesAndOfNoneAsTheListOfAllEntries) {
+  places::clearSpecialPlaces();
+  const struct {
+    const char* name;
+    std::int16_t latitude, longitude;
+  } own[] = {{"Old Cabin", 4230, 7230},
+             {"Boston", 4221, 7104},
+             {"Gurnet Point", 4200, 7036},
+             {"chatham", 4141, 6957},
+             {"Old Cabin", 4231, 7231}};
+  for (const auto& o : own) {
+    const int slot = places::specialPlaceCount();
+    places::SpecialPlaceRecord& record = *places::specialPlaceSlot(slot);
+    record.name = {};
+    std::strncpy(record.name.data(), o.name, record.name.size() - 1);
+    record.latitude = {o.latitude};
+    record.longitude = {o.longitude};
+    record.timeZone = 5;
+    places::setSpecialPlaceCount(slot + 1);
+  }
+  for (const char* given : {"Boston",
+                            "boston",
+                            "Old Cabin",
+                            "OLD CABIN",
+                            "Gurnet Point",
+                            "Chatham",
+                            "Woods Corner",
+                            "Woods Hole",
+                            "Falmouth",
+                            "Nowhere",
+                            "Martha's Dock",
+                            "boston harbor",
+                            "Boston Harbor ",
+                            "barnstable a-c",
+                            "'Special' Places",
+                            "#Broad Sound ...",
+                            "Broad Sound ...",
+                            ".",
+                            ". ",
+                            "..",
+                            ".   Gurnet Point",
+                            ".Boston",
+                            "Gurnet",
+                            "",
+                            "   ",
+                            "Bost\xC3\xA9n",
+                            "\x01",
+                            "Chatham (inside)",
+                            "chatham (INSIDE)",
+                            "Sandwich",
+                            "Wareham",
+                            "Plymouth"})
+    expectAsByList(given);
+  places::clearSpecialPlaces();
 }
 
 TEST(ParsePosition, DecimalDegreesRoundedToTheMinute) {

@@ -131,5 +131,33 @@ TEST(ScreenPictureTest, EveryModeFillsTheFourByThreeScreenRowByRow) {
   }
 }
 
+// The screen picture's PNG made row by row from the framebuffer is the PNG of the picture made
+// whole, byte for byte: in every mode, and for a framebuffer narrower than the picture, whose
+// columns are scaled too.
+TEST(ScreenPictureTest, ItsPngIsMadeRowByRowWithTheSameBytes) {
+  struct Case {
+    int biosMode, width, height, colours;
+  };
+  for (const Case& c : {Case{kVgaMode, 640, 480, 16}, Case{kEgaMode, 640, 350, 16},
+                        Case{kCgaMode, 640, 200, 2}, Case{kEgaMode, 320, 350, 16}}) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    Framebuffer fb;
+    fb.width = c.width, fb.height = c.height, fb.colours = c.colours, fb.biosMode = c.biosMode;
+    for (int y = 0; y < fb.height; ++y)
+      for (int x = 0; x < fb.width; ++x)
+        fb.pixels.push_back(static_cast<std::uint8_t>((x * 7 + y * 3 + x * y / 5) % c.colours));
+    std::vector<std::uint8_t> whole, byRows;
+    std::string error;
+    ASSERT_TRUE(encodePng(screenPicture(fb), &whole, &error)) << error;
+    ASSERT_TRUE(encodeScreenPng(fb, &byRows, &error)) << error;
+    EXPECT_EQ(byRows, whole);
+  }
+  std::vector<std::uint8_t> png{1, 2, 3};
+  std::string error;
+  EXPECT_FALSE(encodeScreenPng(Framebuffer{}, &png, &error));
+  EXPECT_EQ(error, "no graphics mode is active");
+  EXPECT_TRUE(png.empty());
+}
+
 }  // namespace
 }  // namespace platform

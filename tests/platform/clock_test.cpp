@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::clock {
 namespace {
@@ -297,10 +298,62 @@ TEST_P(ZoneTableTest, ConvertsAsTheCLibraryDoesHourByHourAndAtEverySwitch) {
   }
 }
 
+// Steps a cursor `count` times by `step` seconds, each reading against `expected` (a function of
+// the time stamp): the local time and the time stamp the cursor has come to.
+template <typename Expected>
+::testing::AssertionResult walkAgrees(ClockCursor cursor, std::int64_t step, int count,
+                                      Expected expected) {
+  const std::int64_t first = cursor.timeStamp;
+  for (int i = 0; i <= count; ++i) {
+    if (i > 0) advanceClock(cursor, step);
+    const std::int64_t stamp = first + i * step;
+    if (cursor.timeStamp != stamp)
+      return ::testing::AssertionFailure() << "step " << i << " from " << first << " by " << step
+                                           << " came to " << cursor.timeStamp;
+    ::testing::AssertionResult same = sameLocalTime(cursor.local, expected(stamp), stamp);
+    if (!same) return same << " (step " << i << " from " << first << " by " << step << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The steps a cursor is walked by around a switch: to the second, a chart's column, an hour less
+// a second, and back.
+constexpr std::int64_t kSwitchSteps[] = {1, 360, 3599, -1, -360};
+
+// The cursor over the table as localTimeIn converts: across every switch and both ends of the
+// table by every step, a year a day and a week at a time, and whole years of the day-to-day rules
+// a chart's column (six minutes) at a time.
+TEST_P(ZoneTableTest, ClockCursorConvertsAsTheTableDoesOverTheYearAndAtEverySwitch) {
+  for (const int year : {1918, 1945, 1970, 1994, 2007, 2011, 2024, 2026, 2099}) {
+    SCOPED_TRACE(year);
+    const std::int64_t first = utcMidnight(year, 0, 1);
+    const std::int64_t end = utcMidnight(year + 1, 0, 1);
+    const ZoneTable table = readZoneTable(first, end);
+    const auto byTable = [&](std::int64_t t) { return localTimeIn(table, t); };
+    if (year == 1994 || year == 2011 || year == 2024) {
+      const int columns = static_cast<int>((end - first) / 360);
+      ASSERT_TRUE(walkAgrees(clockCursorIn(table, first), 360, columns, byTable));
+    }
+    ASSERT_TRUE(walkAgrees(clockCursorIn(table, first + 43207), kDay, 365, byTable));
+    ASSERT_TRUE(walkAgrees(clockCursorIn(table, first + 1), 7 * kDay + 1, 52, byTable));
+    std::vector<std::int64_t> edges = {first, end};
+    for (const ZoneOffset& entry : table.offsets) edges.push_back(entry.from);
+    for (const std::int64_t edge : edges) {
+      for (const std::int64_t step : kSwitchSteps) {
+        // From four steps before the edge (after it, going back) to four steps beyond it.
+        ASSERT_TRUE(walkAgrees(clockCursorIn(table, edge - 4 * step), step, 8, byTable)) << edge;
+        ASSERT_TRUE(walkAgrees(clockCursorIn(table, edge - 4 * step + 1), step, 8, byTable))
+            << edge;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Zones, ZoneTableTest,
     ::testing::Values(
         ZoneCase{"NewYork", "America/New_York", true, 0, 2},
+        ZoneCase{"Est5Edt", "EST5EDT", true, 0, 2},
         ZoneCase{"DefaultRule", kDefaultZone, false, 0, 2}, ZoneCase{"Utc", "UTC0", false, 0, 0},
         // Offsets of half and three quarters of an hour, with and without daylight saving.
         ZoneCase{"Kolkata", "Asia/Kolkata", true, 0, 0},
@@ -338,6 +391,65 @@ TEST(ClockTest, LocalTimeConvertsAsTheCLibraryDoes) {
   // Outside the years the clock keeps tables for, the C library converts.
   for (const std::int64_t t : {utcMidnight(1850, 6, 1), utcMidnight(2150, 6, 1)})
     ASSERT_TRUE(sameLocalTime(localTime(t), cLibrary(t), t));
+}
+
+// The cursor in the run's zone as localTime converts: whole years a chart's column at a time,
+// and to the second across every switch the walk passes.
+TEST(ClockTest, ClockCursorConvertsAsLocalTimeDoesOverWholeYears) {
+  const auto byLocalTime = [](std::int64_t t) { return localTime(t); };
+  for (const int year : {1901, 1944, 1994, 2007, 2026, 2099}) {
+    SCOPED_TRACE(year);
+    const std::int64_t first = utcMidnight(year, 0, 1);
+    const std::int64_t end = utcMidnight(year + 1, 0, 1);
+    ClockCursor cursor = clockCursor(first);
+    int switches = 0;
+    while (cursor.timeStamp < end) {
+      const ClockCursor before = cursor;
+      advanceClock(cursor, 360);
+      ASSERT_EQ(cursor.timeStamp, before.timeStamp + 360);
+      ASSERT_TRUE(sameLocalTime(cursor.local, localTime(cursor.timeStamp), cursor.timeStamp));
+      if (cursor.local.daylightSaving != before.local.daylightSaving) {
+        ++switches;
+        ASSERT_TRUE(walkAgrees(before, 1, 360, byLocalTime));
+      }
+    }
+    EXPECT_EQ(switches, usEasternRule(year).observed && !usEasternRule(year).fromYearStart ? 2 : 0)
+        << "the run's zone is New York's or its built-in rule";
+  }
+  // Outside the years of the tables the C library converts each step.
+  ASSERT_TRUE(walkAgrees(clockCursor(utcMidnight(1850, 6, 1) - 720), 360, 8, byLocalTime));
+  ASSERT_TRUE(walkAgrees(clockCursor(utcMidnight(1900, 0, 1) - 720), 360, 8, byLocalTime));
+}
+
+// The cursor by the built-in rule as easternTimeByRule converts: every year of the rules a day
+// and six minutes at a time (so that the walk passes every time of day), whole years of each kind
+// of rule a column at a time, and every switch and year end to the second.
+TEST(ClockTest, EasternCursorFollowsTheBuiltInRule) {
+  const auto byRule = [](std::int64_t t) { return easternTimeByRule(t); };
+  const std::int64_t first = utcMidnight(1900, 11, 31);
+  ASSERT_TRUE(walkAgrees(easternCursorByRule(first), kDay + 360,
+                         static_cast<int>((utcMidnight(2100, 0, 2) - first) / (kDay + 360)),
+                         byRule));
+  for (const int year : {1918, 1942, 1943, 1945, 1974, 1975, 1994, 2007, 2026}) {
+    SCOPED_TRACE(year);
+    const std::int64_t start = utcMidnight(year, 0, 1);
+    ASSERT_TRUE(walkAgrees(easternCursorByRule(start), 360,
+                           static_cast<int>((utcMidnight(year + 1, 0, 1) - start) / 360), byRule));
+  }
+  for (int year = 1901; year <= 2099; ++year) {
+    SCOPED_TRACE(year);
+    const DaylightSavingRule rule = usEasternRule(year);
+    // The year's end at 05:00 UTC, the switches at 07:00 and 06:00 UTC.
+    std::vector<std::int64_t> edges = {utcMidnight(year, 0, 1) + 5 * 3600};
+    if (rule.observed && !rule.fromYearStart)
+      edges.push_back(utcMidnight(year, rule.startMonth, rule.startDay) + 7 * 3600);
+    if (rule.observed && !rule.toYearEnd)
+      edges.push_back(utcMidnight(year, rule.endMonth, rule.endDay) + 6 * 3600);
+    for (const std::int64_t edge : edges) {
+      for (const std::int64_t step : kSwitchSteps)
+        ASSERT_TRUE(walkAgrees(easternCursorByRule(edge - 4 * step), step, 8, byRule)) << edge;
+    }
+  }
 }
 
 }  // namespace
