@@ -41,9 +41,9 @@ int runBest(std::span<char* const> words) {
   std::string species;
   int status = 0;
   const auto made = [&](std::size_t i, DayRecord&& day) {
-    if (!curves) {
-      day.timeLabels = {};
-      day.tideHeights = {};
+    if (!curves) {  // their memory goes too, not only their elements
+      day.timeLabels = std::vector<std::string>();
+      day.tideHeights = std::vector<float>();
     }
     ring[i % window] = std::move(day);
   };

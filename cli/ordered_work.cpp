@@ -69,10 +69,20 @@ bool runInOrder(std::size_t count, int threads, std::size_t window,
     } catch (const std::system_error&) {
       // Fewer threads than asked for (a process limit): those that started share the items.
     }
+    // However the caller leaves (a work or a take that throws included), the helpers stop
+    // waiting before they are joined.
+    struct StopHelpers {
+      Progress& progress;
+      ~StopHelpers() {
+        const std::lock_guard<std::mutex> held(progress.lock);
+        progress.stopped = true;
+        progress.changed.notify_all();
+      }
+    } stopHelpers{progress};
     std::unique_lock<std::mutex> held(progress.lock);
     while (progress.taken < count) {
       if (progress.done[progress.taken]) {
-        // Its turn: taken first, so that the output never waits for work the caller chose.
+        // Its turn comes first: the caller writes what is done before it starts more work.
         const std::size_t i = progress.taken;
         held.unlock();
         const bool more = take(i);
@@ -90,9 +100,7 @@ bool runInOrder(std::size_t count, int threads, std::size_t window,
         progress.changed.wait(held);
       }
     }
-    progress.stopped = true;
-    progress.changed.notify_all();
-  }  // every helper joined here: its work ended
+  }  // the helpers stopped, then joined here: their work ended
   return completed;
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -106,6 +107,26 @@ TEST(RunInOrder, ATakeThatStopsEndsTheWork) {
     // Nothing started beyond the window of the stopping take.
     EXPECT_LT(highest.load(), kStop + kWindow);
   }
+}
+
+// A take that throws leaves runInOrder with its exception once the other threads have ended.
+TEST(RunInOrder, ATakeThatThrowsEndsTheRun) {
+  std::atomic<int> running{0};
+  const auto run = [&] {
+    runInOrder(
+        100, 4, 8,
+        [&](std::size_t) {
+          ++running;
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+          --running;
+        },
+        [](std::size_t i) {
+          if (i == 2) throw std::runtime_error("take");
+          return true;
+        });
+  };
+  EXPECT_THROW(run(), std::runtime_error);
+  EXPECT_EQ(running.load(), 0);
 }
 
 TEST(RunSideBySide, WorksEveryItemOnce) {
