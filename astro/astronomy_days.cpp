@@ -1,6 +1,8 @@
 #include "astro/astronomy_days.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "astro/moon_phase.h"
@@ -73,46 +75,71 @@ RiseSetResult switchDayRiseSet(Body body, double dayNumber, double startOffset, 
 
 }  // namespace
 
-AstronomyDays computeAstronomyDays(const Observer& place, const calendar::Date& date,
-                                   std::int64_t chartStart, const Progress& progress) {
-  AstronomyDays days{};
-  ClockOffset offset = startClockOffset(place.timeZone);
-  const double longitude = -place.longitude.classicDegrees() * kRadiansPerDegree;  // east positive
-  const double latitude = place.latitude.classicDegrees() * kRadiansPerDegree;
-  // 14:24 UT of the day before the chosen date: with the offset removed it selects the right
-  // calendar day for every offset between -9.6 and +14.4 hours.
-  double dayNumber = dayNumberFromDate(date.month + 1, date.day, date.year) - 0.4;
+bool AstronomyDayInput::sameAs(const AstronomyDayInput& other) const {
+  return dayStart == other.dayStart &&
+         std::bit_cast<std::uint64_t>(dayNumber) == std::bit_cast<std::uint64_t>(other.dayNumber) &&
+         std::bit_cast<std::uint64_t>(utOffsetHours) ==
+             std::bit_cast<std::uint64_t>(other.utOffsetHours);
+}
 
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    AstronomyDay& day = days[i];
-    day.illuminationPercent = static_cast<float>(moonIllumination(dayNumber));
+AstronomyDayInputs astronomyDayInputs(const Observer& place, const calendar::Date& date,
+                                      std::int64_t chartStart) {
+  AstronomyDayInputs inputs{};
+  ClockOffset offset = startClockOffset(place.timeZone);
+  // 14:24 UT of the day before the chosen date: with the offset removed it selects the right
+  // calendar day for every offset between -9.6 and +14.4 hours. The days after it count on from
+  // there; for the calendar's years the sums give a day the same bits in every table that holds
+  // it, though the tables' users compare them rather than count on it.
+  double dayNumber = dayNumberFromDate(date.month + 1, date.day, date.year) - 0.4;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    // The offset follows the daylight-saving reading of each day in turn (entered once, left
+    // once): the day's value can depend on the days before it in the table.
     const std::int64_t dayStamp = chartStart + static_cast<std::int64_t>(i) * 86400;
     applyDaylightSaving(offset, platform::clock::localTime(dayStamp).daylightSaving);
-
-    // The offsets at the day's first and last hour differ on the days the clock changes.
-    const std::int64_t dayStart =
-        86400 * (calendar::daysSince1970(date) - 1 + static_cast<std::int64_t>(i));
-    const double startOffset = offsetAt(place.timeZone, dayStart + place.timeZone * kHour);
-    const double endOffset = offsetAt(place.timeZone, dayStart + (place.timeZone + 23) * kHour);
-    const bool switchDay = startOffset != endOffset;
-    const auto riseSet = [&](Body body) {
-      return switchDay
-                 ? switchDayRiseSet(body, dayNumber, startOffset, endOffset, dayStart,
-                                    place.timeZone, longitude, latitude, progress)
-                 : dayRiseSet(body, dayNumber, offset.utOffsetHours, longitude, latitude, progress);
-    };
-
-    const RiseSetResult sun = riseSet(Body::sun);
-    day.sunrise = riseTime(sun);
-    day.sunset = setTime(sun);
-
-    const RiseSetResult moon = riseSet(Body::moon);
-    day.moonNearness = static_cast<float>(nearnessIndex(moon.moonParallax));
-    day.moonrise = riseTime(moon);
-    day.moonset = setTime(moon);
-
+    inputs[i] = {86400 * (calendar::daysSince1970(date) - 1 + static_cast<std::int64_t>(i)),
+                 dayNumber, offset.utOffsetHours};
     dayNumber = dayNumber + 1.0;
   }
+  return inputs;
+}
+
+AstronomyDay computeAstronomyDay(const Observer& place, const AstronomyDayInput& input,
+                                 const Progress& progress) {
+  AstronomyDay day;
+  const double longitude = -place.longitude.classicDegrees() * kRadiansPerDegree;  // east positive
+  const double latitude = place.latitude.classicDegrees() * kRadiansPerDegree;
+  const double dayNumber = input.dayNumber;
+  day.illuminationPercent = static_cast<float>(moonIllumination(dayNumber));
+
+  // The offsets at the day's first and last hour differ on the days the clock changes.
+  const std::int64_t dayStart = input.dayStart;
+  const double startOffset = offsetAt(place.timeZone, dayStart + place.timeZone * kHour);
+  const double endOffset = offsetAt(place.timeZone, dayStart + (place.timeZone + 23) * kHour);
+  const bool switchDay = startOffset != endOffset;
+  const auto riseSet = [&](Body body) {
+    return switchDay
+               ? switchDayRiseSet(body, dayNumber, startOffset, endOffset, dayStart, place.timeZone,
+                                  longitude, latitude, progress)
+               : dayRiseSet(body, dayNumber, input.utOffsetHours, longitude, latitude, progress);
+  };
+
+  const RiseSetResult sun = riseSet(Body::sun);
+  day.sunrise = riseTime(sun);
+  day.sunset = setTime(sun);
+
+  const RiseSetResult moon = riseSet(Body::moon);
+  day.moonNearness = static_cast<float>(nearnessIndex(moon.moonParallax));
+  day.moonrise = riseTime(moon);
+  day.moonset = setTime(moon);
+  return day;
+}
+
+AstronomyDays computeAstronomyDays(const Observer& place, const calendar::Date& date,
+                                   std::int64_t chartStart, const Progress& progress) {
+  const AstronomyDayInputs inputs = astronomyDayInputs(place, date, chartStart);
+  AstronomyDays days{};
+  for (std::size_t i = 0; i < days.size(); ++i)
+    days[i] = computeAstronomyDay(place, inputs[i], progress);
   return days;
 }
 

@@ -32,6 +32,26 @@ struct Observer {
   std::int16_t timeZone = 0;
 };
 
+// What one day of the table is computed from besides the place. Consecutive tables share three
+// of their days; a day of one table is that of another wherever their inputs are the same.
+struct AstronomyDayInput {
+  std::int64_t dayStart = 0;   // 00:00 UT of the day's date, seconds since 1970
+  double dayNumber = 0.0;      // 14:24 UT of the day, as the table counts it on from its first
+  double utOffsetHours = 0.0;  // the clock's offset the table carried to the day
+  // The same bits (not only the same values): the day's numbers are those of these bits.
+  bool sameAs(const AstronomyDayInput& other) const;
+};
+using AstronomyDayInputs = std::array<AstronomyDayInput, 4>;
+
+// The inputs of the four days of the table for the place and the chosen date; `chartStart` as
+// for computeAstronomyDays.
+AstronomyDayInputs astronomyDayInputs(const Observer& place, const calendar::Date& date,
+                                      std::int64_t chartStart);
+// One day of the table from its inputs: a function of the place, `input` and the zone's clock
+// alone.
+AstronomyDay computeAstronomyDay(const Observer& place, const AstronomyDayInput& input,
+                                 const Progress& progress = {});
+
 // The table for the place and the chosen date. `chartStart` (seconds since 1970 UTC) stands for
 // 16:00 local standard time on the day before the date; it only serves to ask the platform
 // whether daylight saving time is in effect on each of the four days. `progress` is called as the

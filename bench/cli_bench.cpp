@@ -1,9 +1,10 @@
-// The command line's work: the 31 chart passes of a month with their ratings and the lookup of a
-// place, in the program; and whole runs of the program, start to exit (loading included), for
-// `--version`, `chart --png`, `day --json`, a 24-pin printout and `month --json`, with the peak
-// memory of the run (peak_rss_kb). With BITELINE_BENCH_COMPARE naming another build of the
-// program (an earlier one), each whole run is measured for it too, side by side in the same run
-// (the `*_compared` rows).
+// The command line's work: the 31 chart passes of a month with their ratings, in the program, and
+// its records with each chart's astronomy computed alone or shared among the month's charts; the
+// lookup of a place; and whole runs of the program, start to exit (loading included), for
+// `--version`, `chart --png`, `day --json`, a 24-pin printout and `month --json` (also on one
+// thread and on eight), with the peak memory of the run (peak_rss_kb). With BITELINE_BENCH_COMPARE
+// naming another build of the program (an earlier one), each whole run is measured for it too,
+// side by side in the same run (the `*_compared` rows).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "astro/astronomy_days.h"
+#include "calendar/calendar.h"
 #include "cli/day_outlook.h"
+#include "cli/day_record.h"
 #include "cli/place_query.h"
 
 extern char** environ;
@@ -71,8 +75,35 @@ const char* programPath(bool compared) {
   return other != nullptr && *other != '\0' ? other : nullptr;
 }
 
-// Runs the program with `args` in a scratch directory, its output to /dev/null.
-void BM_Program(benchmark::State& state, bool compared, std::vector<std::string> args) {
+// The records of a month on one thread, each chart computing its own four astronomy days (alone)
+// or reading them from the days computed once for the month (shared), as month does.
+void BM_MonthRecords(benchmark::State& state, const char* placeText, bool shared) {
+  cli::Place place;
+  std::string error;
+  if (!cli::findPlace(placeText, &place, &error)) return state.SkipWithError(error.c_str());
+  std::vector<calendar::Date> dates;
+  for (int d = 1; d <= 31; ++d) dates.push_back({1994, 6, d});  // July
+  for (auto _ : state) {
+    std::vector<astro::AstronomyDays> astronomy;
+    if (shared) astronomy = cli::sharedAstronomy(place, dates, 1);
+    int rating = 0;
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+      const cli::DayRecord record = cli::dayRecord(
+          place, cli::computeDay(place, dates[i], {}, shared ? &astronomy[i] : nullptr));
+      rating += record.rating;
+    }
+    benchmark::DoNotOptimize(rating);
+  }
+}
+BENCHMARK_CAPTURE(BM_MonthRecords, boston_alone, "6/2/5", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MonthRecords, boston_shared, "6/2/5", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MonthRecords, amherst_alone, "Amherst", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MonthRecords, amherst_shared, "Amherst", true)->Unit(benchmark::kMillisecond);
+
+// Runs the program (this build, or with `compared` the other) with `args` in a scratch
+// directory, its output to /dev/null; `threads`, when not empty, is its BITELINE_THREADS.
+void BM_Program(benchmark::State& state, bool compared, std::vector<std::string> args,
+                std::string threads = {}) {
   const char* program = programPath(compared);
   if (program == nullptr)
     return state.SkipWithError("set BITELINE_BENCH_COMPARE to another build of the program");
@@ -86,12 +117,21 @@ void BM_Program(benchmark::State& state, bool compared, std::vector<std::string>
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable)
+    if (!threads.empty() && std::string(*variable).rfind("BITELINE_THREADS=", 0) != 0)
+      variables.emplace_back(*variable);
+  if (!threads.empty()) variables.push_back("BITELINE_THREADS=" + threads);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   long peakKb = 0;
   for (auto _ : state) {
     pid_t child = 0;
     int status = 0;
     rusage usage{};
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(),
+                    threads.empty() ? environ : envp.data()) != 0 ||
         wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
       state.SkipWithError("the program failed");
@@ -117,5 +157,14 @@ BITELINE_PROGRAM_RUN(day_json_gurnet,
                      {"day", "--place", "6/4/4", "--date", "1994-06-15", "--json"});
 BITELINE_PROGRAM_RUN(chart_png_gurnet,
                      {"chart", "--place", "6/4/4", "--date", "1994-06-15", "--png", "chart.png"});
+// The month on one thread and on eight: the days side by side should take less time.
+BENCHMARK_CAPTURE(BM_Program, month_json_1_thread, false,
+                  {"month", "--place", "6/4/4", "--date", "1994-06", "--json"}, "1")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Program, month_json_8_threads, false,
+                  {"month", "--place", "6/4/4", "--date", "1994-06", "--json"}, "8")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -13,10 +13,12 @@
 namespace chart {
 
 ChartPass dayChartPass(const selection::SelectionState& state, TideModel model,
-                       const tides::StationChoice& station) {
+                       const tides::StationChoice& station,
+                       const std::optional<astro::AstronomyDays>& astronomy) {
   ChartDrawing noDrawing;
   ChartRequest request = chartRequest(state, firstChartContent(state));
   setTideModel(request, model, station);
+  request.astronomy = astronomy;
   return computeChart(request, noDrawing);
 }
 

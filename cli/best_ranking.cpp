@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 #include "platform/cp437.h"
 #include "platform/printable.h"
@@ -60,6 +61,24 @@ std::vector<RankedDay> rankDays(std::span<const DayRecord> days, const std::stri
   ranked.resize(std::min(ranked.size(), static_cast<std::size_t>(std::max(top, 0))));
   for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i].rank = static_cast<int>(i) + 1;
   return ranked;
+}
+
+void keepTop(std::vector<DayRecord>& days, const std::string& species, int top) {
+  const std::size_t kept = static_cast<std::size_t>(std::max(top, 0));
+  while (days.size() > kept) {
+    // The last of the ranking: the lowest value, and of equal ones the latest.
+    std::size_t last = 0;
+    int lastActivity = 0;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      const int activity = species.empty() ? -1 : activityOf(days[i], species);
+      if (i == 0 || activity < lastActivity ||
+          (activity == lastActivity && days[i].rating <= days[last].rating)) {
+        last = i;
+        lastActivity = activity;
+      }
+    }
+    days.erase(days.begin() + static_cast<std::ptrdiff_t>(last));
+  }
 }
 
 }  // namespace cli

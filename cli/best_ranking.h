@@ -21,4 +21,9 @@ bool findSpecies(const DayRecord& day, const std::string& name, std::string* fou
 std::vector<RankedDay> rankDays(std::span<const DayRecord> days, const std::string& species,
                                 int top);
 
+// Drops from `days` (in their order) the days that rank after the first `top`, as rankDays ranks
+// them, so that rankDays of what is left gives the same days: days can be ranked as they come
+// with no more than `top` + 1 held.
+void keepTop(std::vector<DayRecord>& days, const std::string& species, int top);
+
 }  // namespace cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "cli/day_writers.h"
 #include "cli/ics.h"
 #include "cli/offscreen_chart.h"
+#include "cli/ordered_work.h"
+#include "cli/text_format.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/printable.h"
@@ -190,70 +193,117 @@ int printIcs(const Place& place, std::span<const DayRecord* const> days, bool ti
   return finishOutput();
 }
 
-int computeConsecutiveDays(const Options& options, int count, Place* place,
-                           std::vector<DayRecord>* days) {
+int readConsecutiveDays(const Options& options, int count, DayList* list) {
   calendar::Date first;
   std::string error;
   bool usage = false;
-  if (!readPlaceAndDate(options, place, &first, &error, &usage)) return usageError(error, usage);
-  TideChoice tide;
-  if (!readTideModel(&options, &tide.model)) return kUsageError;
-  if (!readStation(options, selectionFor(*place, first), tide.model, &tide.station, &error))
+  Place& place = list->place;
+  if (!readPlaceAndDate(options, &place, &first, &error, &usage)) return usageError(error, usage);
+  if (!readTideModel(&options, &list->tide.model)) return kUsageError;
+  if (!readStation(options, selectionFor(place, first), list->tide.model, &list->tide.station,
+                   &error))
     return usageError(error, false);
 
-  noteStandardTimeAllYear(*place, first.year);
-  int threads = 1;
-  if (!readThreadCount(&threads)) return kUsageError;
-  std::vector<calendar::Date> dates;
+  noteStandardTimeAllYear(place, first.year);
+  if (!readThreadCount(&list->threads)) return kUsageError;
+  list->dates.clear();
   for (int i = 0; i < count; ++i)
-    dates.push_back(calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + i));
-  *days = dayRecords(*place, dates, threads, tide);
+    list->dates.push_back(calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + i));
   return 0;
 }
 
-int printDayList(const Place& place, std::span<const DayRecord> days, OutputFormat output,
-                 bool icsTides, std::string (*text)(const Place&, std::span<const DayRecord>)) {
-  switch (output) {
-    case OutputFormat::json: {
-      JsonWriter json;
-      json.beginArray();
-      for (const DayRecord& day : days) writeDayJson(json, place, day);
-      json.endArray();
-      return printJson(json);
+int writeDayList(const DayList& list, OutputFormat output, bool icsTides, DayListHeading heading) {
+  keepRunningWithoutReader();
+  const Place& place = list.place;
+  // A day's output, made on the thread that computed the day, until it is written.
+  struct Piece {
+    std::string text;
+    bool finite = true;  // every number of the day's JSON was finite
+  };
+  const std::size_t window = reportWindow(list.threads);
+  std::vector<Piece> ring(window);
+  const auto made = [&](std::size_t i, DayRecord&& day) {
+    Piece& piece = ring[i % window];
+    piece.finite = true;
+    switch (output) {
+      case OutputFormat::json: {
+        JsonWriter json;
+        writeDayJson(json, place, day);
+        piece.finite = json.allFinite();
+        piece.text = (i == 0 ? "[" : ",") + json.text();
+        break;
+      }
+      case OutputFormat::ics:
+        piece.text =
+            (i == 0 ? icsBegin(place) : std::string()) + icsDayEvents(place, day, icsTides);
+        break;
+      case OutputFormat::csv:
+        piece.text =
+            utf8Text((i == 0 ? csvHeading(place, day) : std::string()) + csvDayLine(place, day));
+        break;
+      case OutputFormat::text:
+        piece.text = utf8Text((i == 0 ? heading(place, day, list.dates) : std::string()) +
+                              dayListRow(place, day));
+        break;
     }
-    case OutputFormat::ics: {
-      std::vector<const DayRecord*> all;
-      for (const DayRecord& day : days) all.push_back(&day);
-      return printIcs(place, all, icsTides);
+  };
+  int status = 0;
+  const auto take = [&](std::size_t i) {
+    Piece& piece = ring[i % window];
+    if (!piece.finite) {
+      status = notFiniteError(i == 0 ? nullptr : &list.dates[i]);
+      return false;
     }
-    case OutputFormat::csv:
-      printText(monthCsv(place, days));
-      break;
-    case OutputFormat::text:
-      printText(text(place, days));
-      break;
-  }
-  return finishOutput();
+    status = writeNow(piece.text);
+    piece = {};  // written: only the days in the window keep their text
+    return status == 0;
+  };
+  if (!streamDayRecords(place, list.dates, list.threads, list.tide, window, made, take))
+    return status;
+  if (output == OutputFormat::json) status = writeNow(list.dates.empty() ? "[]\n" : "]\n");
+  if (output == OutputFormat::ics) status = writeNow(icsEnd());
+  return status != 0 ? status : finishOutput();
 }
 
 void printText(const std::string& cp437) { std::fputs(utf8Text(cp437).c_str(), stdout); }
 
-int printJson(const JsonWriter& json) {
-  if (!json.allFinite()) {
+int notFiniteError(const calendar::Date* day) {
+  if (day == nullptr)
     return internalError("a computed value is not a finite number; nothing written");
-  }
+  return internalError(format(
+      "a computed value of %04d-%02d-%02d is not a finite number; the output ends before that day",
+      day->year, day->month + 1, day->day));
+}
+
+int printJson(const JsonWriter& json) {
+  if (!json.allFinite()) return notFiniteError(nullptr);
   std::fputs(json.text().c_str(), stdout);
   std::fputc('\n', stdout);
   return finishOutput();
 }
 
+namespace {
+
+int outputError(int error) {
+  std::fprintf(stderr, "biteline: cannot write the output: %s\n", std::strerror(error));
+  return kUsageError;
+}
+
+}  // namespace
+
 int finishOutput() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "biteline: cannot write the output: %s\n", std::strerror(errno));
-    return kUsageError;
-  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return outputError(errno);
   return 0;
 }
+
+int writeNow(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0 ||
+      std::ferror(stdout))
+    return outputError(errno);  // still that of the failed write: nothing ran since
+  return 0;
+}
+
+void keepRunningWithoutReader() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool readThreadCount(int* threads) {
   constexpr int kMostThreads = 256;

@@ -43,16 +43,37 @@ bool readOutputFormat(const Options& options, OutputFormat* format);
 // The calendar (cli/ics.h) of the days on stdout.
 int printIcs(const Place& place, std::span<const DayRecord* const> days, bool tides);
 
-// The place, the first day and the tide model of a `days` or `best` command, and the records of
-// `count` consecutive days from it (each of its own year where they run into the next), computed
-// side by side; 0, or the status of the usage error it reported.
-int computeConsecutiveDays(const Options& options, int count, Place* place,
-                           std::vector<DayRecord>* days);
+// The days a `days`, `best` or `month` command reports: the place, the dates, the tide model and
+// the threads they are computed on.
+struct DayList {
+  Place place;
+  std::vector<calendar::Date> dates;
+  TideChoice tide;
+  int threads = 1;
+};
 
-// A run of days on stdout as `days` and `month` write them: the JSON array of the day objects,
-// the calendar, the CSV, or the text `text` makes of them; the exit status.
-int printDayList(const Place& place, std::span<const DayRecord> days, OutputFormat output,
-                 bool icsTides, std::string (*text)(const Place&, std::span<const DayRecord>));
+// The place, the first day and the tide model of a `days` or `best` command, and its `count`
+// consecutive days from there (each of its own year where they run into the next); 0, or the
+// status of the usage error it reported.
+int readConsecutiveDays(const Options& options, int count, DayList* list);
+
+// What the text of a run of days starts with, from the place, the first day's record and the
+// dates.
+using DayListHeading = std::string (*)(const Place& place, const DayRecord& first,
+                                       std::span<const calendar::Date> dates);
+
+// A run of days on stdout as `days` and `month` write them, day by day as the days are computed:
+// the JSON array of the day objects, the calendar, the CSV, or the text of `heading` and a row a
+// day. A day's output is written once it and every day before it are done, and a write that fails
+// ends the run at once with its one line; the exit status.
+int writeDayList(const DayList& list, OutputFormat output, bool icsTides, DayListHeading heading);
+
+// Writes `text` to stdout and hands it on at once: 0, or kUsageError after the one-line message
+// when it cannot be written.
+int writeNow(std::string_view text);
+// From here on a reader that goes away makes the writes fail with their message, instead of
+// ending the program without one.
+void keepRunningWithoutReader();
 
 // Code page 437 text as UTF-8, its line ends kept.
 std::string utf8Text(std::string_view cp437);
@@ -60,6 +81,9 @@ std::string utf8Text(std::string_view cp437);
 void printText(const std::string& cp437);
 // The JSON and a line end on stdout; nothing when a value was not a finite number.
 int printJson(const JsonWriter& json);
+// The one line of a JSON value that is not a finite number (JSON has none): nothing was written,
+// or (`day` given) the output written day by day ends before that day; kInternalError.
+int notFiniteError(const calendar::Date* day);
 // Flushes stdout: 0, or kUsageError after a message when the output could not be written.
 int finishOutput();
 

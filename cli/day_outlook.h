@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "astro/astronomy_days.h"
 #include "calendar/calendar.h"
 #include "chart/activity.h"
 #include "chart/best_times.h"
@@ -29,7 +31,19 @@ struct TideChoice {
   tides::StationChoice station;
 };
 
-DayOutlook computeDay(const Place& place, const calendar::Date& date, const TideChoice& tide = {});
+// The day's outlook; with `astronomy`, its chart reads its four astronomy days from there (those
+// sharedAstronomy gives it).
+DayOutlook computeDay(const Place& place, const calendar::Date& date, const TideChoice& tide = {},
+                      const astro::AstronomyDays* astronomy = nullptr);
+
+// The four astronomy days of the chart of each of `dates` at the place, as each chart computes
+// them, with every calendar day computed once and shared by the charts that hold it (on up to
+// `threads` threads). A day is shared only where each chart computes it from the same inputs: a
+// zone that changes its clock twice within a chart's four days gives the day a clock offset of
+// that chart's own.
+std::vector<astro::AstronomyDays> sharedAstronomy(const Place& place,
+                                                  std::span<const calendar::Date> dates,
+                                                  int threads);
 
 // Every day of `month` (0 = January) of `year`, in order, one after another (dayRecords computes
 // days side by side).

@@ -1,14 +1,13 @@
 #include "cli/day_record.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 #include "chart/activity.h"
 #include "chart/layout.h"
+#include "cli/ordered_work.h"
 #include "cli/text_format.h"
 #include "platform/clock.h"
 
@@ -132,24 +131,26 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook) {
   return record;
 }
 
+bool streamDayRecords(const Place& place, std::span<const calendar::Date> dates, int threads,
+                      const TideChoice& tide, std::size_t window,
+                      const std::function<void(std::size_t, DayRecord&&)>& made,
+                      const std::function<bool(std::size_t)>& take) {
+  const std::vector<astro::AstronomyDays> astronomy = sharedAstronomy(place, dates, threads);
+  return runInOrder(
+      dates.size(), threads, window,
+      [&](std::size_t i) {
+        made(i, dayRecord(place, computeDay(place, dates[i], tide, &astronomy[i])));
+      },
+      take);
+}
+
 std::vector<DayRecord> dayRecords(const Place& place, std::span<const calendar::Date> dates,
                                   int threads, const TideChoice& tide) {
   std::vector<DayRecord> records(dates.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < dates.size(); i = next++)
-      records[i] = dayRecord(place, computeDay(place, dates[i], tide));
-  };
-  const std::size_t wanted = std::min(dates.size(), static_cast<std::size_t>(std::max(threads, 1)));
-  {
-    std::vector<std::jthread> pool;
-    try {
-      for (std::size_t t = 1; t < wanted; ++t) pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      // Fewer threads than asked for (a process limit): those that started share the days.
-    }
-    work();
-  }  // every thread joined here, before the records are handed out
+  streamDayRecords(
+      place, dates, threads, tide, dates.size(),
+      [&](std::size_t i, DayRecord&& record) { records[i] = std::move(record); },
+      [](std::size_t) { return true; });
   return records;
 }
 

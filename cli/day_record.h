@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -100,8 +102,18 @@ DayRecord dayRecord(const Place& place, const DayOutlook& outlook);
 
 // The records of `dates` at `place`, in order, each made from its own chart pass, which is
 // dropped once its record is made. The days are computed side by side on up to `threads` threads
-// (the engines share no state between passes): the records are those of one day after another.
+// (the engines share no state between passes, and the charts' astronomy days are computed once
+// for all of them, sharedAstronomy): the records are those of one day after another.
 std::vector<DayRecord> dayRecords(const Place& place, std::span<const calendar::Date> dates,
                                   int threads, const TideChoice& tide = {});
+
+// The same records handed over as they are made, for a report written day by day: made(i, record)
+// on the thread that made record i (several at once, in any order), take(i) on the calling thread
+// in date order as soon as record i and every take before it are done (runInOrder, with its
+// `window`). take returns false to stop: no day starts after it, and the result is false.
+bool streamDayRecords(const Place& place, std::span<const calendar::Date> dates, int threads,
+                      const TideChoice& tide, std::size_t window,
+                      const std::function<void(std::size_t, DayRecord&&)>& made,
+                      const std::function<bool(std::size_t)>& take);
 
 }  // namespace cli

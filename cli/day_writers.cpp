@@ -275,28 +275,39 @@ void writeDayJson(JsonWriter& json, const Place& place, const DayRecord& day,
   json.endObject();
 }
 
-std::string monthText(const Place& place, std::span<const DayRecord> days) {
-  const calendar::Date& first = days.front().date;
+std::string monthHeading(const Place& place, const DayRecord& first) {
   std::string text = placeHeading(place);
   text += format("%s %d: each day's rating (0 to 100) and best periods, start-end (peak)\n\n",
-                 calendar::monthNames[static_cast<std::size_t>(first.month)], first.year);
-  text += stationLine(days.front());
-  text += rowsHeader("", "");
-  for (const DayRecord& day : days) text += dayRow(place, day, "", "");
+                 calendar::monthNames[static_cast<std::size_t>(first.date.month)], first.date.year);
+  text += stationLine(first);
+  return text + rowsHeader("", "");
+}
+
+std::string daysHeading(const Place& place, const DayRecord& first, std::size_t dayCount,
+                        const calendar::Date& last) {
+  std::string text = placeHeading(place);
+  const calendar::Date& start = first.date;
+  text += format(
+      "%zu days, %04d-%02d-%02d to %04d-%02d-%02d: each day's rating (0 to 100) and "
+      "best periods\n\n",
+      dayCount, start.year, start.month + 1, start.day, last.year, last.month + 1, last.day);
+  text += stationLine(first);
+  return text + rowsHeader("", "");
+}
+
+std::string dayListRow(const Place& place, const DayRecord& day) {
+  return dayRow(place, day, "", "");
+}
+
+std::string monthText(const Place& place, std::span<const DayRecord> days) {
+  std::string text = monthHeading(place, days.front());
+  for (const DayRecord& day : days) text += dayListRow(place, day);
   return text;
 }
 
 std::string daysText(const Place& place, std::span<const DayRecord> days) {
-  std::string text = placeHeading(place);
-  const calendar::Date& first = days.front().date;
-  const calendar::Date& last = days.back().date;
-  text += format(
-      "%zu days, %04d-%02d-%02d to %04d-%02d-%02d: each day's rating (0 to 100) and "
-      "best periods\n\n",
-      days.size(), first.year, first.month + 1, first.day, last.year, last.month + 1, last.day);
-  text += stationLine(days.front());
-  text += rowsHeader("", "");
-  for (const DayRecord& day : days) text += dayRow(place, day, "", "");
+  std::string text = daysHeading(place, days.front(), days.size(), days.back().date);
+  for (const DayRecord& day : days) text += dayListRow(place, day);
   return text;
 }
 
@@ -358,12 +369,17 @@ std::string bestCsv(const Place& place, std::span<const RankedDay> ranked,
   return text;
 }
 
+std::string csvHeading(const Place& place, const DayRecord& first) {
+  return std::string(kCsvHeader) + (hasWaters(place, first) ? ",tides\n" : "\n");
+}
+
+// The lists within a field are separated by blanks (periods) and semicolons (waters); an event
+// that does not happen is an empty field.
+std::string csvDayLine(const Place& place, const DayRecord& day) { return csvRow(place, day); }
+
 std::string monthCsv(const Place& place, std::span<const DayRecord> days) {
-  // The lists within a field are separated by blanks (periods) and semicolons (waters); an
-  // event that does not happen is an empty field.
-  std::string text = kCsvHeader;
-  text += hasWaters(place, days.front()) ? ",tides\n" : "\n";
-  for (const DayRecord& day : days) text += csvRow(place, day);
+  std::string text = csvHeading(place, days.front());
+  for (const DayRecord& day : days) text += csvDayLine(place, day);
   return text;
 }
 

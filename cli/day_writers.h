@@ -4,6 +4,7 @@
 // lines, a coastal place's high and low waters on a line of their own.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -38,6 +39,16 @@ std::string monthCsv(const Place& place, std::span<const DayRecord> days);
 
 // One row a day of consecutive days.
 std::string daysText(const Place& place, std::span<const DayRecord> days);
+
+// The pieces of those reports, for writing them day by day: what comes before the first day's
+// row (the place, the span of days, the station of the waters, which the first day's record
+// names, and the column heads), then each day's row (dayListRow, csvDayLine).
+std::string monthHeading(const Place& place, const DayRecord& first);
+std::string daysHeading(const Place& place, const DayRecord& first, std::size_t dayCount,
+                        const calendar::Date& last);
+std::string dayListRow(const Place& place, const DayRecord& day);
+std::string csvHeading(const Place& place, const DayRecord& first);
+std::string csvDayLine(const Place& place, const DayRecord& day);
 // The ranked days of `dayCount`, by the rating or by the species named (empty: the rating).
 std::string bestText(const Place& place, std::span<const RankedDay> ranked, std::size_t dayCount,
                      const std::string& speciesName);

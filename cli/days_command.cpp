@@ -1,7 +1,7 @@
 // biteline days [--place PLACE | --at LAT,LON[,TZ]] [--date DAY] [--year YYYY] [--days N]
 // [--json | --csv | --ics]
+#include <span>
 #include <string>
-#include <vector>
 
 #include "cli/command_runs.h"
 #include "cli/command_support.h"
@@ -18,10 +18,13 @@ int runDays(std::span<char* const> words) {
   int count = kDefaultDayCount;
   std::string error;
   if (!readDayCount(options, &count, &error)) return usageError(error, false);
-  Place place;
-  std::vector<DayRecord> days;
-  if (const int status = computeConsecutiveDays(options, count, &place, &days)) return status;
-  return printDayList(place, days, output, options.has("--ics-tides"), daysText);
+  DayList list;
+  if (const int status = readConsecutiveDays(options, count, &list)) return status;
+  return writeDayList(
+      list, output, options.has("--ics-tides"),
+      [](const Place& place, const DayRecord& first, std::span<const calendar::Date> dates) {
+        return daysHeading(place, first, dates.size(), dates.back());
+      });
 }
 
 }  // namespace cli

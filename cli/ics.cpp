@@ -75,61 +75,74 @@ std::string icsFolded(std::string_view text) {
   return out + "\r\n";
 }
 
-std::string icsCalendar(const Place& place, std::span<const DayRecord* const> days, bool tides) {
-  const std::string name = platform::cp437ToUtf8(place.name());
+std::string icsBegin(const Place& place) {
   const std::string where = platform::cp437ToUtf8(place.name() + ", " + place.areaName);
-  const std::string geo =
-      format("GEO:%.6f;%.6f", place.latitude.decimalDegrees(), -place.longitude.decimalDegrees());
   std::string out;
   line(out, "BEGIN:VCALENDAR");
   line(out, "VERSION:2.0");
   line(out, "PRODID:-//Biteline Prediction//biteline " BITELINE_VERSION "//EN");
   line(out, "CALSCALE:GREGORIAN");
   line(out, "X-WR-CALNAME:" + icsEscaped("Biteline: " + where));
-  for (const DayRecord* day : days) {
-    const std::string stamp = "DTSTAMP:" + icsUtc(day->chartStart);
-    const std::string date =
-        format("%04d-%02d-%02d", day->date.year, day->date.month + 1, day->date.day);
-    for (const PeriodRecord& period : day->bestPeriods) {
-      const std::int64_t start = columnInstant(*day, period.startColumn);
-      line(out, "BEGIN:VEVENT");
-      line(out, "UID:" + icsUtc(start) + "-" + placeKey(place) + "@biteline");
-      line(out, stamp);
-      line(out, "DTSTART:" + icsUtc(start));
-      line(out, "DTEND:" + icsUtc(columnInstant(*day, period.endColumn)));
-      line(out,
-           "SUMMARY:" + icsEscaped(format("Best time, rating %d", day->rating) + " - " + name));
-      line(out,
-           "DESCRIPTION:" + icsEscaped(date + " " + period.start + "-" + period.end + " (peak " +
-                                       period.peak + "), local clock; the day's rating " +
-                                       std::to_string(day->rating) + " of 100 at " + where));
-      line(out, "LOCATION:" + icsEscaped(where));
-      line(out, geo);
-      line(out, "TRANSP:TRANSPARENT");
-      line(out, "END:VEVENT");
-    }
-    if (!tides || !place.coastal) continue;
-    for (const TideTurnRecord& turn : day->tideTurns) {
-      if (!turn.onChosenDate) continue;
-      const char* kind = turn.high ? "High water" : "Low water";
-      line(out, "BEGIN:VEVENT");
-      line(out, "UID:" + icsUtc(turn.instant) + "-" + (turn.high ? "high-" : "low-") +
-                    placeKey(place) + "@biteline");
-      line(out, stamp);
-      line(out, "DTSTART:" + icsUtc(turn.instant));
-      line(out, "DURATION:PT0S");
-      line(out, "SUMMARY:" + icsEscaped(format("%s %+.1f ft", kind, turn.feet) + " - " + name));
-      line(out, "DESCRIPTION:" + icsEscaped(format("%s at %s local clock, %.2f feet at ", kind,
-                                                   turn.clock.c_str(), turn.feet) +
-                                            where));
-      line(out, "LOCATION:" + icsEscaped(where));
-      line(out, geo);
-      line(out, "TRANSP:TRANSPARENT");
-      line(out, "END:VEVENT");
-    }
+  return out;
+}
+
+std::string icsDayEvents(const Place& place, const DayRecord& day, bool tides) {
+  const std::string name = platform::cp437ToUtf8(place.name());
+  const std::string where = platform::cp437ToUtf8(place.name() + ", " + place.areaName);
+  const std::string geo =
+      format("GEO:%.6f;%.6f", place.latitude.decimalDegrees(), -place.longitude.decimalDegrees());
+  std::string out;
+  const std::string stamp = "DTSTAMP:" + icsUtc(day.chartStart);
+  const std::string date =
+      format("%04d-%02d-%02d", day.date.year, day.date.month + 1, day.date.day);
+  for (const PeriodRecord& period : day.bestPeriods) {
+    const std::int64_t start = columnInstant(day, period.startColumn);
+    line(out, "BEGIN:VEVENT");
+    line(out, "UID:" + icsUtc(start) + "-" + placeKey(place) + "@biteline");
+    line(out, stamp);
+    line(out, "DTSTART:" + icsUtc(start));
+    line(out, "DTEND:" + icsUtc(columnInstant(day, period.endColumn)));
+    line(out, "SUMMARY:" + icsEscaped(format("Best time, rating %d", day.rating) + " - " + name));
+    line(out, "DESCRIPTION:" + icsEscaped(date + " " + period.start + "-" + period.end + " (peak " +
+                                          period.peak + "), local clock; the day's rating " +
+                                          std::to_string(day.rating) + " of 100 at " + where));
+    line(out, "LOCATION:" + icsEscaped(where));
+    line(out, geo);
+    line(out, "TRANSP:TRANSPARENT");
+    line(out, "END:VEVENT");
   }
+  if (!tides || !place.coastal) return out;
+  for (const TideTurnRecord& turn : day.tideTurns) {
+    if (!turn.onChosenDate) continue;
+    const char* kind = turn.high ? "High water" : "Low water";
+    line(out, "BEGIN:VEVENT");
+    line(out, "UID:" + icsUtc(turn.instant) + "-" + (turn.high ? "high-" : "low-") +
+                  placeKey(place) + "@biteline");
+    line(out, stamp);
+    line(out, "DTSTART:" + icsUtc(turn.instant));
+    line(out, "DURATION:PT0S");
+    line(out, "SUMMARY:" + icsEscaped(format("%s %+.1f ft", kind, turn.feet) + " - " + name));
+    line(out, "DESCRIPTION:" + icsEscaped(format("%s at %s local clock, %.2f feet at ", kind,
+                                                 turn.clock.c_str(), turn.feet) +
+                                          where));
+    line(out, "LOCATION:" + icsEscaped(where));
+    line(out, geo);
+    line(out, "TRANSP:TRANSPARENT");
+    line(out, "END:VEVENT");
+  }
+  return out;
+}
+
+std::string icsEnd() {
+  std::string out;
   line(out, "END:VCALENDAR");
   return out;
+}
+
+std::string icsCalendar(const Place& place, std::span<const DayRecord* const> days, bool tides) {
+  std::string out = icsBegin(place);
+  for (const DayRecord* day : days) out += icsDayEvents(place, *day, tides);
+  return out + icsEnd();
 }
 
 }  // namespace cli

@@ -15,6 +15,11 @@ namespace cli {
 
 // The calendar of the days (lines end in CRLF, folded at 75 octets).
 std::string icsCalendar(const Place& place, std::span<const DayRecord* const> days, bool tides);
+// Its pieces, for writing it day by day: the lines before the events, a day's events (those of
+// its best periods and, with `tides`, its waters), the closing line.
+std::string icsBegin(const Place& place);
+std::string icsDayEvents(const Place& place, const DayRecord& day, bool tides);
+std::string icsEnd();
 
 // The pieces, for the tests: a time stamp as "YYYYMMDDTHHMMSSZ"; TEXT escaped as a property
 // value (backslash, semicolon, comma, line end); a content line folded (CRLF, then a blank

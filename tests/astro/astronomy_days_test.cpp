@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "astro/moon_phase.h"
 #include "astro/rise_set.h"
 #include "astro/time_base.h"
+#include "calendar/calendar.h"
+#include "platform/clock.h"
 
 namespace astro {
 namespace {
@@ -87,6 +91,76 @@ TEST_F(AstronomyDaysTest, OverlappingWindowsAgree) {
     EXPECT_EQ(astronomyDays[i].illuminationPercent, june21[i + 1].illuminationPercent) << i;
     EXPECT_EQ(astronomyDays[i].moonNearness, june21[i + 1].moonNearness) << i;
   }
+}
+
+// The chart's start as the chart computes it: 16:00 local standard time, of the platform's zone,
+// on the day before the date.
+std::int64_t chartStartOf(const calendar::Date& date) {
+  return kDay * calendar::daysSince1970(date) - 8 * 3600 + platform::clock::standardOffsetSeconds();
+}
+
+bool sameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool sameBits(const AstronomyDay& a, const AstronomyDay& b) {
+  return sameBits(a.sunrise, b.sunrise) && sameBits(a.sunset, b.sunset) &&
+         sameBits(a.moonrise, b.moonrise) && sameBits(a.moonset, b.moonset) &&
+         sameBits(a.illuminationPercent, b.illuminationPercent) &&
+         sameBits(a.moonNearness, b.moonNearness);
+}
+
+// Day k of a date's table is day k - 1 of the next date's, to the bit and from the same inputs,
+// and each day is that of its inputs alone: across the clock's changes of 1994 and 2026, the
+// year's end, and the day numbers 16384, 32768 and 65536 (where counting on from the table's
+// first day crosses a power of two), at the coast and inland.
+TEST(AstronomyDayInputs, ConsecutiveTablesShareTheirDaysToTheBit) {
+  const Observer places[] = {{4221, 7104, 5} /* Boston */, {4222, 7317, 5} /* Lenox, inland */};
+  const calendar::Date firsts[] = {{1994, 3, 1},  {1994, 9, 28},  {2026, 2, 5},
+                                   {2026, 9, 29}, {1993, 11, 28}, {2098, 11, 29},
+                                   {1944, 10, 6}, {1989, 8, 15},  {2079, 5, 2}};
+  for (const Observer& place : places) {
+    for (const calendar::Date& first : firsts) {
+      for (int n = 0; n < 6; ++n) {
+        const calendar::Date date =
+            calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + n);
+        const calendar::Date next =
+            calendar::dateFromDaysSince1970(calendar::daysSince1970(date) + 1);
+        SCOPED_TRACE(testing::Message() << place.latitude.packed << " " << date.year << "-"
+                                        << date.month + 1 << "-" << date.day);
+        const AstronomyDayInputs inputs = astronomyDayInputs(place, date, chartStartOf(date));
+        const AstronomyDayInputs nextInputs = astronomyDayInputs(place, next, chartStartOf(next));
+        const AstronomyDays table = computeAstronomyDays(place, date, chartStartOf(date));
+        const AstronomyDays nextTable = computeAstronomyDays(place, next, chartStartOf(next));
+        for (std::size_t k = 0; k < 4; ++k) {
+          EXPECT_TRUE(sameBits(computeAstronomyDay(place, inputs[k]), table[k])) << k;
+          if (k == 0) continue;
+          EXPECT_TRUE(inputs[k].sameAs(nextInputs[k - 1])) << k;
+          EXPECT_TRUE(sameBits(table[k], nextTable[k - 1])) << k;
+        }
+      }
+    }
+  }
+}
+
+// Inputs are the same only to the bit: a day number one step apart, another offset or another
+// date's start make another day.
+TEST(AstronomyDayInputs, TheSameInputsAreTheSameBits) {
+  const AstronomyDayInput day{86400 * 8934, 32768.1, 4.0};
+  EXPECT_TRUE(day.sameAs(day));
+  AstronomyDayInput other = day;
+  other.dayNumber = std::nextafter(day.dayNumber, 0.0);
+  EXPECT_FALSE(day.sameAs(other));
+  other = day;
+  other.utOffsetHours = 5.0;
+  EXPECT_FALSE(day.sameAs(other));
+  other = day;
+  other.dayStart += 86400;
+  EXPECT_FALSE(day.sameAs(other));
+  const AstronomyDayInput zero{0, 0.0, 0.0};
+  EXPECT_FALSE(zero.sameAs({0, 0.0, -0.0}));
 }
 
 // The reading of an event found at `hours` with the day's later offset `offset`, on the day the

@@ -1,9 +1,11 @@
 // The commands of the real program, run as a process: what they print is read back (the JSON
 // parsed) and checked against the place database, the printer table and the chart pass; the
 // chart's picture against the chart's golden pictures and the interactive chart screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -29,6 +31,7 @@
 #include "platform/video.h"
 #include "print/printer_table.h"
 #include "tests/cli/json_reader.h"
+#include "tests/device_nodes.h"
 #include "tests/png_picture.h"
 #include "tests/program_run.h"
 
@@ -922,17 +925,35 @@ TEST_F(Commands, MonthJsonIsTheDayCommandOfEachDay) {
   }
 }
 
-// BITELINE_THREADS decides how many days are computed at once, never what they are; a value it
-// does not take is named in one line before anything is computed.
+// BITELINE_THREADS decides how many days are computed at once, never what they are, in every
+// form of month, days and best; a value it does not take is named in one line before anything
+// is computed.
 TEST_F(Commands, MonthIsTheSameOnOneThreadAndOnMany) {
-  for (const char* form : {"--json", "--csv"}) {
-    const std::vector<std::string> args = {"month", "--place", "6/2/5", "--date", "2026-03", form};
+  const std::vector<std::vector<std::string>> commands = {
+      {"month", "--place", "6/2/5", "--date", "2026-03", "--json"},
+      {"month", "--place", "6/2/5", "--date", "2026-03", "--csv"},
+      {"month", "--place", "Amherst", "--date", "1994-10"},
+      {"month", "--place", "6/2/5", "--date", "2026-11", "--ics", "--ics-tides"},
+      {"days", "--place", "6/2/5", "--date", "2026-12-20", "--days", "20", "--json"},
+      {"days", "--place", "Amherst", "--date", "2026-12-20", "--days", "20"},
+      {"days", "--place", "6/2/5", "--date", "2026-03-01", "--days", "62", "--csv"},
+      {"best", "--place", "6/2/5", "--date", "2026-03-01", "--days", "40", "--json"},
+      {"best", "--place", "Amherst", "--date", "2026-10-20", "--days", "30", "--top", "4",
+       "--species", "trout"},
+      {"best", "--place", "6/2/5", "--date", "2026-10-20", "--days", "30", "--ics"},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    std::string words;
+    for (const std::string& arg : args) words += arg + " ";
+    SCOPED_TRACE(words);
     const RunResult one = run(args, {{"BITELINE_THREADS", "1"}});
     ASSERT_EQ(one.status, 0) << one.err;
-    for (const char* threads : {"2", "7", "256", ""}) {
+    ASSERT_FALSE(one.out.empty());
+    for (const char* threads : {"2", "7", "64", "256", ""}) {
       const RunResult many = run(args, {{"BITELINE_THREADS", threads}});
       EXPECT_EQ(many.status, 0) << threads << ": " << many.err;
-      EXPECT_TRUE(many.out == one.out) << form << " on " << threads << " threads";
+      EXPECT_EQ(many.err, one.err) << threads;
+      EXPECT_TRUE(many.out == one.out) << "on " << threads << " threads";
     }
   }
   for (const char* bad : {"0", "257", "-3", "four", "4x", " "}) {
@@ -943,6 +964,87 @@ TEST_F(Commands, MonthIsTheSameOnOneThreadAndOnMany) {
     EXPECT_EQ(r.err,
               std::string("biteline: BITELINE_THREADS takes a whole number 1 to 256, not '") + bad +
                   "'\n");
+  }
+}
+
+// A zone whose clock goes back for one day of the year (standard time on 1 January only) gives
+// the days around it clock offsets of each chart's own: the days of `days` are still each the
+// `day` report of its date, on one thread and on several.
+TEST_F(Commands, DaysAroundADayOfStandardTimeAreEachDaysOwn) {
+  const Environment zone = {{"TZ", "XST5XDT,J2/0,J1/0"}};
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    Environment set = zone;
+    set.emplace_back("BITELINE_THREADS", threads);
+    const RunResult days =
+        run({"days", "--place", "6/2/5", "--date", "1993-12-29", "--days", "6", "--json"}, set);
+    ASSERT_EQ(days.status, 0) << days.err;
+    JsonValue list;
+    ASSERT_TRUE(parseJson(days.out, &list));
+    ASSERT_EQ(list.items.size(), 6u);
+    const char* dates[] = {"1993-12-29", "1993-12-30", "1993-12-31",
+                           "1994-01-01", "1994-01-02", "1994-01-03"};
+    for (std::size_t i = 0; i < 6; ++i) {
+      const RunResult day = run({"day", "--place", "6/2/5", "--date", dates[i], "--json"}, set);
+      ASSERT_EQ(day.status, 0) << day.err;
+      JsonValue alone;
+      ASSERT_TRUE(parseJson(day.out, &alone));
+      EXPECT_TRUE(list.items[i] == alone) << dates[i];
+    }
+  }
+}
+
+// Month, days and best write as they go: a write that fails part-way (a file that may grow no
+// further, a full device, a reader that went away) ends the run with status 2 and its one line,
+// and what was written is the start of the whole output.
+TEST_F(Commands, AWriteThatFailsPartWayEndsTheRunWithItsLine) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"month", "--place", "6/2/5", "--date", "1994-06", "--json"},
+      {"month", "--place", "Amherst", "--date", "1994-06"},
+      {"month", "--place", "6/2/5", "--date", "1994-06", "--ics", "--ics-tides"},
+      {"days", "--place", "6/2/5", "--date", "1994-06-01", "--days", "40", "--csv"},
+      {"best", "--place", "6/2/5", "--date", "1994-06-01", "--days", "20", "--json"},
+  };
+  const std::string full = biteline::testing::fullDevice(dir_.path());
+  ASSERT_FALSE(full.empty());
+  for (const std::vector<std::string>& args : commands) {
+    std::string words;
+    for (const std::string& arg : args) words += arg + " ";
+    SCOPED_TRACE(words);
+    for (const char* threads : {"1", "4"}) {
+      SCOPED_TRACE(threads);
+      const Environment set = {{"BITELINE_THREADS", threads}};
+      const RunResult whole = run(args, set);
+      ASSERT_EQ(whole.status, 0) << whole.err;
+      const std::size_t limit = whole.out.size() / 3;
+      const RunResult cut = run(args, set, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+      });
+      EXPECT_EQ(cut.status, 2);
+      EXPECT_EQ(cut.err, "biteline: cannot write the output: File too large\n");
+      EXPECT_EQ(cut.out.size(), limit);
+      EXPECT_TRUE(cut.out == whole.out.substr(0, cut.out.size()));
+
+      const RunResult toFull = run(args, set, [&] {
+        const int device = open(full.c_str(), O_WRONLY);
+        dup2(device, 1);
+      });
+      EXPECT_EQ(toFull.status, 2);
+      EXPECT_EQ(toFull.err, "biteline: cannot write the output: No space left on device\n");
+
+      const RunResult closed = run(args, set, [] {
+        std::signal(SIGPIPE, SIG_DFL);
+        int ends[2];
+        if (pipe(ends) != 0) _exit(123);
+        close(ends[0]);
+        dup2(ends[1], 1);
+      });
+      EXPECT_EQ(closed.signal, 0);
+      EXPECT_EQ(closed.status, 2);
+      EXPECT_EQ(closed.err, "biteline: cannot write the output: Broken pipe\n");
+    }
   }
 }
 

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "chart/activity.h"
+#include "cli/best_ranking.h"
 #include "cli/day_outlook.h"
 #include "cli/day_record.h"
 #include "platform/clock.h"
@@ -522,6 +524,88 @@ TEST(DayRecord, DaysSideBySideAreTheDaysOneAfterAnother) {
   std::string error;
   ASSERT_TRUE(findPlace("Amherst", &place, &error)) << error;
   EXPECT_TRUE(dayRecords(place, {}, 8).empty());
+}
+
+bool sameBits(const astro::AstronomyDays& a, const astro::AstronomyDays& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(astro::AstronomyDays)) == 0;
+}
+
+std::vector<calendar::Date> daysFrom(const calendar::Date& first, int count) {
+  std::vector<calendar::Date> dates;
+  for (int i = 0; i < count; ++i)
+    dates.push_back(calendar::dateFromDaysSince1970(calendar::daysSince1970(first) + i));
+  return dates;
+}
+
+// The astronomy days the charts share are those each chart computes alone, to the bit, for
+// consecutive dates and dates in any order, on one thread and several: across the year's end and
+// the clock's changes, at the coast and inland. The records made from them are each day's alone.
+TEST(DayRecord, SharedAstronomyIsEachChartsOwn) {
+  const std::vector<std::vector<calendar::Date>> runs = {
+      daysFrom({1993, 11, 28}, 8),  // into 1994
+      daysFrom({2026, 2, 5}, 6),    // daylight time from March 8
+      daysFrom({2026, 9, 29}, 6),   // standard time from November 1
+      {{1994, 0, 5}, {1993, 11, 31}, {1994, 0, 3}, {1994, 0, 5}, {1994, 5, 21}},
+  };
+  for (const char* placeText : {"6/2/5", "Amherst"}) {
+    SCOPED_TRACE(placeText);
+    Place place;
+    std::string error;
+    ASSERT_TRUE(findPlace(placeText, &place, &error)) << error;
+    for (const std::vector<calendar::Date>& dates : runs) {
+      SCOPED_TRACE(::testing::Message() << dates.front().year << "-" << dates.front().month + 1
+                                        << "-" << dates.front().day);
+      std::vector<DayOutlook> alone;
+      for (const calendar::Date& date : dates) alone.push_back(computeDay(place, date));
+      for (const int threads : {1, 4}) {
+        const std::vector<astro::AstronomyDays> shared = sharedAstronomy(place, dates, threads);
+        ASSERT_EQ(shared.size(), dates.size());
+        for (std::size_t i = 0; i < dates.size(); ++i)
+          EXPECT_TRUE(sameBits(shared[i], alone[i].pass->days)) << i << " on " << threads;
+      }
+      const std::vector<DayRecord> records = dayRecords(place, dates, 3);
+      for (std::size_t i = 0; i < dates.size(); ++i) {
+        JsonWriter fromShared, fromAlone;
+        writeDayJson(fromShared, place, records[i]);
+        writeDayJson(fromAlone, place, dayRecord(place, alone[i]));
+        EXPECT_EQ(fromShared.text(), fromAlone.text()) << i;
+      }
+    }
+  }
+}
+
+// Days ranked as they come, the held ones cut to the first `top` after each, rank as all of them
+// do: by the rating, and by a species' activity, with ties in both.
+TEST(BestRanking, KeepingTheTopAsTheDaysComeRanksAsAllOfThem) {
+  const int ratings[] = {40, 55, 40, 70, 55, 10, 70, 40};
+  const int trout[] = {5, 9, 9, 1, 5, 9, 3, 5};
+  std::vector<DayRecord> days;
+  for (int i = 0; i < 8; ++i) {
+    DayRecord day;
+    day.date = {2026, 4, i + 1};
+    day.rating = ratings[i];
+    day.species = {{"Trout", trout[i]}, {"Bass", 50}};
+    days.push_back(day);
+  }
+  for (const std::string species : {"", "Trout"}) {
+    for (int top = 1; top <= 9; ++top) {
+      SCOPED_TRACE(::testing::Message() << "'" << species << "' top " << top);
+      std::vector<DayRecord> held;
+      for (const DayRecord& day : days) {
+        held.push_back(day);
+        keepTop(held, species, top);
+        EXPECT_LE(held.size(), static_cast<std::size_t>(top));
+      }
+      const std::vector<RankedDay> all = rankDays(days, species, top);
+      const std::vector<RankedDay> kept = rankDays(held, species, top);
+      ASSERT_EQ(kept.size(), all.size());
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(kept[i].day->date.day, all[i].day->date.day) << i;
+        EXPECT_EQ(kept[i].rank, all[i].rank);
+        EXPECT_EQ(kept[i].speciesActivity, all[i].speciesActivity);
+      }
+    }
+  }
 }
 
 }  // namespace
