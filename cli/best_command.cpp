@@ -63,7 +63,6 @@ int runBest(std::span<char* const> words) {
 
   const std::vector<RankedDay> ranked = rankDays(held, species, top);
 
-  keepRunningWithoutReader();
   switch (output) {
     case OutputFormat::json:
       // A day at a time, as `days` writes its days.

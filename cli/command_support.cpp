@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,7 +212,6 @@ int readConsecutiveDays(const Options& options, int count, DayList* list) {
 }
 
 int writeDayList(const DayList& list, OutputFormat output, bool icsTides, DayListHeading heading) {
-  keepRunningWithoutReader();
   const Place& place = list.place;
   // A day's output, made on the thread that computed the day, until it is written.
   struct Piece {
@@ -302,8 +300,6 @@ int writeNow(std::string_view text) {
     return outputError(errno);  // still that of the failed write: nothing ran since
   return 0;
 }
-
-void keepRunningWithoutReader() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool readThreadCount(int* threads) {
   constexpr int kMostThreads = 256;

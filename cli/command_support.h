@@ -71,9 +71,6 @@ int writeDayList(const DayList& list, OutputFormat output, bool icsTides, DayLis
 // Writes `text` to stdout and hands it on at once: 0, or kUsageError after the one-line message
 // when it cannot be written.
 int writeNow(std::string_view text);
-// From here on a reader that goes away makes the writes fail with their message, instead of
-// ending the program without one.
-void keepRunningWithoutReader();
 
 // Code page 437 text as UTF-8, its line ends kept.
 std::string utf8Text(std::string_view cp437);

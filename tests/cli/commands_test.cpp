@@ -1034,16 +1034,24 @@ TEST_F(Commands, AWriteThatFailsPartWayEndsTheRunWithItsLine) {
       EXPECT_EQ(toFull.status, 2);
       EXPECT_EQ(toFull.err, "biteline: cannot write the output: No space left on device\n");
 
-      const RunResult closed = run(args, set, [] {
-        std::signal(SIGPIPE, SIG_DFL);
-        int ends[2];
-        if (pipe(ends) != 0) _exit(123);
-        close(ends[0]);
-        dup2(ends[1], 1);
-      });
-      EXPECT_EQ(closed.signal, 0);
-      EXPECT_EQ(closed.status, 2);
-      EXPECT_EQ(closed.err, "biteline: cannot write the output: Broken pipe\n");
+      // A reader that goes away ends the run as it ends every other command and tool (`| head`
+      // says nothing); where SIGPIPE comes in ignored, the failed write has its line.
+      const auto toClosedPipe = [](void (*action)(int)) {
+        return [action] {
+          std::signal(SIGPIPE, action);
+          int ends[2];
+          if (pipe(ends) != 0) _exit(123);
+          close(ends[0]);
+          dup2(ends[1], 1);
+        };
+      };
+      const RunResult closed = run(args, set, toClosedPipe(SIG_DFL));
+      EXPECT_EQ(closed.signal, SIGPIPE);
+      EXPECT_EQ(closed.err, "");
+      const RunResult ignored = run(args, set, toClosedPipe(SIG_IGN));
+      EXPECT_EQ(ignored.signal, 0);
+      EXPECT_EQ(ignored.status, 2);
+      EXPECT_EQ(ignored.err, "biteline: cannot write the output: Broken pipe\n");
     }
   }
 }
