@@ -242,7 +242,7 @@ int printJson(const JsonWriter& json) {
   if (!json.allFinite()) {
     return internalError("a computed value is not a finite number; nothing written");
   }
-  std::fputs(json.text().c_str(), stdout);
+  std::fwrite(json.text().data(), 1, json.text().size(), stdout);
   std::fputc('\n', stdout);
   return finishOutput();
 }
