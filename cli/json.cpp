@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <new>
-
-#include "cli/shortest_number.h"
 
 namespace cli {
 
@@ -121,26 +118,9 @@ void JsonWriter::endObject() { close('}'); }
 void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
 
-void JsonWriter::key(std::string_view name) { quoted(name, true); }
-
-void JsonWriter::string(std::string_view utf8) { quoted(utf8, false); }
-
-void JsonWriter::number(double value) {
-  if (!std::isfinite(value)) {
-    allFinite_ = false;
-    null();
-    return;
-  }
-  endAt(writeShortest(beforeValue(kShortestRoom), value));
-}
-
-void JsonWriter::number(float value) {
-  if (!std::isfinite(value)) {
-    allFinite_ = false;
-    null();
-    return;
-  }
-  endAt(writeShortest(beforeValue(kShortestRoom), value));
+void JsonWriter::notFinite() {
+  allFinite_ = false;
+  null();
 }
 
 void JsonWriter::number(std::int64_t value) {

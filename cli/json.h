@@ -2,11 +2,14 @@
 // (UTF-8, escaped), numbers in their shortest round-trip form, booleans and null.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+
+#include "cli/shortest_number.h"
 
 namespace cli {
 
@@ -17,11 +20,18 @@ class JsonWriter {
   void beginArray();
   void endArray();
   // The name of the next member of the object being written.
-  void key(std::string_view name);
+  void key(std::string_view name) { quoted(name, true); }
 
-  void string(std::string_view utf8);
-  void number(double value);
-  void number(float value);  // shortest form that reads back as the same float
+  void string(std::string_view utf8) { quoted(utf8, false); }
+  // The shortest form that reads back as the same double, or float (std::to_chars' text).
+  void number(double value) {
+    if (!std::isfinite(value)) return notFinite();
+    endAt(writeShortest(beforeValue(kShortestRoom), value));
+  }
+  void number(float value) {
+    if (!std::isfinite(value)) return notFinite();
+    endAt(writeShortest(beforeValue(kShortestRoom), value));
+  }
   void number(std::int64_t value);
   void number(int value) { number(static_cast<std::int64_t>(value)); }
   void boolean(bool value);
@@ -75,6 +85,7 @@ class JsonWriter {
     comma_ = depth_ != 0;
     return p;
   }
+  void notFinite();
   void open(char bracket);
   void close(char bracket);
   // The text now ends at `end`, in the room last asked for.
