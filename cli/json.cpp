@@ -12,7 +12,7 @@ namespace {
 // The letter of the escape JSON has for each byte below 0x20 and for '"' and '\\', or 0 where the
 // byte stands as it is (UTF-8 passes unchanged); 'u' stands for \u00XX.
 struct EscapeTable {
-  char letter[128];
+  char letter[256];
 };
 
 constexpr EscapeTable escapeTable() {
@@ -26,10 +26,7 @@ constexpr EscapeTable escapeTable() {
 
 constexpr EscapeTable kEscapes = escapeTable();
 
-char escapeOf(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 128 ? kEscapes.letter[byte] : 0;
-}
+char escapeOf(char c) { return kEscapes.letter[static_cast<unsigned char>(c)]; }
 
 // The at most 6 characters that stand for `c` in a JSON string.
 char* writeEscaped(char* out, char c) {
@@ -59,42 +56,33 @@ void JsonWriter::grow(std::size_t count) {
   capacity_ = capacity;
 }
 
-namespace {
-
-// `utf8` in quotes at `out` (which has room for it and the quotes) and the end, or null where a
-// character needs an escape.
-char* plainQuoted(char* out, std::string_view utf8) {
-  *out++ = '"';
-  for (const char c : utf8) {
-    if (escapeOf(c)) return nullptr;
-    *out++ = c;
-  }
-  *out++ = '"';
-  return out;
-}
-
-// `utf8` in quotes, escaped, at `out` (which has room for 6 characters for each and the quotes).
-char* escapedQuoted(char* out, std::string_view utf8) {
-  *out++ = '"';
-  for (const char c : utf8) out = writeEscaped(out, c);
-  *out++ = '"';
-  return out;
-}
-
-}  // namespace
-
 void JsonWriter::quoted(std::string_view utf8, bool colon) {
   char* start = beforeValue(utf8.size() + 3);
-  char* end = plainQuoted(start, utf8);
-  if (end == nullptr) {
-    endAt(start);  // the comma, if one was due
-    end = escapedQuoted(room(6 * utf8.size() + 3), utf8);
+  char* p = start;
+  *p++ = '"';
+  for (const char c : utf8) {
+    if (escapeOf(c)) return escapedQuoted(start, utf8, colon);
+    *p++ = c;
   }
+  *p++ = '"';
   if (colon) {
-    *end++ = ':';
+    *p++ = ':';
     comma_ = false;  // the value follows the colon
   }
-  endAt(end);
+  endAt(p);
+}
+
+void JsonWriter::escapedQuoted(char* start, std::string_view utf8, bool colon) {
+  endAt(start);  // the comma, if one was due
+  char* p = room(6 * utf8.size() + 3);
+  *p++ = '"';
+  for (const char c : utf8) p = writeEscaped(p, c);
+  *p++ = '"';
+  if (colon) {
+    *p++ = ':';
+    comma_ = false;
+  }
+  endAt(p);
 }
 
 void JsonWriter::open(char bracket) {

@@ -92,6 +92,9 @@ class JsonWriter {
   void endAt(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.get()); }
   // A name or text in quotes, and the colon after a name.
   void quoted(std::string_view utf8, bool colon);
+  // The same for the rare one with characters to escape, written again from `start`, where
+  // quoted() began: apart, so that the common case stays a short loop.
+  [[gnu::noinline]] void escapedQuoted(char* start, std::string_view utf8, bool colon);
 
   struct Free {
     void operator()(char* p) const { std::free(p); }

@@ -5,13 +5,17 @@
 #include <cstring>
 
 // The full table of Dragonbox's powers of ten (10 KB) instead of the compressed one, which
-// recomputes each power and costs a double half again as much. This file is fmt's only user in
-// the program, so the setting cannot disagree with another's.
+// recomputes each power and costs a double half again as much. It takes effect only where fmt is
+// compiled in from its headers (fmt's library has its own); this file is fmt's only user in the
+// program, so the setting cannot disagree with another's.
+#ifndef FMT_HEADER_ONLY
+#error "fmt is to be compiled in from its headers: link fmt::fmt-header-only"
+#endif
 #define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
-// fmt's public formatting lays numbers out its own way (1e+16 where to_chars writes
-// 10000000000000000), and reading its text back for the digits costs more than to_chars itself.
+// fmt's public formatting lays numbers out its own way (100000 where to_chars writes 1e+05,
+// 0.0001 for 1e-04), and reading its text back for the digits costs more than to_chars itself.
 // Its Dragonbox step, declared for fmt's own use, gives the digits and the exponent directly; the
 // tests hold the result to std::to_chars.
 static_assert(FMT_VERSION >= 80000, "fmt's dragonbox::to_decimal came with fmt 8");
