@@ -13,8 +13,13 @@
 
 namespace cli {
 
+// One writer writes one text in place, in a buffer of its own: it is neither copied nor moved.
 class JsonWriter {
  public:
+  JsonWriter() = default;
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
   void beginObject();
   void endObject();
   void beginArray();
@@ -65,7 +70,8 @@ class JsonWriter {
     null();
   }
 
-  // The text so far; complete once every object and array is ended.
+  // The text so far; complete once every object and array is ended. It lives in the writer: a
+  // value written after, or the writer's end, leaves it dangling.
   std::string_view text() const { return {buffer_.get(), size_}; }
   // False once a NaN or an infinity was given: JSON has no such numbers, so it was written as
   // null, and the output does not say what was computed.
@@ -100,7 +106,7 @@ class JsonWriter {
     void operator()(char* p) const { std::free(p); }
   };
   // The text is the buffer's first size_ characters; the rest is room, written over as it grows.
-  // Malloc's, for realloc: a large text grows by remapping its pages, not by copying them.
+  // Malloc's, for realloc: with glibc a large text grows by remapping its pages, not by copying.
   std::unique_ptr<char[], Free> buffer_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
