@@ -70,7 +70,8 @@ int runBest(std::span<char* const> words) {
         JsonWriter json;
         writeDayJson(json, place, *ranked[r].day, &ranked[r]);
         if (!json.allFinite()) return notFiniteError(r == 0 ? nullptr : &ranked[r].day->date);
-        if (const int failed = writeNow((r == 0 ? "[" : ",") + json.text())) return failed;
+        if (const int failed = writeNow(std::string(r == 0 ? "[" : ",").append(json.text())))
+          return failed;
       }
       if (const int failed = writeNow(ranked.empty() ? "[]\n" : "]\n")) return failed;
       break;

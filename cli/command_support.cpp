@@ -228,7 +228,7 @@ int writeDayList(const DayList& list, OutputFormat output, bool icsTides, DayLis
         JsonWriter json;
         writeDayJson(json, place, day);
         piece.finite = json.allFinite();
-        piece.text = (i == 0 ? "[" : ",") + json.text();
+        piece.text = std::string(i == 0 ? "[" : ",").append(json.text());
         break;
       }
       case OutputFormat::ics:
@@ -275,7 +275,7 @@ int notFiniteError(const calendar::Date* day) {
 
 int printJson(const JsonWriter& json) {
   if (!json.allFinite()) return notFiniteError(nullptr);
-  std::fputs(json.text().c_str(), stdout);
+  std::fwrite(json.text().data(), 1, json.text().size(), stdout);
   std::fputc('\n', stdout);
   return finishOutput();
 }

@@ -61,7 +61,7 @@ template <typename Number>
 std::string jsonNumber(Number value) {
   JsonWriter json;
   json.number(value);
-  return json.text();
+  return std::string(json.text());
 }
 
 std::string clockOrDash(const EventTime& event) { return event.clock.empty() ? "-" : event.clock; }

@@ -252,7 +252,7 @@ calendar::Date addDays(const calendar::Date& date, int days) {
 
 Response jsonResponse(const JsonWriter& json) {
   if (!json.allFinite()) return text(500, "a computed value is not a finite number");
-  return {200, "application/json", json.text() + "\n", {}};
+  return {200, "application/json", std::string(json.text()) + "\n", {}};
 }
 
 Response dayJson(const Subject& subject) {

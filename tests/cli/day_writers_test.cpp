@@ -507,7 +507,7 @@ TEST(DayRecord, DaysSideBySideAreTheDaysOneAfterAnother) {
       writer.beginArray();
       for (const DayRecord& day : days) writeDayJson(writer, place, day);
       writer.endArray();
-      return writer.text();
+      return std::string(writer.text());
     };
     for (const int threads : {1, 3, 8, 64}) {
       SCOPED_TRACE(threads);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -161,6 +162,70 @@ TEST(JsonWriter, NumbersReadBackAsTheSameValues) {
   }
   for (std::size_t i = 0; i < std::size(integers); ++i)
     EXPECT_EQ(value.items[nd + nf + i].text, std::to_string(integers[i]));
+}
+
+TEST(JsonWriter, StringsAreEscapedAsJsonAsks) {
+  const struct {
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"17:06", R"("17:06")"},
+      {"a \"b\" \\c", R"("a \"b\" \\c")"},
+      {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+      {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+      {"caf\xC3\xA9 \xE2\x94\x82", "\"caf\xC3\xA9 \xE2\x94\x82\""},
+  };
+  for (const auto& [text, expected] : cases) {
+    JsonWriter json;
+    json.beginObject();
+    json.member(text, text);  // names are escaped as texts are
+    json.endObject();
+    EXPECT_EQ(json.text(), "{" + expected + ":" + expected + "}");
+  }
+}
+
+// The numbers' text is std::to_chars' shortest form, whatever the writer builds it with.
+TEST(JsonWriter, NumbersAreWrittenAsToCharsWritesThem) {
+  const double doubles[] = {5.114178513677047, -70.6, 1e-7, 1e22, 123456.0, 0.0001234, -0.0};
+  const float floats[] = {8.772662f, -0.9642839f, 1e-5f, 16777216.0f, 1e10f, 0.001f};
+  JsonWriter json;
+  std::string expected;
+  const auto add = [&](auto value) {
+    json.number(value);
+    char buffer[64];
+    expected += expected.empty() ? '[' : ',';
+    expected.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  };
+  json.beginArray();
+  for (const double d : doubles) add(d);
+  for (const float f : floats) add(f);
+  json.endArray();
+  EXPECT_EQ(json.text(), expected + "]");
+}
+
+// Far more than the writer's first room, numbers and texts (one long, with escapes at its end)
+// in nested arrays: every value reads back as it was given.
+TEST(JsonWriter, ALongTextKeepsEveryValueAsItGrows) {
+  const std::string longText = std::string(10000, 'x') + "\"\n";
+  JsonWriter json;
+  json.beginArray();
+  for (int i = 0; i < 3000; ++i) {
+    json.beginArray();
+    json.number(static_cast<float>(i) / 7);
+    json.number(i * 1e-3);
+    json.string(i % 1000 == 999 ? longText : std::to_string(i));
+    json.endArray();
+  }
+  json.endArray();
+  const JsonValue value = readBack(json);
+  ASSERT_EQ(value.items.size(), 3000u);
+  for (int i = 0; i < 3000; ++i) {
+    const JsonValue& item = value.items[static_cast<std::size_t>(i)];
+    ASSERT_EQ(item.items.size(), 3u);
+    EXPECT_EQ(static_cast<float>(item.items[0].number), static_cast<float>(i) / 7);
+    EXPECT_EQ(item.items[1].number, i * 1e-3);
+    EXPECT_EQ(item.items[2].text, i % 1000 == 999 ? longText : std::to_string(i));
+  }
 }
 
 TEST(JsonWriter, ANumberJsonCannotHoldIsNullAndMarksTheOutput) {
