@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -67,6 +68,7 @@ bool setGraphicsMode(int biosMode) {
   theFramebuffer.biosMode = biosMode;
   theFramebuffer.pixels.assign(static_cast<std::size_t>(width) * height, 0);
   theFramebuffer.texts.clear();
+  theFramebuffer.changes = {};
   graphics = true;
   backend().videoModeChanged();
   return true;
@@ -89,6 +91,34 @@ int configuredGraphicsMode() {
 }
 
 }  // namespace video
+
+void markAreaChanged(Framebuffer& fb, int left, int top, int right, int bottom) {
+  PixelChanges& changes = fb.changes;
+  left = std::max(left, 0);
+  right = std::min(right, fb.width);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, fb.height);
+  if (changes.everything || left >= right || top >= bottom) return;
+  int* lefts = changes.left.data();
+  int* rights = changes.right.data();
+  for (int y = top; y < bottom; ++y) {
+    lefts[y] = std::min(lefts[y], left);
+    rights[y] = std::max(rights[y], right);
+  }
+  changes.top = std::min(changes.top, top);
+  changes.bottom = std::max(changes.bottom, bottom);
+}
+
+PixelChanges takeChanges(Framebuffer& fb) {
+  PixelChanges taken = std::move(fb.changes);
+  PixelChanges& next = fb.changes;
+  next.everything = false;
+  next.top = std::max(fb.height, 0);
+  next.bottom = 0;
+  next.left.assign(static_cast<std::size_t>(next.top), fb.width);
+  next.right.assign(static_cast<std::size_t>(next.top), 0);
+  return taken;
+}
 
 Framebuffer screenPicture(const Framebuffer& fb) {
   Framebuffer shown;
