@@ -32,6 +32,11 @@ struct PixelChanges {
   bool everything = true;
   int top = 0, bottom = 0;
   std::vector<int> left, right;
+  // The area marked last, [left, right) x [top, bottom), not yet in the rows: the next areas merge
+  // into it while its box stays about as large as they are together (the columns of the chart's
+  // tide fill, the cursor's two columns), so that each row is written once for them. Empty in
+  // changes taken.
+  int areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
   bool none() const { return !everything && top >= bottom; }
 };
 
