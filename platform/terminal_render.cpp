@@ -607,7 +607,8 @@ void placeTexts(const Framebuffer& fb, int columns, const std::vector<int>& edge
         textCell(column, *t, U' ');
     // Texts on the same pixel rows less than two of their characters apart read as one phrase
     // ("Rise" and " 5:08"): its texts stand one blank apart, the phrase centred on its place.
-    // By their left ends, texts that start together in their order (a row holds a few).
+    // The row's texts by their left ends, those that start together in their order (an
+    // insertion sort: a row holds a few).
     byLeft.assign(line.begin(), line.end());
     for (std::size_t i = 1; i < byLeft.size(); ++i) {
       const CellText* t = byLeft[i];

@@ -153,7 +153,7 @@ struct BlockPictureCache {
   // The mixedCounts that hold more than one colour: only their choice can move, and only when the
   // frequency of one of their colours does.
   std::vector<int> several;
-  std::vector<BlockCell> quadrants;      // the cells before the texts are placed
+  std::vector<BlockCell> quadrants;  // the cells before the texts are placed
   // The colours under each cell, for a text placed there, and the cells each framebuffer column
   // and row is under.
   std::vector<std::array<int, 16>> cellCounts;
