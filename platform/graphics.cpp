@@ -169,6 +169,7 @@ void styledLine(const Framebuffer& fb, int x1, int y1, int x2, int y2, Emit&& em
 // Marks as changed the box of a line in the current style: that of its end points, a pixel wider
 // on each side across its main direction when thick. Every pixel the line draws lies in it.
 void markLineChanged(Framebuffer& fb, int x1, int y1, int x2, int y2) {
+  if (fb.changes.everything) return;  // nobody takes the changes yet
   const bool xMajor = std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
   const int across = state.thickness == kThickWidth ? 1 : 0;
   const std::int64_t ox = xMajor ? 0 : across, oy = xMajor ? across : 0;
@@ -565,10 +566,12 @@ void outTextXY(int x, int y, std::string_view text) {
     };
     // The strokes reach below the box (the descenders) and may pass its sides: the box of the
     // pixels drawn is marked as changed at the end.
+    const bool tracked = !fb->changes.everything;
     int drawnLeft = fb->width, drawnTop = fb->height, drawnRight = -1, drawnBottom = -1;
     const auto draw = [&](int px, int py) {
       if (!fb->contains(px, py)) return;
       fb->at(px, py) = value;
+      if (!tracked) return;
       drawnLeft = std::min(drawnLeft, px), drawnRight = std::max(drawnRight, px);
       drawnTop = std::min(drawnTop, py), drawnBottom = std::max(drawnBottom, py);
     };

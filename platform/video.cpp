@@ -117,11 +117,12 @@ long areaOf(int left, int top, int right, int bottom) {
 
 void markAreaChanged(Framebuffer& fb, int left, int top, int right, int bottom) {
   PixelChanges& changes = fb.changes;
+  if (changes.everything) return;
   left = std::max(left, 0);
   right = std::min(right, fb.width);
   top = std::max(top, 0);
   bottom = std::min(bottom, fb.height);
-  if (changes.everything || left >= right || top >= bottom) return;
+  if (left >= right || top >= bottom) return;
   if (changes.areaLeft < changes.areaRight) {
     const int l = std::min(left, changes.areaLeft), t = std::min(top, changes.areaTop);
     const int r = std::max(right, changes.areaRight), b = std::max(bottom, changes.areaBottom);
