@@ -3,7 +3,8 @@
 // astronomy; the same pass computed without drawing, as the day command runs it; and a month's
 // ratings, as the date dialog computes them. The chart and the pass also in the station model
 // (Boston's NOAA station, a harmonic one, and Cuttyhunk's, a subordinate one), whose pass should
-// stay within 1.5 times the classic one's.
+// stay within 1.5 times the classic one's. And a cursor key on the chart in a terminal's block
+// picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "chart/drawing.h"
 #include "places/place_database.h"
 #include "platform/graphics.h"
+#include "platform/terminal_render.h"
+#include "platform/video.h"
 #include "selection/selection_state.h"
 #include "tides/noaa_stations.h"
 #include "tides/station_model.h"
@@ -79,6 +82,38 @@ void BM_RedrawAfterT(benchmark::State& state) {
   gfx::closeGraph();
 }
 BENCHMARK(BM_RedrawAfterT)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A cursor key on the chart as a terminal without images shows it: the cursor moved a column and
+// the readout written, as the chart screen draws them, then the block picture of a 100 x 30
+// terminal brought up to date, with the check of its rows that the terminal makes. Second
+// argument 1: from the changes the drawing reported; 0: the whole framebuffer compared with the
+// frame before, as every frame was before the graphics library reported its changes.
+void BM_BlockPictureCursorMove(benchmark::State& state) {
+  chart::ChartRequest request;
+  if (!bostonRequest(state, &request, true)) return;
+  chart::ScreenChartDrawing drawing;
+  const auto pass = std::make_unique<chart::ChartPass>(chart::computeChart(request, drawing));
+  chart::moveCursor(*pass, chart::kLastColumn - chart::cursorColumn());
+  platform::Framebuffer& fb = platform::video::framebuffer();
+  constexpr int kColumns = 80, kRows = 29;
+  const std::vector<int> edges = platform::terminal::textRowEdges(fb, kColumns, kRows);
+  platform::terminal::BlockPictureCache cache;
+  platform::terminal::blockPicture(fb, kColumns, edges, cache);
+  platform::takeChanges(fb);
+  const bool tracked = state.range(1) == 1;
+  int step = 0;
+  for (auto _ : state) {
+    // Across most of the chart and back.
+    chart::moveCursor(*pass, step++ / 600 % 2 == 0 ? -1 : 1);
+    const platform::PixelChanges changes = platform::takeChanges(fb);
+    benchmark::DoNotOptimize(platform::terminal::textsFitRows(fb, kColumns, edges));
+    const std::vector<platform::terminal::BlockCell> cells = platform::terminal::blockPicture(
+        fb, kColumns, edges, cache, tracked ? changes : platform::PixelChanges{});
+    benchmark::DoNotOptimize(cells.data());
+  }
+  gfx::closeGraph();
+}
+BENCHMARK(BM_BlockPictureCursorMove)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
 
 void BM_ChartNumbersWithoutDrawing(benchmark::State& state) {
   chart::ChartRequest request;

@@ -166,6 +166,22 @@ void styledLine(const Framebuffer& fb, int x1, int y1, int x2, int y2, Emit&& em
   }
 }
 
+// Marks as changed the box of a line in the current style: that of its end points, a pixel wider
+// on each side across its main direction when thick. Every pixel the line draws lies in it.
+void markLineChanged(Framebuffer& fb, int x1, int y1, int x2, int y2) {
+  if (fb.changes.everything) return;  // nobody takes the changes yet
+  const bool xMajor = std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
+  const int across = state.thickness == kThickWidth ? 1 : 0;
+  const std::int64_t ox = xMajor ? 0 : across, oy = xMajor ? across : 0;
+  const auto within = [](std::int64_t v, int limit) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
+  };
+  markAreaChanged(fb, within(std::min(x1, x2) - ox, fb.width),
+                  within(std::min(y1, y2) - oy, fb.height),
+                  within(std::int64_t{std::max(x1, x2)} + ox + 1, fb.width),
+                  within(std::int64_t{std::max(y1, y2)} + oy + 1, fb.height));
+}
+
 // A solid, normal-width line along a row or a column: the pixels the general walk would visit,
 // set or flipped with a stride instead (the chart's tide fills and ticks are such lines). A user
 // pattern of all ones still takes the general walk. Returns false for any other line.
@@ -179,6 +195,10 @@ bool drawStraightLine(Framebuffer& fb, int x1, int y1, int x2, int y2, std::uint
   const int from = std::max(std::min(vertical ? y1 : x1, vertical ? y2 : x2), 0);
   const int to = std::min(std::max(vertical ? y1 : x1, vertical ? y2 : x2), limit);
   if (from > to) return true;
+  if (vertical)
+    markAreaChanged(fb, across, from, across + 1, to + 1);
+  else
+    markRowChanged(fb, across, from, to + 1);
   const std::size_t stride = vertical ? static_cast<std::size_t>(fb.width) : 1;
   std::uint8_t* p = vertical ? &fb.at(across, from) : &fb.at(from, across);
   const int count = to - from + 1;
@@ -197,6 +217,7 @@ void drawLine(int x1, int y1, int x2, int y2) {
   if (!fb) return;
   const std::uint8_t value = stored(*fb, state.colour);
   if (drawStraightLine(*fb, x1, y1, x2, y2, value)) return;
+  markLineChanged(*fb, x1, y1, x2, y2);
   if (state.writeMode == kXorPut)
     styledLine(*fb, x1, y1, x2, y2, [&](int x, int y) { fb->at(x, y) ^= value; });
   else
@@ -377,6 +398,7 @@ void clearDevice() {
   if (Framebuffer* fb = screen()) {
     std::fill(fb->pixels.begin(), fb->pixels.end(), 0);
     fb->texts.clear();
+    markAreaChanged(*fb, 0, 0, fb->width, fb->height);
   }
 }
 
@@ -441,6 +463,10 @@ void rectangle(int left, int top, int right, int bottom) {
   const std::uint8_t value = stored(*fb, state.colour);
   for (std::size_t p : pixels)
     fb->pixels[p] = state.writeMode == kXorPut ? fb->pixels[p] ^ value : value;
+  markLineChanged(*fb, left, top, right, top);
+  markLineChanged(*fb, right, top, right, bottom);
+  markLineChanged(*fb, right, bottom, left, bottom);
+  markLineChanged(*fb, left, bottom, left, top);
 }
 
 void bar(int left, int top, int right, int bottom) {
@@ -453,6 +479,7 @@ void bar(int left, int top, int right, int bottom) {
   if (x0 > x1 || y0 > y1) return;
   const std::uint8_t value = stored(*fb, state.fillPattern == kEmptyFill ? 0 : state.fillColour);
   for (int y = y0; y <= y1; ++y) std::fill(&fb->at(x0, y), &fb->at(x1, y) + 1, value);
+  markAreaChanged(*fb, x0, y0, x1 + 1, y1 + 1);
   // A text most of whose box the bar covers is gone from the picture (the message line and the
   // readout box are cleared this way); one it only grazes stays.
   std::erase_if(fb->texts, [&](const PictureText& t) {
@@ -464,7 +491,9 @@ void bar(int left, int top, int right, int bottom) {
 
 void putPixel(int x, int y, int colour) {
   Framebuffer* fb = screen();
-  if (fb && fb->contains(x, y)) fb->at(x, y) = stored(*fb, colour);
+  if (!fb || !fb->contains(x, y)) return;
+  fb->at(x, y) = stored(*fb, colour);
+  markRowChanged(*fb, y, x, x + 1);
 }
 
 int getPixel(int x, int y) {
@@ -521,9 +550,6 @@ void outTextXY(int x, int y, std::string_view text) {
                   : state.vertical == kCentreText ? y - height / 2
                                                   : y - height + 1;
   const std::uint8_t value = stored(*fb, state.colour);
-  const auto set = [&](int px, int py) {
-    if (fb->contains(px, py)) fb->at(px, py) = value;
-  };
   if (left < fb->width && top < fb->height && left + width > 0 && top + height > 0)
     fb->texts.push_back({left, top, width, height,
                          fb->colours == 2 ? (value != 0 ? 15 : 0) : state.colour,
@@ -538,9 +564,20 @@ void outTextXY(int x, int y, std::string_view text) {
       return top + strokeLeading(scale) +
              static_cast<int>(std::lround((units - fonts::kStrokeCapTop) * scale.y));
     };
+    // The strokes reach below the box (the descenders) and may pass its sides: the box of the
+    // pixels drawn is marked as changed at the end.
+    const bool tracked = !fb->changes.everything;
+    int drawnLeft = fb->width, drawnTop = fb->height, drawnRight = -1, drawnBottom = -1;
+    const auto draw = [&](int px, int py) {
+      if (!fb->contains(px, py)) return;
+      fb->at(px, py) = value;
+      if (!tracked) return;
+      drawnLeft = std::min(drawnLeft, px), drawnRight = std::max(drawnRight, px);
+      drawnTop = std::min(drawnTop, py), drawnBottom = std::max(drawnBottom, py);
+    };
     const auto stroke = [&](int x1, int y1, int x2, int y2) {
       rasterLine(*fb, column(x1), row(y1), column(x2), row(y2),
-                 [&](int px, int py, int) { fb->at(px, py) = value; });
+                 [&](int px, int py, int) { draw(px, py); });
     };
     int pen = 0;  // in font units from the left of the text
     for (char c : text) {
@@ -548,8 +585,7 @@ void outTextXY(int x, int y, std::string_view text) {
       if (isVerticalLine(code)) {
         const int middle = pen + advanceUnits(*info->font, code) / 2;
         const int barX = column(middle);
-        for (int py = top; py <= row(fonts::kStrokeBaseline); ++py)
-          if (fb->contains(barX, py)) fb->at(barX, py) = value;
+        for (int py = top; py <= row(fonts::kStrokeBaseline); ++py) draw(barX, py);
       } else if (const fonts::StrokeGlyph* glyph = strokeGlyph(*info->font, code)) {
         const std::int8_t* p = info->font->points + 2 * glyph->first;
         for (int i = 1; i < glyph->count; ++i) {
@@ -561,9 +597,13 @@ void outTextXY(int x, int y, std::string_view text) {
       }
       pen += advanceUnits(*info->font, code);
     }
+    markAreaChanged(*fb, drawnLeft, drawnTop, drawnRight + 1, drawnBottom + 1);
     return;
   }
 
+  const auto set = [&](int px, int py) {
+    if (fb->contains(px, py)) fb->at(px, py) = value;
+  };
   const int n = bitmapSize();
   int cellLeft = left;
   for (char c : text) {
@@ -575,6 +615,8 @@ void outTextXY(int x, int y, std::string_view text) {
             for (int dx = 0; dx < n; ++dx) set(cellLeft + b * n + dx, top + r * n + dy);
     cellLeft += 8 * n;
   }
+  // The glyphs' cells fill the box.
+  markAreaChanged(*fb, left, top, left + width, top + height);
 }
 
 }  // namespace platform::graphics

@@ -277,7 +277,7 @@ class TerminalBackend final : public Backend {
   void drawText();
   void drawGraphics();
   std::optional<terminal::ChartPlacement> placeImage(bool full, bool wholeFactor);
-  void drawBlocks(bool full);
+  void drawBlocks(bool full, const PixelChanges& changes);
   void drawSixel(bool full);
   void drawKitty(bool full);
   void drawIterm(bool full);
@@ -302,6 +302,7 @@ class TerminalBackend final : public Backend {
   std::vector<int> blockEdges_;  // the rows of the block picture, kept while its texts fit
   int blockColumns_ = 0;
   terminal::BlockPictureCache blockCache_;       // its sampling, for the next frame
+  bool blockCacheCurrent_ = false;               // it saw the frame shown last
   std::vector<terminal::BlockCell> blockShown_;  // its cells as drawn last, at blockLeft_
   int blockLeft_ = 0;
   std::string leaveSequence_, enterSequence_;  // the program's modes off and on
@@ -900,15 +901,38 @@ void TerminalBackend::chooseImages() {
   imagesChosen_ = true;
 }
 
+// Whether the framebuffer's pixels that `changes` names are those of `shown` (pixels of the
+// same size): where it names none, nothing differs.
+bool sameWhereChanged(const Framebuffer& fb, const std::vector<std::uint8_t>& shown,
+                      const PixelChanges& changes) {
+  if (changes.everything) return fb.pixels == shown;
+  const std::size_t width = static_cast<std::size_t>(fb.width);
+  for (int y = changes.top; y < changes.bottom; ++y) {
+    const auto row = static_cast<std::size_t>(y);
+    const int from = changes.left[row], to = changes.right[row];
+    if (from < to && std::memcmp(&shown[row * width + static_cast<std::size_t>(from)],
+                                 &fb.pixels[row * width + static_cast<std::size_t>(from)],
+                                 static_cast<std::size_t>(to - from)) != 0)
+      return false;
+  }
+  return true;
+}
+
 void TerminalBackend::drawGraphics() {
   if (!imagesChosen_) {
     chooseImages();
     if (images_.protocol != shownProtocol_) graphicsValid_ = false;
   }
-  const Framebuffer& fb = video::framebuffer();
+  Framebuffer& fb = video::framebuffer();
+  // What the drawing changed since the last frame; all of it when the frame shown was of
+  // another mode or size.
+  PixelChanges changes = takeChanges(fb);
+  if (shownPixels_.size() != fb.pixels.size() || fb.width <= 0 ||
+      changes.left.size() != static_cast<std::size_t>(fb.height))
+    changes = {};
   const bool same = graphicsValid_ && fb.width == shownWidth_ && fb.height == shownHeight_ &&
                     fb.colours == shownColours_;
-  if (same && fb.pixels == shownPixels_ && fb.texts == shownTexts_) return;
+  if (same && sameWhereChanged(fb, shownPixels_, changes) && fb.texts == shownTexts_) return;
   switch (images_.protocol) {
     case terminal::ImageProtocol::sixel:
       drawSixel(!same);
@@ -920,20 +944,25 @@ void TerminalBackend::drawGraphics() {
       drawIterm(!same);
       break;
     case terminal::ImageProtocol::blocks:
-      drawBlocks(!same);
+      drawBlocks(!same, changes);
       break;
   }
-  // Only the rows that changed are copied: a cursor key changes two columns of the picture.
-  if (shownPixels_.size() == fb.pixels.size() && fb.width > 0) {
-    const std::size_t width = static_cast<std::size_t>(fb.width);
-    for (std::size_t at = 0; at < fb.pixels.size(); at += width) {
-      const std::size_t length = std::min(width, fb.pixels.size() - at);
-      if (std::memcmp(&shownPixels_[at], &fb.pixels[at], length) != 0)
-        std::memcpy(&shownPixels_[at], &fb.pixels[at], length);
-    }
-  } else {
+  // Only the changed parts are copied: a cursor key changes two columns of the picture.
+  if (changes.everything) {
     shownPixels_ = fb.pixels;
+  } else {
+    const std::size_t width = static_cast<std::size_t>(fb.width);
+    for (int y = changes.top; y < changes.bottom; ++y) {
+      const auto row = static_cast<std::size_t>(y);
+      const int from = changes.left[row], to = changes.right[row];
+      if (from < to)
+        std::memcpy(&shownPixels_[row * width + static_cast<std::size_t>(from)],
+                    &fb.pixels[row * width + static_cast<std::size_t>(from)],
+                    static_cast<std::size_t>(to - from));
+    }
   }
+  // The block picture's cache has seen this frame only when it drew it.
+  blockCacheCurrent_ = images_.protocol == terminal::ImageProtocol::blocks;
   shownTexts_ = fb.texts;
   shownWidth_ = fb.width;
   shownHeight_ = fb.height;
@@ -986,7 +1015,7 @@ std::optional<terminal::ChartPlacement> TerminalBackend::placeImage(bool full, b
 
 // The block picture is as wide as the text screen at least, so that a text has a cell for each
 // of its characters; it takes every row but the last, which carries a note.
-void TerminalBackend::drawBlocks(bool full) {
+void TerminalBackend::drawBlocks(bool full, const PixelChanges& changes) {
   const Framebuffer& fb = video::framebuffer();
   const std::string note = note_.empty() ? kGraphicsNote : note_;
   const int rows = rows_ - noteRows(note);
@@ -1004,8 +1033,8 @@ void TerminalBackend::drawBlocks(bool full) {
     blockEdges_ = terminal::textRowEdges(fb, columns, rows);
     blockColumns_ = columns;
   }
-  std::vector<terminal::BlockCell> cells =
-      terminal::blockPicture(fb, columns, blockEdges_, blockCache_);
+  std::vector<terminal::BlockCell> cells = terminal::blockPicture(
+      fb, columns, blockEdges_, blockCache_, blockCacheCurrent_ ? changes : PixelChanges{});
   // Only the cells that changed since the last frame go to the screen (ncurses keeps the rest).
   const bool all = full || blockShown_.size() != cells.size() || blockLeft_ != left;
   for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -297,9 +299,10 @@ std::vector<BlockCell> quadrantCells(const Framebuffer& fb, int columns,
 }
 
 // A text of the picture as the block picture places it: its characters without the blanks at
-// its ends, its rows, and the columns it would take at its place.
+// its ends, its rows, and the columns it would take at its place. It lives no longer than the
+// framebuffer's texts, whose characters it views.
 struct CellText {
-  std::string characters;  // code page 437
+  std::string_view characters;  // code page 437
   int colour = 15;
   int top = 0, bottom = 0;     // framebuffer rows, bottom excluded
   double middle = 0;           // framebuffer row of its middle
@@ -314,6 +317,7 @@ bool isBlank(char c) { return c == ' ' || c == '\0' || c == '\xFF'; }
 
 std::vector<CellText> cellTexts(const Framebuffer& fb, int columns) {
   std::vector<CellText> texts;
+  texts.reserve(fb.texts.size());
   for (const PictureText& t : fb.texts) {
     const std::size_t n = t.text.size();
     std::size_t first = 0, last = n;
@@ -321,7 +325,7 @@ std::vector<CellText> cellTexts(const Framebuffer& fb, int columns) {
     while (last > first && isBlank(t.text[last - 1])) --last;
     if (first == last || t.width <= 0 || t.height <= 0) continue;
     CellText c;
-    c.characters = t.text.substr(first, last - first);
+    c.characters = std::string_view(t.text).substr(first, last - first);
     c.colour = t.colour & 15;
     c.top = std::clamp(t.top, 0, fb.height - 1);
     c.bottom = std::clamp(t.top + t.height, c.top + 1, fb.height);
@@ -332,7 +336,7 @@ std::vector<CellText> cellTexts(const Framebuffer& fb, int columns) {
     c.right = t.left + perCharacter * static_cast<double>(last);
     const double middleColumn = (c.left + c.right) / 2.0 * columns / fb.width;
     c.column = static_cast<int>(std::lround(middleColumn - c.length() / 2.0));
-    texts.push_back(std::move(c));
+    texts.push_back(c);
   }
   return texts;
 }
@@ -355,7 +359,8 @@ bool canShareRow(const CellText& a, const CellText& b) {
   return a.column + a.length() < b.column || b.column + b.length() < a.column;
 }
 
-// The terminal row whose rows hold framebuffer row y.
+// The terminal row whose rows hold framebuffer row y: the last row after the first that starts
+// at y or above it.
 int rowOf(const std::vector<int>& edges, double y) {
   const int rows = static_cast<int>(edges.size() / 2);
   for (int row = rows - 1; row > 0; --row)
@@ -363,13 +368,51 @@ int rowOf(const std::vector<int>& edges, double y) {
   return 0;
 }
 
-// The texts of each terminal row, by row.
-std::vector<std::vector<const CellText*>> textsByRow(const std::vector<CellText>& texts,
-                                                     const std::vector<int>& edges) {
-  std::vector<std::vector<const CellText*>> rows(edges.size() / 2);
-  if (rows.empty()) return rows;
-  for (const CellText& t : texts)
-    rows[static_cast<std::size_t>(rowOf(edges, t.middle))].push_back(&t);
+// The texts of each terminal row: row r holds texts[start[r]] to texts[start[r + 1]], in the
+// order of the picture's texts.
+struct TextRows {
+  std::vector<const CellText*> texts;
+  std::vector<std::size_t> start;
+  std::size_t size() const { return start.size() - 1; }
+  std::span<const CellText* const> row(std::size_t r) const {
+    return std::span<const CellText* const>(texts).subspan(start[r], start[r + 1] - start[r]);
+  }
+};
+
+TextRows textsByRow(const std::vector<CellText>& texts, const std::vector<int>& edges) {
+  const std::size_t count = edges.size() / 2;
+  TextRows rows;
+  rows.start.assign(count + 1, 0);
+  if (count == 0) return rows;
+  // Rows that start in order (as every layout of rows gives them) are found by halving: the
+  // last row after the first that starts at the text's middle or above it.
+  bool ordered = true;
+  for (std::size_t row = 2; row < count && ordered; ++row)
+    ordered = edges[2 * row - 2] <= edges[2 * row];
+  std::vector<std::size_t> rowOfText(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const double y = texts[i].middle;
+    std::size_t row = 0;
+    if (ordered) {
+      std::size_t low = 1, high = count;
+      while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (y >= edges[2 * mid])
+          low = mid + 1;
+        else
+          high = mid;
+      }
+      row = low - 1;
+    } else {
+      row = static_cast<std::size_t>(rowOf(edges, y));
+    }
+    rowOfText[i] = row;
+    ++rows.start[row + 1];
+  }
+  for (std::size_t row = 0; row < count; ++row) rows.start[row + 1] += rows.start[row];
+  rows.texts.resize(texts.size());
+  std::vector<std::size_t> next(rows.start.begin(), rows.start.end() - 1);
+  for (std::size_t i = 0; i < texts.size(); ++i) rows.texts[next[rowOfText[i]]++] = &texts[i];
   return rows;
 }
 
@@ -478,10 +521,13 @@ std::vector<int> textRowEdges(const Framebuffer& fb, int columns, int rows) {
 bool textsFitRows(const Framebuffer& fb, int columns, const std::vector<int>& edges) {
   if (edges.size() < 3 || columns <= 0 || !usable(fb)) return false;
   const std::vector<CellText> texts = cellTexts(fb, columns);
-  for (const std::vector<const CellText*>& row : textsByRow(texts, edges))
+  const TextRows rows = textsByRow(texts, edges);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::span<const CellText* const> row = rows.row(r);
     for (std::size_t i = 0; i < row.size(); ++i)
       for (std::size_t j = i + 1; j < row.size(); ++j)
         if (!canShareRow(*row[i], *row[j])) return false;
+  }
   return true;
 }
 
@@ -516,13 +562,30 @@ std::array<int, 16> cellColourCounts(const Framebuffer& fb, const CellArea& area
 void placeTexts(const Framebuffer& fb, int columns, const std::vector<int>& edges,
                 std::vector<BlockCell>& cells, const BlockPictureCache* cache) {
   const std::vector<CellText> texts = cellTexts(fb, columns);
-  std::vector<std::vector<const CellText*>> rows = textsByRow(texts, edges);
+  const TextRows rows = textsByRow(texts, edges);
   std::vector<int> lefts(static_cast<std::size_t>(columns) + 1);
   for (int column = 0; column <= columns; ++column)
     lefts[static_cast<std::size_t>(column)] =
         static_cast<int>(static_cast<long long>(column) * fb.width / columns);
+  // The middles of the columns rise from left to right: those within a box are a run.
+  auto columnMiddle = [&](int column) {
+    return (lefts[static_cast<std::size_t>(column)] + lefts[static_cast<std::size_t>(column) + 1]) /
+           2.0;
+  };
+  auto firstColumnFrom = [&](double x) {
+    int low = 0, high = columns;
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      if (columnMiddle(mid) < x)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
+  };
+  std::vector<const CellText*> byLeft;
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    const std::vector<const CellText*>& line = rows[row];
+    const std::span<const CellText* const> line = rows.row(row);
     BlockCell* cellRow = &cells[row * static_cast<std::size_t>(columns)];
     // A text's cell shows its character (or a blank) in its colour on the commonest other
     // colour under the cell.
@@ -539,17 +602,20 @@ void placeTexts(const Framebuffer& fb, int columns, const std::vector<int>& edge
     // The strokes of a text drawn wider than its characters (the heading, the day labels) are
     // blanked under its box first.
     for (const CellText* t : line)
-      for (int column = 0; column < columns; ++column) {
-        const double middle = (lefts[static_cast<std::size_t>(column)] +
-                               lefts[static_cast<std::size_t>(column) + 1]) /
-                              2.0;
-        if (middle >= t->left && middle < t->right) textCell(column, *t, U' ');
-      }
+      for (int column = firstColumnFrom(t->left);
+           column < columns && columnMiddle(column) < t->right; ++column)
+        textCell(column, *t, U' ');
     // Texts on the same pixel rows less than two of their characters apart read as one phrase
     // ("Rise" and " 5:08"): its texts stand one blank apart, the phrase centred on its place.
-    std::vector<const CellText*> byLeft = line;
-    std::stable_sort(byLeft.begin(), byLeft.end(),
-                     [](const CellText* a, const CellText* b) { return a->left < b->left; });
+    // The row's texts by their left ends, those that start together in their order (an
+    // insertion sort: a row holds a few).
+    byLeft.assign(line.begin(), line.end());
+    for (std::size_t i = 1; i < byLeft.size(); ++i) {
+      const CellText* t = byLeft[i];
+      std::size_t j = i;
+      for (; j > 0 && t->left < byLeft[j - 1]->left; --j) byLeft[j] = byLeft[j - 1];
+      byLeft[j] = t;
+    }
     int end = -1;  // the column after the phrase placed last
     for (std::size_t first = 0; first < byLeft.size();) {
       std::size_t last = first + 1;
@@ -596,14 +662,28 @@ void samplePixel(const Framebuffer& fb, BlockPictureCache& cache, std::size_t x,
     cache.mixedIndex[index] = static_cast<int>(cache.mixedCounts.size());
     cache.mixedCounts.emplace_back();
   }
-  BlockPictureCache::ColourCounts& counted =
-      cache.mixedCounts[static_cast<std::size_t>(cache.mixedIndex[index])];
+  const int mixed = cache.mixedIndex[index];
+  BlockPictureCache::ColourCounts& counted = cache.mixedCounts[static_cast<std::size_t>(mixed)];
+  const int listed = counted.listed;
   counted = {};
   counted.pixel = index;
+  counted.listed = listed;
   for (int sy = y0; sy < y1; ++sy)
     for (int sx = x0; sx < x1; ++sx) ++counted.counts[colourOf(fb, fb.at(sx, sy))];
   for (int c = 0; c < 16; ++c)
     if (counted.counts[c] != 0) counted.present |= static_cast<std::uint16_t>(1u << c);
+  const bool several = (counted.present & (counted.present - 1)) != 0;
+  if (several && listed < 0) {
+    counted.listed = static_cast<int>(cache.several.size());
+    cache.several.push_back(mixed);
+  } else if (!several && listed >= 0) {
+    // Out of the list: the last one takes its place.
+    const int last = cache.several.back();
+    cache.several[static_cast<std::size_t>(listed)] = last;
+    cache.mixedCounts[static_cast<std::size_t>(last)].listed = listed;
+    cache.several.pop_back();
+    counted.listed = -1;
+  }
   cache.sampled[index] = static_cast<std::uint8_t>(
       mostOverRepresented(counted.counts, counted.present, cache.frequency));
 }
@@ -671,57 +751,91 @@ void startCache(const Framebuffer& fb, int columns, const std::vector<int>& edge
       cache.quadrants.push_back(quadrantCellOf(cache.sampled, 2 * columns, row, column));
 }
 
-// The cache brought up to this framebuffer: the frequencies and the changed pixels from the rows
-// that differ, then the picture pixels over them sampled again, the other pixels of several
-// colours chosen again when the frequencies moved, and the cells whose pixels changed.
-void updateCache(const Framebuffer& fb, BlockPictureCache& cache) {
+// The cache brought up to this framebuffer: the frequencies and the changed pixels from the parts
+// of rows that `changes` names (every row when it names everything), then the picture pixels over
+// them sampled again, the other pixels of several colours chosen again when the frequencies
+// moved, and the cells whose pixels changed.
+void updateCache(const Framebuffer& fb, const PixelChanges& changes, BlockPictureCache& cache) {
   const std::size_t width = cache.xEdges.size() - 1;
   std::vector<std::uint8_t> dirty(cache.sampled.size());
   std::vector<std::size_t> dirtyPixels;
   const std::array<long, 16> oldFrequency = cache.frequency;
   const std::size_t rowSize = static_cast<std::size_t>(fb.width);
-  auto changedPixel = [&](std::size_t x, int was, int is, int firstRow, int lastRow,
-                          int firstCellRow, int lastCellRow) {
-    --cache.frequency[was];
-    ++cache.frequency[is];
-    for (int row = firstRow; row <= lastRow; ++row)
-      for (int column = cache.firstColumn[x]; column <= cache.lastColumn[x]; ++column) {
-        const std::size_t i = static_cast<std::size_t>(row) * width + column;
-        if (!dirty[i]) dirtyPixels.push_back(i);
-        dirty[i] = 1;
-      }
-    for (int row = firstCellRow; row <= lastCellRow; ++row)
-      for (int column = cache.cellFirstColumn[x]; column <= cache.cellLastColumn[x]; ++column) {
-        std::array<int, 16>& counts =
-            cache.cellCounts[static_cast<std::size_t>(row) * cache.columns + column];
-        --counts[was];
-        ++counts[is];
-      }
-  };
+  // The rows and in each the columns that `changes` names (all of them when it names everything)
+  // compared with the cache's pixels and taken into it: the frequencies and the colours under
+  // the cells moved for each changed pixel, and the picture pixels from over a row's first
+  // changed pixel to over its last marked for sampling. What the loop reads is held in locals:
+  // a store of a byte could reach anything, so that the compiler would read it all again after
+  // each one.
+  const bool all = changes.everything;
+  const int top = all ? 0 : std::max(changes.top, 0);
+  const int bottom = all ? fb.height : std::min(changes.bottom, fb.height);
+  const int* changedLeft = all ? nullptr : changes.left.data();
+  const int* changedRight = all ? nullptr : changes.right.data();
+  const std::uint8_t* nowPixels = fb.pixels.data();
+  std::uint8_t* beforePixels = cache.pixels.data();
+  const bool twoColours = fb.colours == 2;
+  long* frequency = cache.frequency.data();
+  std::array<int, 16>* cellCounts = cache.cellCounts.data();
+  const auto columns = static_cast<std::size_t>(cache.columns);
+  const int *firstRow = cache.firstRow.data(), *lastRow = cache.lastRow.data();
+  const int *firstColumn = cache.firstColumn.data(), *lastColumn = cache.lastColumn.data();
+  const int *cellFirstRow = cache.cellFirstRow.data(), *cellLastRow = cache.cellLastRow.data();
+  const int* cellFirstColumn = cache.cellFirstColumn.data();
+  const int* cellLastColumn = cache.cellLastColumn.data();
+  std::uint8_t* dirtyData = dirty.data();
   bool changed = false;
-  for (int y = 0; y < fb.height; ++y) {
-    const std::uint8_t* now = fb.pixels.data() + static_cast<std::size_t>(y) * rowSize;
-    std::uint8_t* before = cache.pixels.data() + static_cast<std::size_t>(y) * rowSize;
-    if (std::memcmp(now, before, rowSize) == 0) continue;
-    changed = true;
-    const std::size_t row = static_cast<std::size_t>(y);
-    std::size_t x = 0;
-    // Eight pixels at a time where they are equal (a cursor changes a pixel or two of a row).
-    for (; x < rowSize; ++x) {
+  for (int y = top; y < bottom; ++y) {
+    const auto row = static_cast<std::size_t>(y);
+    std::size_t from = 0, to = rowSize;
+    if (!all) {
+      if (changedLeft[row] >= changedRight[row]) continue;
+      from = static_cast<std::size_t>(std::max(changedLeft[row], 0));
+      to = std::min(static_cast<std::size_t>(std::max(changedRight[row], 0)), rowSize);
+    }
+    const std::uint8_t* now = nowPixels + row * rowSize;
+    std::uint8_t* before = beforePixels + row * rowSize;
+    const int firstCellRow = cellFirstRow[row], lastCellRow = cellLastRow[row];
+    std::size_t firstChanged = to, lastChanged = 0;
+    for (std::size_t x = from; x < to; ++x) {
+      // Eight pixels at a time where they are equal (the readout's rows change in part).
       if (x % 8 == 0)
-        while (x + 8 <= rowSize) {
+        while (x + 8 <= to) {
           std::uint64_t a, b;
           std::memcpy(&a, now + x, sizeof a);
           std::memcpy(&b, before + x, sizeof b);
           if (a != b) break;
           x += 8;
         }
-      if (x >= rowSize) break;
-      if (now[x] != before[x])
-        changedPixel(x, colourOf(fb, before[x]), colourOf(fb, now[x]), cache.firstRow[row],
-                     cache.lastRow[row], cache.cellFirstRow[row], cache.cellLastRow[row]);
+      if (x >= to) break;
+      if (now[x] == before[x]) continue;
+      const std::size_t was = twoColours ? (before[x] != 0 ? 15 : 0) : (before[x] & 15u);
+      const std::size_t is = twoColours ? (now[x] != 0 ? 15 : 0) : (now[x] & 15u);
+      before[x] = now[x];
+      --frequency[was];
+      ++frequency[is];
+      const int firstCellColumn = cellFirstColumn[x], lastCellColumn = cellLastColumn[x];
+      for (int cellRow = firstCellRow; cellRow <= lastCellRow; ++cellRow) {
+        std::array<int, 16>* counts = cellCounts + static_cast<std::size_t>(cellRow) * columns;
+        for (int column = firstCellColumn; column <= lastCellColumn; ++column) {
+          --counts[column][was];
+          ++counts[column][is];
+        }
+      }
+      if (firstChanged == to) firstChanged = x;
+      lastChanged = x;
     }
-    std::memcpy(before, now, rowSize);
+    if (firstChanged == to) continue;
+    changed = true;
+    const int firstPictureColumn = firstColumn[firstChanged];
+    const int lastPictureColumn = lastColumn[lastChanged];
+    for (int pictureRow = firstRow[row]; pictureRow <= lastRow[row]; ++pictureRow)
+      for (int column = firstPictureColumn; column <= lastPictureColumn; ++column) {
+        const std::size_t i =
+            static_cast<std::size_t>(pictureRow) * width + static_cast<std::size_t>(column);
+        if (!dirtyData[i]) dirtyPixels.push_back(i);
+        dirtyData[i] = 1;
+      }
   }
   if (!changed) return;
   // The picture pixels whose colour may have changed: those over changed pixels and, when the
@@ -737,10 +851,16 @@ void updateCache(const Framebuffer& fb, BlockPictureCache& cache) {
     samplePixel(fb, cache, i % width, i / width, i);
     settle(i, was);
   }
-  if (cache.frequency != oldFrequency)
-    for (const BlockPictureCache::ColourCounts& counted : cache.mixedCounts) {
-      // One colour stays the choice whatever the frequencies.
-      if (dirty[counted.pixel] || (counted.present & (counted.present - 1)) == 0) continue;
+  std::uint16_t moved = 0;  // the colours whose frequency moved
+  for (int c = 0; c < 16; ++c)
+    if (cache.frequency[static_cast<std::size_t>(c)] != oldFrequency[static_cast<std::size_t>(c)])
+      moved |= static_cast<std::uint16_t>(1u << c);
+  if (moved != 0)
+    for (int mixed : cache.several) {
+      const BlockPictureCache::ColourCounts& counted =
+          cache.mixedCounts[static_cast<std::size_t>(mixed)];
+      // The choice weighs the frequencies of the pixel's own colours only.
+      if (dirty[counted.pixel] || (counted.present & moved) == 0) continue;
       const std::uint8_t was = cache.sampled[counted.pixel];
       cache.sampled[counted.pixel] = static_cast<std::uint8_t>(
           mostOverRepresented(counted.counts, counted.present, cache.frequency));
@@ -764,7 +884,8 @@ std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
 }
 
 std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
-                                    const std::vector<int>& edges, BlockPictureCache& cache) {
+                                    const std::vector<int>& edges, BlockPictureCache& cache,
+                                    const PixelChanges& changes) {
   const int rows = static_cast<int>(edges.size() / 2);
   if (columns <= 0 || rows <= 0 || !usable(fb)) {
     cache = {};
@@ -778,7 +899,11 @@ std::vector<BlockCell> blockPicture(const Framebuffer& fb, int columns,
                   cache.pixels.begin() + static_cast<std::ptrdiff_t>(fb.width) * fb.height)) {
     startCache(fb, columns, edges, cache);
   } else {
-    updateCache(fb, cache);
+    // Changes sized for another framebuffer say nothing of this one.
+    const bool fits =
+        changes.everything || (changes.left.size() == static_cast<std::size_t>(fb.height) &&
+                               changes.right.size() == static_cast<std::size_t>(fb.height));
+    updateCache(fb, fits ? changes : PixelChanges{}, cache);
   }
   std::vector<BlockCell> cells = cache.quadrants;
   placeTexts(fb, columns, edges, cells, &cache);

@@ -146,16 +146,23 @@ struct BlockPictureCache {
     std::array<int, 16> counts{};
     std::uint16_t present = 0;  // a bit for each colour counted
     std::size_t pixel = 0;      // the picture pixel counted
+    int listed = -1;            // its place in `several`, or -1
   };
   std::vector<int> mixedIndex;
   std::vector<ColourCounts> mixedCounts;
+  // The mixedCounts that hold more than one colour: only their choice can move, and only when the
+  // frequency of one of their colours does.
+  std::vector<int> several;
   std::vector<BlockCell> quadrants;  // the cells before the texts are placed
   // The colours under each cell, for a text placed there, and the cells each framebuffer column
   // and row is under.
   std::vector<std::array<int, 16>> cellCounts;
   std::vector<int> cellFirstColumn, cellLastColumn, cellFirstRow, cellLastRow;
 };
+// `changes`: where the framebuffer may differ from the one the cache saw last (by default
+// anywhere); only those pixels are compared with it.
 std::vector<BlockCell> blockPicture(const Framebuffer& framebuffer, int columns,
-                                    const std::vector<int>& edges, BlockPictureCache& cache);
+                                    const std::vector<int>& edges, BlockPictureCache& cache,
+                                    const PixelChanges& changes = {});
 
 }  // namespace platform::terminal

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -67,6 +68,7 @@ bool setGraphicsMode(int biosMode) {
   theFramebuffer.biosMode = biosMode;
   theFramebuffer.pixels.assign(static_cast<std::size_t>(width) * height, 0);
   theFramebuffer.texts.clear();
+  theFramebuffer.changes = {};
   graphics = true;
   backend().videoModeChanged();
   return true;
@@ -109,7 +111,63 @@ void scaleRow(const Framebuffer& fb, int y, std::uint8_t* row) {
   for (int x = 0; x < kScreenPictureWidth; ++x) row[x] = fb.at(sourceColumn(fb, x), sourceY);
 }
 
+// The area held back written into the rows.
+void writeArea(PixelChanges& changes) {
+  const int left = changes.areaLeft, right = changes.areaRight;
+  if (left >= right) return;
+  int* lefts = changes.left.data();
+  int* rights = changes.right.data();
+  for (int y = changes.areaTop; y < changes.areaBottom; ++y) {
+    lefts[y] = std::min(lefts[y], left);
+    rights[y] = std::max(rights[y], right);
+  }
+  changes.top = std::min(changes.top, changes.areaTop);
+  changes.bottom = std::max(changes.bottom, changes.areaBottom);
+  changes.areaLeft = changes.areaRight = 0;
+}
+
+long areaOf(int left, int top, int right, int bottom) {
+  return static_cast<long>(right - left) * (bottom - top);
+}
+
 }  // namespace
+
+void markAreaChanged(Framebuffer& fb, int left, int top, int right, int bottom) {
+  PixelChanges& changes = fb.changes;
+  if (changes.everything) return;
+  left = std::max(left, 0);
+  right = std::min(right, fb.width);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, fb.height);
+  if (left >= right || top >= bottom) return;
+  if (changes.areaLeft < changes.areaRight) {
+    const int l = std::min(left, changes.areaLeft), t = std::min(top, changes.areaTop);
+    const int r = std::max(right, changes.areaRight), b = std::max(bottom, changes.areaBottom);
+    const long apart =
+        areaOf(left, top, right, bottom) +
+        areaOf(changes.areaLeft, changes.areaTop, changes.areaRight, changes.areaBottom);
+    if (areaOf(l, t, r, b) <= 2 * apart) {
+      changes.areaLeft = l, changes.areaTop = t, changes.areaRight = r, changes.areaBottom = b;
+      return;
+    }
+    writeArea(changes);
+  }
+  changes.areaLeft = left, changes.areaTop = top, changes.areaRight = right;
+  changes.areaBottom = bottom;
+}
+
+PixelChanges takeChanges(Framebuffer& fb) {
+  if (!fb.changes.everything) writeArea(fb.changes);
+  PixelChanges taken = std::move(fb.changes);
+  PixelChanges& next = fb.changes;
+  next.everything = false;
+  next.top = std::max(fb.height, 0);
+  next.bottom = 0;
+  next.left.assign(static_cast<std::size_t>(next.top), fb.width);
+  next.right.assign(static_cast<std::size_t>(next.top), 0);
+  next.areaLeft = next.areaRight = 0;
+  return taken;
+}
 
 Framebuffer screenPicture(const Framebuffer& fb) {
   Framebuffer shown;

@@ -23,6 +23,23 @@ struct PictureText {
   friend bool operator==(const PictureText&, const PictureText&) = default;
 };
 
+// Where drawing may have changed a framebuffer's pixels since a display last took the changes:
+// in row y the columns [left[y], right[y]) (none where left[y] >= right[y]), every such row
+// within [top, bottom). A display compares only these with what it showed instead of the whole
+// frame (a cursor move changes two columns and the readout). Untracked (`everything`) until a
+// display first takes the changes, and again after a mode set: then all pixels may have changed.
+struct PixelChanges {
+  bool everything = true;
+  int top = 0, bottom = 0;
+  std::vector<int> left, right;
+  // The area marked last, [left, right) x [top, bottom), not yet in the rows: the next areas merge
+  // into it while its box stays about as large as they are together (the columns of the chart's
+  // tide fill, the cursor's two columns), so that each row is written once for them. Empty in
+  // changes taken.
+  int areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
+  bool none() const { return !everything && top >= bottom; }
+};
+
 struct Framebuffer {
   int width = 0;
   int height = 0;
@@ -32,11 +49,29 @@ struct Framebuffer {
   // The texts standing in the picture, in the order they were written; a text leaves when the
   // screen is cleared or a bar covers most of it.
   std::vector<PictureText> texts;
+  // Kept by every drawing operation of platform/graphics.h; anything else that writes pixels
+  // marks them itself.
+  PixelChanges changes;
 
   std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
+
+// Records that the pixels [left, right) of row y (both within the framebuffer) may have changed.
+inline void markRowChanged(Framebuffer& fb, int y, int left, int right) {
+  PixelChanges& changes = fb.changes;
+  if (changes.everything || left >= right) return;
+  const auto row = static_cast<std::size_t>(y);
+  if (left < changes.left[row]) changes.left[row] = left;
+  if (right > changes.right[row]) changes.right[row] = right;
+  if (y < changes.top) changes.top = y;
+  if (y >= changes.bottom) changes.bottom = y + 1;
+}
+// The pixels [left, right) x [top, bottom), clipped to the framebuffer.
+void markAreaChanged(Framebuffer& fb, int left, int top, int right, int bottom);
+// The changes since they were last taken; from now on only later drawing counts.
+PixelChanges takeChanges(Framebuffer& fb);
 
 // The standard 16-colour palette as 0xRRGGBB.
 extern const std::uint32_t kPalette[16];

@@ -746,5 +746,203 @@ TEST(ChartTextPlacesTest, TextsStayWithinTheirPlaces) {
   unsetenv("BITELINE_GRAPHICS");
 }
 
+// The changes the drawing reports since they were last taken.
+class GraphicsChangesTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { startMode(GetParam()); }
+  void TearDown() override {
+    closeGraph();
+    unsetenv("BITELINE_GRAPHICS");
+  }
+};
+
+TEST_P(GraphicsChangesTest, AModeSetChangesEverythingAndTakingTheChangesStartsAfresh) {
+  Framebuffer& fb = video::framebuffer();
+  EXPECT_TRUE(takeChanges(fb).everything);
+  const PixelChanges none = takeChanges(fb);
+  EXPECT_TRUE(none.none());
+  ASSERT_EQ(none.left.size(), static_cast<std::size_t>(fb.height));
+  // Marks are clipped to the screen.
+  markAreaChanged(fb, -5, fb.height - 2, 3, fb.height + 9);
+  const PixelChanges clipped = takeChanges(fb);
+  EXPECT_EQ(clipped.top, fb.height - 2);
+  EXPECT_EQ(clipped.bottom, fb.height);
+  EXPECT_EQ(clipped.left[static_cast<std::size_t>(fb.height - 1)], 0);
+  EXPECT_EQ(clipped.right[static_cast<std::size_t>(fb.height - 1)], 3);
+  EXPECT_TRUE(takeChanges(fb).none());
+  // A new mode is all new.
+  int driver = kDetect, mode = 0;
+  initGraph(driver, mode);
+  EXPECT_TRUE(takeChanges(fb).everything);
+}
+
+// Every pixel a drawing operation changes lies in a row and the columns it reported, and what it
+// reported lies within the operation's own box: on stripes of black and of every colour, so that
+// each operation changes some of what it draws over.
+TEST_P(GraphicsChangesTest, EveryDrawingReportsThePixelsItChanged) {
+  struct Case {
+    const char* what;
+    void (*draw)();
+    Box within;  // inclusive; empty where nothing may change or be reported
+  };
+  const Case cases[] = {
+      {"a pixel", [] { putPixel(100, 50, 2); }, {100, 50, 100, 50}},
+      {"pixels off the screen",
+       [] {
+         putPixel(-1, 50, 2);
+         putPixel(640, 10, 2);
+         putPixel(5, getMaxY() + 1, 2);
+       },
+       {}},
+      {"a row", [] { line(200, 20, 10, 20); }, {10, 20, 200, 20}},
+      {"a column in exclusive-or",
+       [] {
+         setWriteMode(kXorPut);
+         line(300, 10, 300, 180);
+       },
+       {300, 10, 300, 180}},
+      {"a diagonal", [] { line(5, 5, 400, 190); }, {5, 5, 400, 190}},
+      {"a dotted steep line in exclusive-or",
+       [] {
+         setLineStyle(kDottedLine, 0, kNormalWidth);
+         setWriteMode(kXorPut);
+         line(50, 190, 80, 3);
+       },
+       {50, 3, 80, 190}},
+      {"a thick line",
+       [] {
+         setLineStyle(kSolidLine, 0, kThickWidth);
+         line(50, 100, 300, 140);
+       },
+       {50, 99, 300, 141}},
+      {"a thick steep line",
+       [] {
+         setLineStyle(kSolidLine, 0, kThickWidth);
+         line(420, 190, 400, 10);
+       },
+       {399, 10, 421, 190}},
+      {"a thick column",
+       [] {
+         setLineStyle(kSolidLine, 0, kThickWidth);
+         line(200, 30, 200, 150);
+       },
+       {199, 30, 201, 150}},
+      {"a user pattern",
+       [] {
+         setLineStyle(kUserBitLine, 0xF0F0, kNormalWidth);
+         line(0, 0, 639, 100);
+       },
+       {0, 0, 639, 100}},
+      {"ends far off the screen", [] { line(-100000, -75000, 100000, 75000); }, {0, 0, 639, 479}},
+      {"a row reaching off the screen", [] { line(-20, 150, 900, 150); }, {0, 150, 639, 150}},
+      {"a line along the bottom edge",
+       [] { line(630, getMaxY(), 700, getMaxY() + 30); },
+       {630, 150, 639, 479}},
+      {"moveTo, lineRel and lineTo",
+       [] {
+         moveTo(10, 10);
+         lineRel(100, 50);
+         lineTo(10, 150);
+       },
+       {10, 10, 110, 150}},
+      {"a rectangle", [] { rectangle(100, 40, 300, 160); }, {100, 40, 300, 160}},
+      {"a thick dashed rectangle in exclusive-or",
+       [] {
+         setLineStyle(kDashedLine, 0, kThickWidth);
+         setWriteMode(kXorPut);
+         rectangle(300, 160, 100, 40);
+       },
+       {99, 39, 301, 161}},
+      {"a bar", [] { bar(120, 90, 20, 30); }, {20, 30, 120, 90}},
+      {"an empty bar reaching off the screen",
+       [] {
+         setFillStyle(kEmptyFill, 0);
+         bar(600, -10, 700, 50);
+       },
+       {600, 0, 639, 50}},
+      {"text", [] { outTextXY(30, 40, "Rise 5:08"); }, {30, 40, 101, 47}},
+      {"large text centred",
+       [] {
+         setTextStyle(kDefaultFont, kHorizontalDirection, 3);
+         setTextJustify(kCentreText, kCentreText);
+         outTextXY(320, 100, "Hg");
+       },
+       {296, 88, 343, 111}},
+      {"text past the left edge",
+       [] {
+         setTextJustify(kRightText, kTopText);
+         outTextXY(10, 60, "Biteline");
+       },
+       {0, 60, 10, 67}},
+      // The stroked fonts' descenders hang below the box.
+      {"triplex descenders",
+       [] {
+         setTextStyle(kTriplexFont, kHorizontalDirection, 4);
+         outTextXY(100, 60, "gjpqy");
+       },
+       {90, 60, 220, 120}},
+      {"the small font at a user size with a box line",
+       [] {
+         setTextStyle(kSmallFont, kHorizontalDirection, kUserCharSize);
+         setUserCharSize(3, 2, 3, 4);
+         outTextXY(400, 150,
+                   "a\xB3"
+                   "b");
+       },
+       {395, 148, 440, 175}},
+      {"sans-serif centred on the bottom edge",
+       [] {
+         setTextStyle(kSansSerifFont, kHorizontalDirection, 2);
+         setTextJustify(kCentreText, kBottomText);
+         outTextXY(320, getMaxY(), "Moon");
+       },
+       {280, 150, 360, 479}},
+      {"the screen cleared", [] { clearDevice(); }, {0, 0, 639, 479}},
+  };
+  Framebuffer& fb = video::framebuffer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setWriteMode(kCopyPut);
+    for (int stripe = 0; stripe < 80; ++stripe) {
+      setFillStyle(kSolidFill, stripe % 2 == 0 ? 0 : stripe % 16);
+      bar(stripe * 8, 0, stripe * 8 + 7, getMaxY());
+    }
+    setLineStyle(kSolidLine, 0, kNormalWidth);
+    setFillStyle(kSolidFill, 14);
+    setTextStyle(kDefaultFont, kHorizontalDirection, 1);
+    setTextJustify(kLeftText, kTopText);
+    setColor(13);
+    takeChanges(fb);
+    const std::vector<std::uint8_t> before = fb.pixels;
+    c.draw();
+    const PixelChanges changes = takeChanges(fb);
+    ASSERT_FALSE(changes.everything);
+    int changed = 0, missed = 0;
+    Pixel firstMissed{-1, -1};
+    for (int y = 0; y < fb.height; ++y)
+      for (int x = 0; x < fb.width; ++x) {
+        if (fb.at(x, y) == before[static_cast<std::size_t>(y) * fb.width + x]) continue;
+        ++changed;
+        const auto row = static_cast<std::size_t>(y);
+        if (y >= changes.top && y < changes.bottom && x >= changes.left[row] &&
+            x < changes.right[row])
+          continue;
+        if (missed++ == 0) firstMissed = {x, y};
+      }
+    EXPECT_EQ(missed, 0) << "first at " << firstMissed.first << ", " << firstMissed.second;
+    EXPECT_EQ(changed > 0, !c.within.empty());
+    for (int y = 0; y < fb.height; ++y) {
+      const auto row = static_cast<std::size_t>(y);
+      if (changes.left[row] >= changes.right[row]) continue;
+      EXPECT_TRUE(y >= changes.top && y < changes.bottom) << y;
+      EXPECT_TRUE(!c.within.empty() && y >= c.within.top && y <= c.within.bottom &&
+                  changes.left[row] >= c.within.left && changes.right[row] <= c.within.right + 1)
+          << "row " << y << ": " << changes.left[row] << " to " << changes.right[row];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GraphicsChangesTest, ::testing::Values("vga", "cga"));
+
 }  // namespace
 }  // namespace platform::graphics

@@ -523,6 +523,21 @@ TEST_F(ProgramChart, AKittyTerminalGetsTheChartsFramebufferAndTheTextScreenComes
   EXPECT_GT(readoutPixels, 10);
   EXPECT_EQ(elsewhere, 0);
 
+  // The next move too: the edits hold its two columns (637, where the cursor was, and 636) and
+  // the readout box, nothing the move before drew.
+  const std::size_t next = session.screen().images().size();
+  session.send("\x1b[D");
+  ASSERT_TRUE(session.waitUntil([&] { return !commands(session, "f", next).empty(); }, kWaitMs));
+  session.waitForQuiet(100, kWaitMs);
+  for (const TerminalImage* edit : commands(session, "f", next)) {
+    const Picture part = readPicture(edit->data);
+    const int x = std::atoi(edit->key("x").c_str()), y = std::atoi(edit->key("y").c_str());
+    const bool cursor = x >= 636 && x + part.width <= 638 && y >= 79 && y + part.height <= 447;
+    const bool readout = x >= 573 && x + part.width <= 638 && y >= 18 && y + part.height <= 26;
+    EXPECT_TRUE(cursor || readout)
+        << part.width << " x " << part.height << " at " << x << ", " << y;
+  }
+
   session.send("\x1b");
   ASSERT_TRUE(waitForText("Predictions for Boston on June 21, 1994"));
   session.waitForQuiet(200, kWaitMs);

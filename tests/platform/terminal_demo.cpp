@@ -73,6 +73,8 @@ void drawGraphics(int shade) {
   for (int x = 100; x < 540; ++x) fb.at(x, fb.height / 2) = 14;  // a one-pixel line
   for (int y = 20; y < 60; ++y)
     for (int x = 20; x < 60; ++x) fb.at(x, y) = static_cast<std::uint8_t>(shade);
+  // Written here rather than drawn: the display learns of it as of drawing.
+  platform::markAreaChanged(fb, 0, 0, fb.width, fb.height);
 }
 
 void onMouse(int mask, int, int, int) {

@@ -494,6 +494,32 @@ TEST(TerminalRenderTest, KeptBlockPictureMatchesAFreshOneFrameAfterFrame) {
   }
 }
 
+// Given the changes since the frame before, the kept picture compares those pixels alone: a
+// change it is told of shows, one it is not told of does not (that is what it saves), and changes
+// of a framebuffer of another size say nothing, so that it compares every pixel.
+TEST(TerminalRenderTest, AKeptBlockPictureComparesOnlyTheChangesItIsGiven) {
+  Framebuffer fb = chartLikePicture(480, 16);
+  const std::vector<int> edges = textRowEdges(fb, 80, 23);
+  BlockPictureCache cache;
+  blockPicture(fb, 80, edges, cache);
+  const std::vector<BlockCell> before = blockPicture(fb, 80, edges);
+  takeChanges(fb);
+
+  xorColumn(fb, 320, 15);
+  markAreaChanged(fb, 320, 40, 321, fb.height - 30);
+  const std::vector<BlockCell> moved = blockPicture(fb, 80, edges);
+  ASSERT_NE(moved, before);
+  EXPECT_EQ(blockPicture(fb, 80, edges, cache, takeChanges(fb)), moved);
+
+  xorColumn(fb, 320, 15);  // the column back, unreported
+  EXPECT_EQ(blockPicture(fb, 80, edges, cache, takeChanges(fb)), moved);
+
+  PixelChanges elsewhere = takeChanges(fb);
+  elsewhere.left.resize(200);
+  elsewhere.right.resize(200);
+  EXPECT_EQ(blockPicture(fb, 80, edges, cache, elsewhere), before);
+}
+
 TEST(TerminalRenderTest, BlockPictureShowsTheTextsAsCharactersWhereThePictureHasThem) {
   Framebuffer fb = makeFramebuffer(640, 480, 16, 0);
   fill(fb, 100, 448, 300, 458, 14);  // a moon bar with a time on it in black
