@@ -305,12 +305,6 @@ std::string monthText(const Place& place, std::span<const DayRecord> days) {
   return text;
 }
 
-std::string daysText(const Place& place, std::span<const DayRecord> days) {
-  std::string text = daysHeading(place, days.front(), days.size(), days.back().date);
-  for (const DayRecord& day : days) text += dayListRow(place, day);
-  return text;
-}
-
 std::string bestText(const Place& place, std::span<const RankedDay> ranked, std::size_t dayCount,
                      const std::string& speciesName) {
   std::string text = placeHeading(place);

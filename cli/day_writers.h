@@ -37,9 +37,6 @@ std::string monthText(const Place& place, std::span<const DayRecord> days);
 // A header line, then one line a day (also the CSV of `days`).
 std::string monthCsv(const Place& place, std::span<const DayRecord> days);
 
-// One row a day of consecutive days.
-std::string daysText(const Place& place, std::span<const DayRecord> days);
-
 // The pieces of those reports, for writing them day by day: what comes before the first day's
 // row (the place, the span of days, the station of the waters, which the first day's record
 // names, and the column heads), then each day's row (dayListRow, csvDayLine).

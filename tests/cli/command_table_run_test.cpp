@@ -9,29 +9,17 @@
 
 #include "cli/command_table.h"
 #include "tests/program_run.h"
+#include "tests/program_test.h"
 
 namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
 using biteline::testing::RunResult;
-using biteline::testing::TempDirectory;
 
-class CommandTableRun : public ::testing::Test {
+class CommandTableRun : public biteline::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.created());
-    work_ = dir_ / "work";
-    fs::create_directory(work_);
-  }
-
-  RunResult run(const std::vector<std::string>& args) {
-    return biteline::testing::runProgram(
-        {.directory = work_, .args = args, .outputDirectory = dir_.path()});
-  }
-
-  TempDirectory dir_{"biteline-command-table"};
-  fs::path work_;
+  CommandTableRun() : ProgramTest("biteline-command-table") {}
 };
 
 TEST_F(CommandTableRun, EachCommandAcceptsItsOptionsAndNoOthers) {

@@ -19,6 +19,7 @@
 #include "tests/cups_fixture.h"
 #include "tests/png_picture.h"
 #include "tests/program_run.h"
+#include "tests/program_test.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ using biteline::testing::readFile;
 using biteline::testing::readPicture;
 using biteline::testing::RunResult;
 using biteline::testing::runTool;
-using biteline::testing::TempDirectory;
 
 constexpr int kDpi = 80;  // the page's pixels to the inch
 // pdftoppm smooths every image it draws at less than four times its size, whatever the PDF asks,
@@ -128,19 +128,9 @@ std::array<int, 4> inkBox(const Picture& page) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-class PdfPage : public ::testing::Test {
+class PdfPage : public biteline::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.created());
-    work_ = dir_ / "work";
-    fs::create_directory(work_);
-  }
-
-  RunResult run(const std::vector<std::string>& args, const Environment& set = {}) {
-    const biteline::testing::ProgramRun program{
-        .directory = work_, .args = args, .set = set, .outputDirectory = dir_.path()};
-    return biteline::testing::runProgram(program);
-  }
+  PdfPage() : ProgramTest("biteline-pdf") {}
 
   // The chart picture as the chart command writes it.
   Picture chartPicture(const std::string& mode = "vga") {
@@ -168,9 +158,6 @@ class PdfPage : public ::testing::Test {
       if (line.find("Printer output styled for") != std::string::npos) return line;
     return "";
   }
-
-  TempDirectory dir_{"biteline-pdf"};
-  fs::path work_;
 };
 
 // The port menu's entries after the printer models' ports, reached with Down from LPT1.

@@ -19,6 +19,7 @@
 #include "print/screen_dump.h"
 #include "tests/png_picture.h"
 #include "tests/program_run.h"
+#include "tests/program_test.h"
 
 namespace {
 
@@ -27,21 +28,10 @@ using biteline::testing::Environment;
 using biteline::testing::namesIn;
 using biteline::testing::readFile;
 using biteline::testing::RunResult;
-using biteline::testing::TempDirectory;
 
-class PrintCommand : public ::testing::Test {
+class PrintCommand : public biteline::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.created());
-    work_ = dir_ / "work";
-    fs::create_directory(work_);
-  }
-
-  RunResult run(const std::vector<std::string>& args, const Environment& set = {}) {
-    const biteline::testing::ProgramRun program{
-        .directory = work_, .args = args, .set = set, .outputDirectory = dir_.path()};
-    return biteline::testing::runProgram(program);
-  }
+  PrintCommand() : ProgramTest("biteline-print") {}
 
   // Boston Harbor on 21 June (or the date given), as the chart command draws it (cursor
   // included), dumped for the printer with that id in memory.
@@ -56,9 +46,6 @@ class PrintCommand : public ::testing::Test {
     print::dumpScreen(*print::findPrinterRecord(printerId), screen, out);
     return {out.bytes.begin(), out.bytes.end()};
   }
-
-  TempDirectory dir_{"biteline-print"};
-  fs::path work_;
 };
 
 std::vector<std::string> boston(std::vector<std::string> more) {

@@ -9,6 +9,7 @@
 
 #include "tests/cli/json_reader.h"
 #include "tests/program_run.h"
+#include "tests/program_test.h"
 
 namespace cli {
 namespace {
@@ -17,21 +18,13 @@ namespace fs = std::filesystem;
 using biteline::testing::Environment;
 using biteline::testing::readFile;
 using biteline::testing::RunResult;
-using biteline::testing::TempDirectory;
 using testing::JsonValue;
 using testing::parseJson;
 
-class TideModel : public ::testing::Test {
+class TideModel : public biteline::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.created());
-    work_ = dir_ / "work";
-    fs::create_directory(work_);
-  }
-  RunResult run(const std::vector<std::string>& args, const Environment& set = {}) {
-    return biteline::testing::runProgram(
-        {.directory = work_, .args = args, .set = set, .outputDirectory = dir_.path()});
-  }
+  TideModel() : ProgramTest("biteline-tide-model") {}
+
   JsonValue json(const std::vector<std::string>& args, const Environment& set = {}) {
     const RunResult r = run(args, set);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -42,9 +35,6 @@ class TideModel : public ::testing::Test {
   // The settings file of a run without BITELINE_PROFILE: beside the configuration directory's
   // profile (XDG_CONFIG_HOME is config/ beside the outputs).
   fs::path settingsFile() const { return dir_.path() / "config" / "biteline" / "settings"; }
-
-  TempDirectory dir_{"biteline-tide-model"};
-  fs::path work_;
 };
 
 const std::vector<std::string> kBostonDay = {"day",    "--place",    "6/2/5",
