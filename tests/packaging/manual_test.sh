@@ -22,12 +22,14 @@ grep -q '^NAME' "$scratch/man.txt" || fail "man shows no NAME"
 groff -t -man -Tutf8 -rHY=0 -rLL=120n -P-cbou "$page" 2>/dev/null |
   sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g' >"$scratch/man.txt"
 
-# The text of one section of the rendered page (a heading at the left margin starts each).
+# The text of one section of the rendered page (a heading at the left margin starts each). The
+# checks read it from a string, not a pipe: grep -q leaves at its first match, and under pipefail
+# the awk still writing into the closed pipe would fail the check.
 section() { awk -v name="$1" '/^[A-Z]/ { inside = ($0 == name); next } inside' "$scratch/man.txt"; }
 # Whether a section has NAME as a term: a line of its own at the first indent, alone or first in
 # a list of terms ("--help, -h", "--year YYYY|now").
 hasTerm() {
-  section "$1" | grep -Eq -- "^ {7}([^ ].*, )?$(sed 's/[][\.|*^$]/\\&/g' <<<"$2")([ ,].*)?$"
+  grep -Eq -- "^ {7}([^ ].*, )?$(sed 's/[][\.|*^$]/\\&/g' <<<"$2")([ ,].*)?$" <<<"$(section "$1")"
 }
 
 for heading in NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS ENVIRONMENT FILES "EXIT STATUS"; do
@@ -47,7 +49,7 @@ commands=$(awk '/^Commands:/ { inside = 1; next } /^[^ ]/ { inside = 0 }
 [[ -n $commands ]] || fail "found no commands in --help"
 for command in $commands; do
   hasTerm COMMANDS "$command" || fail "COMMANDS does not describe $command, which --help lists"
-  section SYNOPSIS | grep -Eq "^ +biteline $command( |$)" ||
+  grep -Eq "^ +biteline $command( |$)" <<<"$(section SYNOPSIS)" ||
     fail "SYNOPSIS has no line for $command"
 done
 
@@ -56,7 +58,7 @@ settings=$(awk '/^### Settings/ { inside = 1; next } /^#/ { inside = 0 }
   inside && /^\| `/ { print $2 }' FS='|' "$readme" | grep -oE '[A-Z][A-Z0-9_]+' | sort -u)
 [[ $(wc -l <<<"$settings") -ge 10 ]] || fail "found too few settings in README: $settings"
 for setting in $settings; do
-  section ENVIRONMENT | grep -Eq -- "^ {7}(.*[ ,])?$setting(,| |$)" ||
+  grep -Eq -- "^ {7}(.*[ ,])?$setting(,| |$)" <<<"$(section ENVIRONMENT)" ||
     fail "ENVIRONMENT does not describe $setting, which README's Settings table lists"
 done
 
@@ -72,7 +74,7 @@ done
 # The files: the profile and where it is looked for, the port file, the ports, the module.
 for file in userpro.fil USERPRO.FIL '~/.config/biteline/userpro.fil' XDG_CONFIG_HOME \
     BITELINE_PROFILE FMMDD.DAT /dev/usb/lp /dev/lp /dev/ttyS biteline-window.so; do
-  section FILES | grep -qF -- "$file" || fail "FILES does not name $file"
+  grep -qF -- "$file" <<<"$(section FILES)" || fail "FILES does not name $file"
 done
 
 [[ $failures -eq 0 ]] || exit 1
