@@ -162,8 +162,6 @@ class WindowBackend : public Backend {
   std::deque<Pending> pending_;
   bool arrived_ = false;      // input reached the program in the event being handled
   bool swallowText_ = false;  // the text of the key press just handled as a key
-  SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
   bool sdlStarted_ = false;
 };
 
@@ -229,12 +227,9 @@ void WindowBackend::close() {
   texture_.reset();
   renderer_.reset();
   window_.reset();
-  if (audio_) SDL_CloseAudioDevice(audio_);
-  audio_ = 0;
-  if (audioTried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  audioTried_ = false;
   // SDL's video stays started until the program ends: quitting it unloads its X libraries,
-  // whose allocations the sanitizer build's leak checker would then report without names.
+  // whose allocations the sanitizer build's leak checker would then report without names. The
+  // bell's device stays open too (see speaker()).
 }
 
 void WindowBackend::present() {
@@ -519,20 +514,29 @@ void WindowBackend::delay(int milliseconds) {
   }
 }
 
+// The device the bell sounds on, opened at the first bell of the run (0 when there is none) and
+// left open until the process ends. Closing it waits for SDL's audio thread, which waits for the
+// sound server to ask for more sound: with PulseAudio up to two seconds after the device was
+// opened, and the program would linger that long after its window has gone. Quitting SDL's audio
+// would wait for its device watcher too (a tenth of a second with ALSA).
+SDL_AudioDeviceID speaker() {
+  static const SDL_AudioDeviceID device = [] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_AudioDeviceID{0};
+    SDL_AudioSpec want{}, have{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (opened) SDL_PauseAudioDevice(opened, 0);
+    return opened;
+  }();
+  return device;
+}
+
 void WindowBackend::bell() {
-  if (!audioTried_) {
-    audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want{}, have{};
-      want.freq = 22050;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 512;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (audio_) SDL_PauseAudioDevice(audio_, 0);
-    }
-  }
-  if (!audio_) {
+  const SDL_AudioDeviceID audio = speaker();
+  if (!audio) {
     if (window_) SDL_FlashWindow(window_.get(), SDL_FLASH_BRIEFLY);
     return;
   }
@@ -541,8 +545,8 @@ void WindowBackend::bell() {
   std::vector<Sint16> samples(kRate * kMilliseconds / 1000);
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = (i * 2 * kHertz / kRate) % 2 ? 3000 : -3000;
-  SDL_ClearQueuedAudio(audio_);
-  SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+  SDL_ClearQueuedAudio(audio);
+  SDL_QueueAudio(audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
 }
 
 }  // namespace

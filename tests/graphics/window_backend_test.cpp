@@ -330,6 +330,36 @@ TEST(WindowBackendStartTest, WithoutADisplayThereIsNoWindowAndAReason) {
   unsetenv("BITELINE_WINDOW_SCALE");
 }
 
+// The bell's device outlives the window: closing it, or quitting SDL's audio, as the window
+// closes would keep the program waiting on SDL's audio thread after the window has gone. Each
+// window after the first rings on the same device.
+TEST(WindowBackendBellTest, TheBellSoundsOnOneDeviceThatOutlivesEachWindow) {
+  useTestVideo();
+  const auto openDevices = [] {
+    std::vector<SDL_AudioDeviceID> open;
+    for (SDL_AudioDeviceID id = 1; id < 32; ++id)
+      if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) open.push_back(id);
+    return open;
+  };
+  std::vector<SDL_AudioDeviceID> first;
+  for (int window = 0; window < 2; ++window) {
+    std::string why;
+    std::unique_ptr<Backend> previous = installBackend(makeWindowBackend(&why));
+    ASSERT_STREQ(backend().name(), "window") << why;
+    backend().bell();
+    backend().bell();
+    const std::vector<SDL_AudioDeviceID> open = openDevices();
+    ASSERT_EQ(open.size(), 1u) << "window " << window;
+    EXPECT_GT(SDL_GetQueuedAudioSize(open[0]), 0u) << "the bell queued no sound";
+    if (window == 0) first = open;
+    EXPECT_EQ(open, first) << "window " << window << " opened a device of its own";
+    backend().restore();
+    installBackend(std::move(previous));  // the window backend ends here
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio was quit with window " << window;
+    EXPECT_EQ(openDevices(), first) << "the device was closed with window " << window;
+  }
+}
+
 // Closing the window asks the program to quit: from then on reading a key gives Esc, waits
 // return at once, and a second close ends the program. Each runs in a process of its own.
 void closeTheWindowOnce() {
