@@ -26,13 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 // Waits until the window shows the same picture twice, 200 ms apart.
 void settle(const xtest::VirtualDisplay& display, Window window) {
-  xtest::Screenshot last = display.screenshot(window);
-  for (int tries = 0; tries < 50; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    xtest::Screenshot now = display.screenshot(window);
-    if (now == last) return;
-    last = std::move(now);
-  }
+  xtest::settled([&] { return display.screenshot(window); }, 200);
 }
 
 void BM_WindowQuit(benchmark::State& state, bool afterBell, bool compared) {

@@ -69,6 +69,18 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs) {
   }
 }
 
+// The picture `take` gives once it has stayed the same for `settleMs` (tried up to 50 times).
+inline Screenshot settled(const std::function<Screenshot()>& take, int settleMs) {
+  Screenshot last = take();
+  for (int tries = 0; tries < 50; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    Screenshot now = take();
+    if (now == last) return now;
+    last = std::move(now);
+  }
+  return last;
+}
+
 class VirtualDisplay {
  public:
   VirtualDisplay() = default;

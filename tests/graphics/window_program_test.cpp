@@ -100,14 +100,7 @@ class WindowProgramTest : public ::testing::Test {
 
   // A screenshot once the window has shown the same picture for kSettleMs.
   Screenshot settled() const {
-    Screenshot last = shot();
-    for (int tries = 0; tries < 50; ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
-      Screenshot now = shot();
-      if (now == last) return now;
-      last = std::move(now);
-    }
-    return last;
+    return xtest::settled([&] { return shot(); }, kSettleMs);
   }
 
   // Types C in the main menu and waits until the chart is drawn (the main screen's blue gone, the
